@@ -1,0 +1,78 @@
+#include "game/services/Logger.h"
+
+#include <atomic>
+#include <iostream>
+#include <mutex>
+
+#include "game/services/HttpClient.h"
+#include "game/services/SlackReport.h"
+#include "platform/CrashSink.h"
+
+namespace Kestrune {
+namespace {
+std::atomic<bool> s_Verbose{false};
+// Set while this thread is reporting, so nothing a report calls can start another one.
+thread_local bool t_Reporting = false;
+
+void PrintVerbose(const char* level, const std::string& message) {
+    if (!s_Verbose.load(std::memory_order_relaxed)) return;
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    std::cerr << "[" << level << "] " << message << '\n';
+}
+
+Platform::NonFatalReport ToCrashReport(const Exception& e) {
+    Platform::NonFatalReport report;
+    report.Type = "Kestrune.Exception";
+    report.Message = e.Message();
+    report.StackTrace = e.StackTrace;
+    report.Source = e.Source;
+    report.TargetSite = e.TargetSite;
+    report.InnerException = e.InnerException ? e.InnerException->ToString() : std::string();
+    report.Data = e.Data;
+    return report;
+}
+
+void SendToSlack(const Exception& e) { Utility::HttpClient::Debug(SlackReport::Build(e)); }
+
+template <typename Report>
+void Guarded(Report&& report) {
+    if (t_Reporting) return;
+    t_Reporting = true;
+    try {
+        report();
+    } catch (...) {
+        // Reporting an error must never raise another one.
+    }
+    t_Reporting = false;
+}
+}  // namespace
+
+void Logger::Log(const std::string& message) { PrintVerbose("info", message); }
+
+void Logger::LogWarning(const std::string& message) { PrintVerbose("warning", message); }
+
+void Logger::LogError(const std::string& message) {
+    Guarded([&] {
+        PrintVerbose("error", message);
+        Platform::CrashSink::RecordNonFatal(ToCrashReport(Exception(message)));
+        SendToSlack(Exception(message));
+    });
+}
+
+void Logger::LogException(const Exception& exception) {
+    Guarded([&] {
+        PrintVerbose("exception", exception.ToString());
+        Platform::CrashSink::RecordNonFatal(ToCrashReport(exception));
+        SendToSlack(exception);
+    });
+}
+
+void Logger::LogException(const std::exception& exception) {
+    // Keeps what a Kestrune::Exception passed as std::exception carries.
+    LogException(Exception::From(exception));
+}
+
+void Logger::SetVerbose(bool verbose) { s_Verbose.store(verbose, std::memory_order_relaxed); }
+
+}  // namespace Kestrune

@@ -1,0 +1,48 @@
+#include "game/services/SlackReport.h"
+
+#include "game/services/Utils.h"
+#include "platform/DeviceInfo.h"
+
+namespace Kestrune {
+namespace {
+nlohmann::ordered_json Section(const std::string& line) {
+    nlohmann::ordered_json text;
+    text["type"] = "mrkdwn";
+    text["text"] = line;
+    nlohmann::ordered_json block;
+    block["type"] = "section";
+    block["text"] = std::move(text);
+    return block;
+}
+
+std::string DataAsJson(const std::map<std::string, std::string>& data) {
+    nlohmann::ordered_json object = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : data) object[key] = value;
+    return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+}  // namespace
+
+nlohmann::ordered_json SlackReport::Build(const Exception& exception) {
+    using Platform::DeviceInfo;
+    const std::string platform = DeviceInfo::PlatformName();
+    const std::string message = exception.Message();
+
+    nlohmann::ordered_json blocks = nlohmann::ordered_json::array();
+    blocks.push_back(Section("*Platform:* " + platform));
+    blocks.push_back(Section("*Message:* " + message));
+    blocks.push_back(Section("*Stack Trace:* " + exception.StackTrace));
+    blocks.push_back(Section("*Source:* " + exception.Source));
+    blocks.push_back(Section("*Target Site:* " + exception.TargetSite));
+    blocks.push_back(Section("*Inner Exception:* " +
+                             (exception.InnerException ? exception.InnerException->ToString() : std::string())));
+    blocks.push_back(Section("*Data:* " + DataAsJson(exception.Data)));
+    blocks.push_back(Section("*Device name:* " + DeviceInfo::DeviceName() + "\n" + "*Device model:* " +
+                             DeviceInfo::DeviceModel() + "\n" + "Device id: " + Utils::GetDeviceId()));
+
+    nlohmann::ordered_json report;
+    report["text"] = "(" + platform + ") " + message;
+    report["blocks"] = std::move(blocks);
+    return report;
+}
+
+}  // namespace Kestrune

@@ -1,0 +1,48 @@
+#include "platform/JsonLinesFile.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+
+#include "platform/DeviceInfo.h"
+
+namespace Kestrune::Platform {
+
+std::filesystem::path JsonLinesFile::Path() const { return DeviceInfo::DataDir() / m_FileName; }
+
+bool JsonLinesFile::Append(const nlohmann::ordered_json& line) {
+    std::string text;
+    try {
+        // Invalid UTF-8 in a caller's text must not cost the whole line.
+        text = line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    } catch (...) {
+        return false;
+    }
+    text.push_back('\n');
+    std::lock_guard lock(m_Mutex);
+    std::ofstream out(Path(), std::ios::binary | std::ios::app);
+    if (!out) return false;
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+std::string JsonLinesFile::UtcNow() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t secs = system_clock::to_time_t(now);
+    const auto millis = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+#if defined(_WIN32)
+    gmtime_s(&utc, &secs);
+#else
+    gmtime_r(&secs, &utc);
+#endif
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d.%03dZ", utc.tm_year + 1900, utc.tm_mon + 1,
+                  utc.tm_mday, utc.tm_hour, utc.tm_min, utc.tm_sec, static_cast<int>(millis));
+    return buf;
+}
+
+}  // namespace Kestrune::Platform
