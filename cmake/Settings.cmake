@@ -1,0 +1,32 @@
+# Build settings compiled into a generated header. Secrets come from the environment of the
+# build (or of the run, see platform/Secrets) and never live in the source.
+set(KESTRUNE_TITLE_ID "KESTRUNE" CACHE STRING "Game backend title id")
+set(KESTRUNE_BACKEND_URL "" CACHE STRING "Game backend address; empty starts the local backend")
+set(KESTRUNE_AD_APP_KEY "kestrune-local-ads" CACHE STRING "Ad network application key")
+set(KESTRUNE_PLAY_STORE_URL "https://play.google.com/store/apps/details?id=com.kestrune.ludo" CACHE STRING "")
+set(KESTRUNE_APP_STORE_URL "https://apps.apple.com/app/kestrune-ludo" CACHE STRING "")
+set(KESTRUNE_PRIVACY_POLICY_URL "https://kestrune.example/privacy" CACHE STRING "")
+set(KESTRUNE_FACEBOOK_URL "https://facebook.com/kestrune" CACHE STRING "")
+set(KESTRUNE_INSTAGRAM_URL "https://instagram.com/kestrune" CACHE STRING "")
+set(KESTRUNE_YOUTUBE_URL "https://youtube.com/@kestrune" CACHE STRING "")
+set(KESTRUNE_UPDATE_AVAILABLE OFF CACHE BOOL "Store update check answer of this build")
+
+# Secrets: from the build environment; a development build without one makes its own once.
+set(KESTRUNE_SECRET_KEY "$ENV{KESTRUNE_SECRET_KEY}")
+if(KESTRUNE_SECRET_KEY STREQUAL "")
+  set(_keyfile ${CMAKE_BINARY_DIR}/dev-secret-key.txt)
+  if(NOT EXISTS ${_keyfile})
+    string(RANDOM LENGTH 32 ALPHABET "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789" _k)
+    file(WRITE ${_keyfile} "${_k}")
+    message(STATUS "KESTRUNE_SECRET_KEY not set: generated a development key in ${_keyfile}")
+  endif()
+  file(READ ${_keyfile} KESTRUNE_SECRET_KEY)
+endif()
+set(KESTRUNE_ERROR_WEBHOOK_URL "$ENV{KESTRUNE_ERROR_WEBHOOK_URL}")
+
+if(KESTRUNE_UPDATE_AVAILABLE)
+  set(KESTRUNE_UPDATE_AVAILABLE_BOOL true)
+else()
+  set(KESTRUNE_UPDATE_AVAILABLE_BOOL false)
+endif()
+configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)

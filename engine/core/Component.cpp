@@ -1,0 +1,36 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+
+namespace Kestrune::Engine {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return m_GameObject->GetTransform(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return m_Enabled && !m_PendingDestroy && m_GameObject && m_GameObject->ActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (m_Enabled == enabled) return;
+    m_Enabled = enabled;
+    if (enabled)
+        m_GameObject->m_Engine.ActivateComponent(this);
+    else if (m_EnabledCalled)
+        DoDisable();
+}
+
+void Component::DoDisable() {
+    m_EnabledCalled = false;
+    ++m_EnableEpoch;
+    try {
+        OnDisable();
+    } catch (const std::exception& e) {
+        m_GameObject->m_Engine.ReportError(std::string("uncaught exception in OnDisable: ") + e.what());
+    }
+    m_EnabledSubscriptions.clear();
+}
+
+}  // namespace Kestrune::Engine

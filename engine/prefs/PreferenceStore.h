@@ -1,0 +1,71 @@
+#pragma once
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <variant>
+
+namespace Kestrune::Engine {
+
+// Raised when a store file exists but cannot be read; the bad file has been moved aside.
+class PreferenceStoreCorrupt : public std::runtime_error {
+public:
+    PreferenceStoreCorrupt(const std::string& what, std::filesystem::path keptAs)
+        : std::runtime_error(what), KeptAs(std::move(keptAs)) {}
+    std::filesystem::path KeptAs;
+};
+
+// Key-value store of ints, floats and texts, kept in one file of the data folder.
+// Changes live in memory until Flush, which replaces the file atomically and durably.
+class PreferenceStore {
+public:
+    using Value = std::variant<int, float, std::string>;
+
+    PreferenceStore() = default;  // in memory only; Flush does nothing
+    // Opens (or creates on first flush) the store file. A corrupt file is moved aside to
+    // "<file>.corrupt-<time>", the store starts empty and LastOpenError() says what happened.
+    explicit PreferenceStore(std::filesystem::path file);
+
+    int GetInt(const std::string& key, int fallback = 0) const;
+    float GetFloat(const std::string& key, float fallback = 0.0f) const;
+    std::string GetString(const std::string& key, const std::string& fallback = "") const;
+    void SetInt(const std::string& key, int value);
+    void SetFloat(const std::string& key, float value);
+    void SetString(const std::string& key, const std::string& value);
+    bool HasKey(const std::string& key) const;
+    const std::map<std::string, Value>& Values() const { return m_Values; }
+    void DeleteKey(const std::string& key);
+    void DeleteAll();
+    // Writes the whole store: temp file, fsync, rename, fsync of the folder. Returns false
+    // (and keeps the old file) when the disk refuses.
+    bool Flush();
+
+    const std::filesystem::path& File() const { return m_File; }
+    const std::optional<std::string>& LastOpenError() const { return m_OpenError; }
+    // Where the bad file went when opening found one.
+    const std::optional<std::filesystem::path>& CorruptCopy() const { return m_CorruptCopy; }
+    const std::string& LastFlushError() const { return m_FlushError; }
+
+    // What goes on disk; public so tools and tests can check a file without opening a store.
+    static std::string Serialize(const std::map<std::string, Value>& values);
+    // Throws std::runtime_error saying what is wrong with the text.
+    static std::map<std::string, Value> Parse(const std::string& text);
+
+    static constexpr int FormatVersion = 1;
+
+    // The process-wide store the game uses; set by the application at start-up.
+    static PreferenceStore& Current();
+    static void SetCurrent(PreferenceStore* store);
+
+private:
+    std::filesystem::path m_File;
+    std::map<std::string, Value> m_Values;
+    std::optional<std::string> m_OpenError;
+    std::optional<std::filesystem::path> m_CorruptCopy;
+    std::string m_FlushError;
+    // False when a bad file could not be moved aside: flushing would destroy it.
+    bool m_MayWrite = true;
+};
+
+}  // namespace Kestrune::Engine
