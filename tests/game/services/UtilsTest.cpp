@@ -1,0 +1,92 @@
+#include "game/services/Utils.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "TempDataDir.h"
+#include "platform/DeviceId.h"
+#include "platform/NetworkState.h"
+
+namespace Kestrune {
+namespace {
+
+using Test::TempDataDir;
+
+class UtilsTest : public ::testing::Test {
+protected:
+    void TearDown() override {
+        Utils::ForceOffline(false);
+        Utils::SetBackendIsLoopback(false);
+    }
+    TempDataDir m_Dir;
+};
+
+TEST_F(UtilsTest, ReachabilityFollowsInterfacesBackendAndForcedOffline) {
+    const bool interfaces = Platform::NetworkState::HasNonLoopbackInterfaceUp();
+    struct Case {
+        bool backendOnLoopback, forcedOffline, expected;
+    } cases[] = {
+        {false, false, interfaces},
+        {true, false, true},  // a local backend needs no outside network
+        {false, true, false},
+        {true, true, false},  // --offline wins over everything
+    };
+    for (const auto& c : cases) {
+        Utils::SetBackendIsLoopback(c.backendOnLoopback);
+        Utils::ForceOffline(c.forcedOffline);
+        EXPECT_EQ(Utils::IsInternetReachable(), c.expected)
+            << "loopback backend " << c.backendOnLoopback << ", offline " << c.forcedOffline;
+    }
+}
+
+TEST_F(UtilsTest, DeviceIdIsRandomPerInstallAndStableAcrossRuns) {
+    const std::string id = Utils::GetDeviceId();
+    EXPECT_TRUE(std::regex_match(id, std::regex("[0-9a-f]{32}"))) << id;
+    EXPECT_EQ(Utils::GetDeviceId(), id);
+    EXPECT_EQ(m_Dir.Read("device_id"), id + "\n");
+    EXPECT_EQ(m_Dir.Files(), std::vector<std::string>{"device_id"});  // no temp file left behind
+
+    // Another install (data folder) gets its own id; coming back reads the stored one again.
+    {
+        TempDataDir other;
+        const std::string otherId = Utils::GetDeviceId();
+        EXPECT_EQ(otherId.size(), 32u);
+        EXPECT_NE(otherId, id);
+        Platform::DeviceInfo::SetDataDir(m_Dir.Path());
+    }
+    EXPECT_EQ(Utils::GetDeviceId(), id);
+}
+
+TEST_F(UtilsTest, DeviceIdWrittenByAnEarlierRunIsKept) {
+    // An id from an older build, with the line break some editors add.
+    std::ofstream(m_Dir.Path() / "device_id") << "  Legacy-Id_0123456789\r\n";
+    EXPECT_EQ(Utils::GetDeviceId(), "Legacy-Id_0123456789");
+}
+
+TEST_F(UtilsTest, CorruptDeviceIdFileIsKeptAsideAndReplaced) {
+    const std::string garbage = std::string("\x00\x01 not an id \xff", 15);
+    std::ofstream(m_Dir.Path() / "device_id", std::ios::binary) << garbage;
+    const std::string id = Utils::GetDeviceId();
+    EXPECT_EQ(id.size(), 32u);
+    EXPECT_NE(Platform::DeviceId::LastError().find("kept as"), std::string::npos);
+
+    std::string keptAs;
+    for (const auto& name : m_Dir.Files())
+        if (name.rfind("device_id.corrupt-", 0) == 0) keptAs = name;
+    ASSERT_FALSE(keptAs.empty());
+    EXPECT_EQ(m_Dir.Read(keptAs), garbage);  // nothing lost
+    EXPECT_EQ(m_Dir.Read("device_id"), id + "\n");
+}
+
+TEST_F(UtilsTest, DeviceIdIsEmptyWhenTheDataFolderCannotHoldOne) {
+    const auto blocker = m_Dir.Path() / "file";
+    std::ofstream(blocker) << "x";
+    Platform::DeviceInfo::SetDataDir(blocker / "data");
+    EXPECT_EQ(Utils::GetDeviceId(), "");
+    Platform::DeviceInfo::SetDataDir(m_Dir.Path());
+    EXPECT_EQ(Utils::GetDeviceId().size(), 32u);
+}
+
+}  // namespace
+}  // namespace Kestrune
