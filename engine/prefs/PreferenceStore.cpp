@@ -1,0 +1,219 @@
+#include "engine/prefs/PreferenceStore.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <nlohmann/json.hpp>
+
+#include "engine/prefs/StoreFile.h"
+
+namespace Kestrune::Engine {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* FormatTag = "kestrune-prefs";
+
+// The shortest decimal that reads back as the same float, so the file says 0.1, not
+// 0.10000000149011612.
+json FloatToJson(float value) {
+    if (std::isnan(value)) return "NaN";
+    if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+    char buffer[64];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    if (ec == std::errc()) {
+        double shortest = 0;
+        auto parsed = std::from_chars(buffer, end, shortest);
+        if (parsed.ec == std::errc() && static_cast<float>(shortest) == value) return shortest;
+    }
+    return static_cast<double>(value);
+}
+
+float FloatFromJson(const json& value, const std::string& where) {
+    if (value.is_number()) {
+        double d = value.get<double>();
+        // Anything below this rounds to a finite float; the shortest text of FLT_MAX is above FLT_MAX.
+        constexpr double FirstOverflow = 0x1.ffffffp127;
+        if (std::fabs(d) >= FirstOverflow) throw std::runtime_error(where + ": float out of range");
+        return static_cast<float>(d);
+    }
+    if (value.is_string()) {
+        const auto& s = value.get_ref<const std::string&>();
+        if (s == "NaN") return std::numeric_limits<float>::quiet_NaN();
+        if (s == "Infinity") return std::numeric_limits<float>::infinity();
+        if (s == "-Infinity") return -std::numeric_limits<float>::infinity();
+    }
+    throw std::runtime_error(where + ": float value is not a number");
+}
+
+PreferenceStore* g_Current = nullptr;
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(std::filesystem::path file) : m_File(std::move(file)) {
+    StoreFile::RemoveStaleTemp(m_File);
+    StoreFile::ReadResult read = StoreFile::Read(m_File);
+    if (!read.Exists) return;
+    std::string problem = read.Error;
+    if (read.Content) {
+        try {
+            m_Values = Parse(*read.Content);
+            return;
+        } catch (const std::exception& e) {
+            problem = e.what();
+        }
+    }
+    std::string moveError;
+    m_CorruptCopy = StoreFile::MoveAside(m_File, moveError);
+    std::string message = "preference file '" + m_File.string() + "' is unreadable (" + problem + ")";
+    if (m_CorruptCopy) {
+        message += "; kept as '" + m_CorruptCopy->string() + "', starting empty";
+    } else {
+        message += " and could not be kept aside (" + moveError + "); starting empty, flushing disabled";
+        m_MayWrite = false;
+    }
+    m_OpenError = message;
+}
+
+std::string PreferenceStore::Serialize(const std::map<std::string, Value>& values) {
+    json entries = json::array();
+    for (const auto& [key, value] : values) {
+        json entry = json::object();
+        // JSON holds UTF-8 only; anything else is written as hex so no byte is lost.
+        if (StoreFile::IsValidUtf8(key))
+            entry["key"] = key;
+        else
+            entry["key_hex"] = StoreFile::ToHex(key);
+        if (const int* i = std::get_if<int>(&value)) {
+            entry["int"] = *i;
+        } else if (const float* f = std::get_if<float>(&value)) {
+            entry["float"] = FloatToJson(*f);
+        } else {
+            const auto& text = std::get<std::string>(value);
+            if (StoreFile::IsValidUtf8(text))
+                entry["text"] = text;
+            else
+                entry["text_hex"] = StoreFile::ToHex(text);
+        }
+        entries.push_back(std::move(entry));
+    }
+    json doc = {{"format", FormatTag}, {"version", FormatVersion}, {"entries", std::move(entries)}};
+    return doc.dump(1) + "\n";
+}
+
+namespace {
+
+std::string HexField(const json& entry, const char* field, const std::string& where) {
+    auto bytes = entry[field].is_string() ? StoreFile::FromHex(entry[field].get<std::string>()) : std::nullopt;
+    if (!bytes) throw std::runtime_error(where + ": bad " + field);
+    return *bytes;
+}
+
+PreferenceStore::Value ParseValue(const json& entry, const std::string& where) {
+    if (entry.contains("int")) {
+        const json& v = entry["int"];
+        if (!v.is_number_integer()) throw std::runtime_error(where + ": int value is not an integer");
+        if (v.is_number_unsigned() ? v.get<unsigned long long>() > std::numeric_limits<int>::max()
+                                   : (v.get<long long>() < std::numeric_limits<int>::min() ||
+                                      v.get<long long>() > std::numeric_limits<int>::max()))
+            throw std::runtime_error(where + ": int value out of range");
+        return v.get<int>();
+    }
+    if (entry.contains("float")) return FloatFromJson(entry["float"], where);
+    if (entry.contains("text")) {
+        if (!entry["text"].is_string()) throw std::runtime_error(where + ": text value is not a string");
+        return entry["text"].get<std::string>();
+    }
+    if (entry.contains("text_hex")) return HexField(entry, "text_hex", where);
+    throw std::runtime_error(where + " has no value of a known type");
+}
+
+}  // namespace
+
+std::map<std::string, PreferenceStore::Value> PreferenceStore::Parse(const std::string& text) {
+    if (text.empty()) throw std::runtime_error("empty file");
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        throw std::runtime_error("not valid JSON (at byte " + std::to_string(e.byte) + ")");
+    }
+    if (!doc.is_object() || !doc.contains("format") || doc["format"] != FormatTag)
+        throw std::runtime_error("not a preference file");
+    if (!doc.contains("version") || !doc["version"].is_number_integer())
+        throw std::runtime_error("format version missing");
+    if (doc["version"] != FormatVersion)
+        throw std::runtime_error("format version " + doc["version"].dump() + " is not supported (this build reads " +
+                                 std::to_string(FormatVersion) + ")");
+    if (!doc.contains("entries") || !doc["entries"].is_array()) throw std::runtime_error("entries missing");
+
+    std::map<std::string, Value> values;
+    size_t index = 0;
+    for (const json& entry : doc["entries"]) {
+        std::string where = "entry " + std::to_string(index++);
+        if (!entry.is_object() || entry.size() != 2) throw std::runtime_error(where + " must hold a key and one value");
+        std::string key;
+        if (entry.contains("key") && entry["key"].is_string())
+            key = entry["key"].get<std::string>();
+        else if (entry.contains("key_hex"))
+            key = HexField(entry, "key_hex", where);
+        else
+            throw std::runtime_error(where + " has no key");
+        where += " ('" + key + "')";
+        if (!values.emplace(key, ParseValue(entry, where)).second) throw std::runtime_error(where + " appears twice");
+    }
+    return values;
+}
+
+int PreferenceStore::GetInt(const std::string& key, int fallback) const {
+    auto it = m_Values.find(key);
+    if (it == m_Values.end()) return fallback;
+    const int* value = std::get_if<int>(&it->second);
+    return value ? *value : fallback;
+}
+
+float PreferenceStore::GetFloat(const std::string& key, float fallback) const {
+    auto it = m_Values.find(key);
+    if (it == m_Values.end()) return fallback;
+    const float* value = std::get_if<float>(&it->second);
+    return value ? *value : fallback;
+}
+
+std::string PreferenceStore::GetString(const std::string& key, const std::string& fallback) const {
+    auto it = m_Values.find(key);
+    if (it == m_Values.end()) return fallback;
+    const std::string* value = std::get_if<std::string>(&it->second);
+    return value ? *value : fallback;
+}
+
+void PreferenceStore::SetInt(const std::string& key, int value) { m_Values[key] = value; }
+void PreferenceStore::SetFloat(const std::string& key, float value) { m_Values[key] = value; }
+void PreferenceStore::SetString(const std::string& key, const std::string& value) { m_Values[key] = value; }
+bool PreferenceStore::HasKey(const std::string& key) const { return m_Values.count(key) != 0; }
+void PreferenceStore::DeleteKey(const std::string& key) { m_Values.erase(key); }
+void PreferenceStore::DeleteAll() { m_Values.clear(); }
+
+bool PreferenceStore::Flush() {
+    if (m_File.empty()) return true;
+    if (!m_MayWrite) {
+        m_FlushError = "flushing disabled: the unreadable file could not be kept aside";
+        return false;
+    }
+    std::string error;
+    if (!StoreFile::ReplaceAtomically(m_File, Serialize(m_Values), 0644, error)) {
+        m_FlushError = error;
+        return false;
+    }
+    m_FlushError.clear();
+    return true;
+}
+
+PreferenceStore& PreferenceStore::Current() {
+    static PreferenceStore inMemory;
+    return g_Current ? *g_Current : inMemory;
+}
+
+void PreferenceStore::SetCurrent(PreferenceStore* store) { g_Current = store; }
+
+}  // namespace Kestrune::Engine

@@ -1,0 +1,242 @@
+#include "engine/prefs/StoreFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Kestrune::Engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ErrnoText(const std::string& what, const fs::path& path, int err) {
+    return what + " '" + path.string() + "': " + std::strerror(err);
+}
+
+bool WriteAll(int fd, const std::string& content) {
+    const char* data = content.data();
+    size_t left = content.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+fs::path FolderOf(const fs::path& file) {
+    fs::path parent = file.parent_path();
+    return parent.empty() ? fs::path(".") : parent;
+}
+
+// Makes a rename inside `folder` durable.
+bool SyncFolder(const fs::path& folder, std::string& error) {
+    int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) {
+        error = ErrnoText("cannot open folder", folder, errno);
+        return false;
+    }
+    bool ok = ::fsync(dir) == 0 || errno == EINVAL;  // some file systems cannot sync a folder
+    if (!ok) error = ErrnoText("cannot sync folder", folder, errno);
+    ::close(dir);
+    return ok;
+}
+
+std::string UtcStamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&now, &tm);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &tm);
+    return buffer;
+}
+
+}  // namespace
+
+StoreFile::ReadResult StoreFile::Read(const fs::path& file) {
+    ReadResult result;
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return result;
+        result.Exists = true;
+        result.Error = ErrnoText("cannot open", file, errno);
+        return result;
+    }
+    result.Exists = true;
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result.Error = "'" + file.string() + "' is not a regular file";
+        ::close(fd);
+        return result;
+    }
+    std::string content;
+    char buffer[16384];
+    for (;;) {
+        ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            result.Error = ErrnoText("cannot read", file, errno);
+            ::close(fd);
+            return result;
+        }
+        if (n == 0) break;
+        content.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    result.Content = std::move(content);
+    return result;
+}
+
+fs::path StoreFile::TempPath(const fs::path& file) {
+    fs::path temp = file;
+    temp += ".tmp";
+    return temp;
+}
+
+void StoreFile::RemoveStaleTemp(const fs::path& file) {
+    std::error_code ignored;
+    fs::remove(TempPath(file), ignored);
+}
+
+bool StoreFile::ReplaceAtomically(const fs::path& file, const std::string& content, mode_t mode,
+                                  std::string& error) {
+    const fs::path folder = FolderOf(file);
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec) {
+        error = "cannot create folder '" + folder.string() + "': " + ec.message();
+        return false;
+    }
+    const fs::path temp = TempPath(file);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+    if (fd < 0) {
+        error = ErrnoText("cannot create", temp, errno);
+        return false;
+    }
+    auto fail = [&](const std::string& what) {
+        error = ErrnoText(what, temp, errno);
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return false;
+    };
+    // A temp file left by an earlier run keeps its old mode through O_TRUNC, and umask may
+    // have narrowed the new one: set it explicitly.
+    if (::fchmod(fd, mode) != 0) return fail("cannot set permissions of");
+    if (!WriteAll(fd, content)) return fail("cannot write");
+    if (::fsync(fd) != 0) return fail("cannot sync");
+    if (::close(fd) != 0) {
+        error = ErrnoText("cannot close", temp, errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    if (::rename(temp.c_str(), file.c_str()) != 0) {
+        error = ErrnoText("cannot replace", file, errno);
+        ::unlink(temp.c_str());
+        return false;
+    }
+    return SyncFolder(folder, error);
+}
+
+std::optional<fs::path> StoreFile::MoveAside(const fs::path& file, std::string& error) {
+    const std::string base = file.string() + ".corrupt-" + UtcStamp();
+    for (int attempt = 1; attempt < 1000; ++attempt) {
+        fs::path target = attempt == 1 ? fs::path(base) : fs::path(base + "-" + std::to_string(attempt));
+        // link() refuses to replace an existing file, so an earlier copy is never lost.
+        if (::link(file.c_str(), target.c_str()) == 0) {
+            if (::unlink(file.c_str()) != 0) {
+                error = ErrnoText("cannot remove", file, errno);
+                return std::nullopt;
+            }
+        } else if (errno == EEXIST) {
+            continue;
+        } else {
+            // No hard links here (or not a regular file): check, then rename.
+            std::error_code ec;
+            if (fs::exists(fs::symlink_status(target, ec))) continue;
+            if (::rename(file.c_str(), target.c_str()) != 0) {
+                error = ErrnoText("cannot move aside", file, errno);
+                return std::nullopt;
+            }
+        }
+        std::string syncError;
+        SyncFolder(FolderOf(file), syncError);
+        return target;
+    }
+    error = "too many kept copies of '" + file.string() + "'";
+    return std::nullopt;
+}
+
+bool StoreFile::IsValidUtf8(const std::string& text) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    const size_t n = text.size();
+    size_t i = 0;
+    while (i < n) {
+        unsigned char c = s[i];
+        size_t extra;
+        unsigned int cp;
+        if (c < 0x80) {
+            ++i;
+            continue;
+        } else if ((c & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= n) return false;
+        for (size_t k = 1; k <= extra; ++k) {
+            if ((s[i + k] & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (s[i + k] & 0x3F);
+        }
+        static const unsigned int minimum[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < minimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+std::string StoreFile::ToHex(const std::string& bytes) {
+    static const char digits[] = "0123456789abcdef";
+    std::string hex;
+    hex.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
+        hex.push_back(digits[c >> 4]);
+        hex.push_back(digits[c & 0x0F]);
+    }
+    return hex;
+}
+
+std::optional<std::string> StoreFile::FromHex(const std::string& hex) {
+    if (hex.size() % 2 != 0) return std::nullopt;
+    auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    };
+    std::string bytes;
+    bytes.reserve(hex.size() / 2);
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        int hi = nibble(hex[i]);
+        int lo = nibble(hex[i + 1]);
+        if (hi < 0 || lo < 0) return std::nullopt;
+        bytes.push_back(static_cast<char>((hi << 4) | lo));
+    }
+    return bytes;
+}
+
+}  // namespace Kestrune::Engine

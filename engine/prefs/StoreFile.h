@@ -1,0 +1,41 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <sys/types.h>
+
+namespace Kestrune::Engine {
+
+// The disk side of the small key-value stores: whole-file reads, crash-safe replacement,
+// and keeping a bad file aside instead of losing it.
+class StoreFile {
+public:
+    struct ReadResult {
+        bool Exists = false;
+        std::optional<std::string> Content;  // empty when the file exists but cannot be read
+        std::string Error;
+    };
+
+    static ReadResult Read(const std::filesystem::path& file);
+
+    // Writes `content` to "<file>.tmp" in the same folder, fsyncs it, renames it over `file`
+    // and fsyncs the folder, so a crash at any moment leaves the old or the new file.
+    // The file gets exactly `mode` (also when it already existed with another one).
+    static bool ReplaceAtomically(const std::filesystem::path& file, const std::string& content, mode_t mode,
+                                  std::string& error);
+
+    // Renames a bad file to "<file>.corrupt-<UTC time>" (with a counter if that exists),
+    // never over an existing file. Returns the new path, or nothing (with `error`) on failure.
+    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& error);
+
+    // Left behind by a flush that was killed before its rename; never the live store.
+    static void RemoveStaleTemp(const std::filesystem::path& file);
+    static std::filesystem::path TempPath(const std::filesystem::path& file);
+
+    // JSON holds UTF-8 only; texts that are not are kept as hex so nothing is lost.
+    static bool IsValidUtf8(const std::string& text);
+    static std::string ToHex(const std::string& bytes);
+    static std::optional<std::string> FromHex(const std::string& hex);
+};
+
+}  // namespace Kestrune::Engine

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <random>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/TempFolder.h"
+
+namespace Kestrune::Engine {
+namespace {
+
+using Testing::TempFolder;
+using Values = std::map<std::string, PreferenceStore::Value>;
+
+// Two sets that differ in every key, type, value and length, so any mix or cut of them
+// would be seen. Big enough that a flush takes a while and a kill often lands inside one.
+Values MakeSet(int which) {
+    Values set;
+    const int count = which == 0 ? 400 : 250;
+    for (int i = 0; i < count; ++i) {
+        const std::string key = "key" + std::to_string(i);
+        switch ((i + which) % 3) {
+            case 0: set[key] = i * (which == 0 ? 1 : -3); break;
+            case 1: set[key] = static_cast<float>(i) / (which == 0 ? 7.0f : 3.0f); break;
+            default: set[key] = std::string(100 + i % 50, which == 0 ? 'a' : 'b'); break;
+        }
+    }
+    set[which == 0 ? "only in A" : "only in B"] = which;
+    return set;
+}
+
+void Apply(PreferenceStore& store, const Values& values) {
+    store.DeleteAll();
+    for (const auto& [key, value] : values) {
+        if (const int* i = std::get_if<int>(&value))
+            store.SetInt(key, *i);
+        else if (const float* f = std::get_if<float>(&value))
+            store.SetFloat(key, *f);
+        else
+            store.SetString(key, std::get<std::string>(value));
+    }
+}
+
+// Runs in the forked child: flush the two sets in turn until killed.
+[[noreturn]] void FlushForever(const std::filesystem::path& file, int readyPipe) {
+    const Values sets[2] = {MakeSet(0), MakeSet(1)};
+    PreferenceStore store(file);
+    for (unsigned long round = 1;; ++round) {
+        Apply(store, sets[round % 2]);
+        if (!store.Flush()) ::_exit(3);
+        if (round == 1) {
+            char ready = 1;
+            if (::write(readyPipe, &ready, 1) != 1) ::_exit(4);
+        }
+    }
+}
+
+TEST(PreferenceStoreKill, KilledMidFlushLeavesTheOldOrTheNewSet) {
+    const Values setA = MakeSet(0), setB = MakeSet(1);
+    TempFolder folder;
+    const auto file = folder / "prefs.json";
+    {
+        PreferenceStore first(file);
+        Apply(first, setA);
+        ASSERT_TRUE(first.Flush());
+    }
+
+    std::mt19937 random(std::random_device{}());
+    std::uniform_int_distribution<int> delayMicros(0, 15000);
+    int sawA = 0, sawB = 0, killedInsideFlush = 0;
+    const int rounds = 120;
+    for (int round = 0; round < rounds; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            FlushForever(file, pipeFds[1]);
+        }
+        ::close(pipeFds[1]);
+        char ready = 0;
+        ASSERT_EQ(::read(pipeFds[0], &ready, 1), 1) << "child failed before its first flush";
+        ::close(pipeFds[0]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child stopped by itself: " << status;
+
+        if (std::filesystem::exists(file.string() + ".tmp")) ++killedInsideFlush;
+        PreferenceStore reopened(file);
+        ASSERT_FALSE(reopened.LastOpenError()) << "round " << round << ": " << *reopened.LastOpenError();
+        const bool isA = reopened.Values() == setA, isB = reopened.Values() == setB;
+        ASSERT_TRUE(isA || isB) << "round " << round << ": a mixed or partial store with "
+                                << reopened.Values().size() << " entries";
+        sawA += isA;
+        sawB += isB;
+    }
+    EXPECT_EQ(folder.CountStartingWith("prefs.json.corrupt"), 0);
+    // The kills landed at varied moments, including inside a write.
+    EXPECT_GT(sawA, 0);
+    EXPECT_GT(sawB, 0);
+    EXPECT_GT(killedInsideFlush, 0);
+    std::cout << "[ info ] " << rounds << " kills: old/new set " << sawA << "/" << sawB << ", " << killedInsideFlush
+              << " inside a write\n";
+}
+
+}  // namespace
+}  // namespace Kestrune::Engine
