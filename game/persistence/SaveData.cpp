@@ -1,0 +1,176 @@
+#include "game/persistence/SaveData.h"
+
+#include <algorithm>
+
+#include "engine/core/StringHash.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/battle/Bomb.h"
+#include "game/common/Constants.h"
+#include "game/common/Enums.h"
+#include "game/persistence/GameStateJson.h"
+#include "game/services/Exception.h"
+#include "game/services/Logger.h"
+#include "game/wallet/TextEncryptor.h"
+
+namespace Kestrune::DataPersistence {
+namespace {
+
+std::optional<GameState> g_State;
+bool g_IsLoaded = false;
+
+Engine::PreferenceStore& Store() { return Engine::PreferenceStore::Current(); }
+
+void FlushOrReport(const char* what) {
+    if (!Store().Flush()) Logger::LogError(std::string("Could not write ") + what + " to disk");
+}
+
+int ReadOldCount(const std::string& key, const char* what) {
+    const std::string plain = TextEncryptor::Decrypt(Store().GetString(key));
+    if (auto count = TextEncryptor::ParseInteger(plain)) return *count;
+    throw Exception(std::string("old ") + what + " entry " + key + " does not hold a number", "SaveData",
+                    "MigrateFromOld");
+}
+
+}  // namespace
+
+std::string SaveData::Key() { return Engine::StringHash::HashedKey("$DB_SaveData"); }
+
+std::string SaveData::CorruptBackupPrefix() { return Key() + ".corrupt-"; }
+
+GameState& SaveData::State() {
+    if (!g_State) throw Exception("the save state is used before it was loaded", "SaveData", "State");
+    return *g_State;
+}
+
+bool SaveData::HasState() { return g_State.has_value(); }
+bool SaveData::IsLoaded() { return g_IsLoaded; }
+
+void SaveData::SetState(GameState state) { g_State = std::move(state); }
+
+void SaveData::SaveLocal() {
+    GameState& state = State();
+    state.LastSaved = DateTime::Now();
+    const std::string text = GameStateJson::Write(state);
+    Logger::Log("Saving local data: " + text);
+    Store().SetString(Key(), TextEncryptor::Encrypt(text));
+    FlushOrReport("the save record");
+}
+
+void SaveData::LoadLocal() {
+    const std::string stored = Store().GetString(Key());
+    if (stored.empty()) {
+        SetState(GameState());
+    } else {
+        const std::string text = TextEncryptor::Decrypt(stored);
+        Logger::Log("Loading local data: " + text);
+        SetState(GameStateJson::Read(text));
+    }
+    g_IsLoaded = true;
+}
+
+void SaveData::Reset() {
+    SetState(GameState());
+    SaveLocal();
+}
+
+bool SaveData::HasLocal() { return Store().HasKey(Key()); }
+
+void SaveData::DeleteLocal() {
+    Store().DeleteKey(Key());
+    FlushOrReport("the removal of the save record");
+}
+
+void SaveData::MigrateFromOld() {
+    if (HasLocal()) {
+        Logger::Log("Local save already exists, migration skipped.");
+        return;
+    }
+    Logger::Log("Migrating from old save data");
+    auto& store = Store();
+    const std::string statsKey = Engine::StringHash::HashedKey("Stats");
+    const std::string coinsKey = Engine::StringHash::HashedKey("encrypted_coinsmanager_count");
+    const std::string bombsKey =
+        Engine::StringHash::HashedKey("BombsInventory_" + std::string(Enums::ToString(Enums::PlayerId::One)));
+
+    // Read all three before touching anything, so an unreadable entry leaves every entry as it was.
+    std::optional<PlayerData> stats;
+    if (store.HasKey(statsKey)) {
+        const std::string text = store.GetString(statsKey);
+        if (!text.empty()) stats = GameStateJson::ReadPlayer(TextEncryptor::Decrypt(text));
+    }
+    std::optional<int> coins, bombs;
+    if (store.HasKey(coinsKey)) coins = ReadOldCount(coinsKey, "coins");
+    if (store.HasKey(bombsKey)) bombs = ReadOldCount(bombsKey, "bombs");
+
+    GameState g;
+    if (stats) {
+        g.Player = *stats;
+        Logger::Log("Migrated stats. Deleting old stats key (" + statsKey + ").");
+        store.DeleteKey(statsKey);
+    }
+    if (coins) {
+        g.Currency.Coins = *coins;
+        Logger::Log("Migrated coins. Deleting old coins key (" + coinsKey + ").");
+        store.DeleteKey(coinsKey);
+    }
+    if (bombs) {
+        auto bomb = std::find_if(g.Inventory.begin(), g.Inventory.end(),
+                                 [](const auto& item) { return item.Class == Constants::ItemClassBomb; });
+        if (bomb != g.Inventory.end())
+            bomb->Count = *bombs;
+        else
+            g.Inventory.push_back(Bomb::Create(*bombs, Constants::BombCost));
+        Logger::Log("Migrated bombs. Deleting old bombs key (" + bombsKey + ").");
+        store.DeleteKey(bombsKey);
+    }
+
+    if (stats || coins || bombs) {
+        // The deletions above are only in memory; this flush writes them with the new record.
+        SetState(std::move(g));
+        SaveLocal();
+        Logger::Log("Migration complete");
+    } else {
+        Logger::Log("Nothing to migrate");
+    }
+}
+
+std::string SaveData::NewBackupKey() {
+    const auto now = std::chrono::time_point_cast<DateTime::Ticks>(std::chrono::system_clock::now());
+    std::string stamp = DateTime::FromUtc(now).ToIso8601();  // 2024-05-01T10:20:30.1234567Z
+    std::erase(stamp, '-');
+    std::erase(stamp, ':');
+    const std::string base = CorruptBackupPrefix() + stamp;
+    std::string key = base;
+    for (int n = 2; Store().HasKey(key); ++n) key = base + "-" + std::to_string(n);
+    return key;
+}
+
+std::optional<std::string> SaveData::LoadOnStartup() {
+    try {
+        MigrateFromOld();
+    } catch (const std::exception& e) {
+        Logger::LogException(Exception(std::string("Old save entries could not be migrated and were left in place: ") +
+                                           e.what(),
+                                       "SaveData", "MigrateFromOld"));
+    }
+    try {
+        LoadLocal();
+        return std::nullopt;
+    } catch (const std::exception& e) {
+        // Keep the unreadable record before anything can overwrite it, then start afresh.
+        auto& store = Store();
+        const std::string backupKey = NewBackupKey();
+        store.SetString(backupKey, store.GetString(Key()));
+        store.DeleteKey(Key());
+        FlushOrReport("the backup of an unreadable save record");
+        SetState(GameState());
+        g_IsLoaded = true;
+        Logger::LogException(Exception(std::string("The stored save record could not be read (") + e.what() +
+                                           "); it was kept under the preference entry \"" + backupKey +
+                                           "\" and the game starts from a new state",
+                                       "SaveData", "LoadLocal"));
+        return backupKey;
+    }
+}
+
+}  // namespace Kestrune::DataPersistence
