@@ -1,0 +1,72 @@
+// kestrune-server: the local game backend (Client API + sign-in provider simulator).
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <iostream>
+#include <pthread.h>
+
+#include "server/BackendServer.h"
+#include "server/TitleData.h"
+
+namespace {
+
+bool ParseListen(const std::string& text, std::string& host, int& port) {
+    auto colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0 || colon + 1 == text.size()) return false;
+    host = text.substr(0, colon);
+    if (host.size() > 2 && host.front() == '[' && host.back() == ']') host = host.substr(1, host.size() - 2);
+    try {
+        size_t used = 0;
+        port = std::stoi(text.substr(colon + 1), &used);
+        return used == text.size() - colon - 1 && port >= 0 && port <= 65535;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Kestrune local game backend: the Client API and a sign-in provider simulator over HTTP"};
+    std::string listen = "127.0.0.1:0";
+    Kestrune::Server::ServerOptions options;
+    options.TitleFile = Kestrune::Server::TitleData::DefaultFile();
+    app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free one")->capture_default_str();
+    app.add_option("--db", options.DatabasePath, "SQLite database file")->capture_default_str();
+    app.add_option("--title", options.TitleFile, "title data file (catalogue, starting wallet)")->capture_default_str();
+    app.add_option("--ticket-ttl", options.TicketLifetimeSeconds, "session ticket lifetime in seconds")
+        ->check(CLI::Range(int64_t{1}, int64_t{365LL * 24 * 3600}))
+        ->capture_default_str();
+    app.add_option("--max-body", options.MaxBodyBytes, "largest request body in bytes")->capture_default_str();
+    app.add_option("--threads", options.WorkerThreads, "HTTP worker threads")
+        ->check(CLI::Range(size_t{2}, size_t{1024}))
+        ->capture_default_str();
+    CLI11_PARSE(app, argc, argv);
+
+    if (!ParseListen(listen, options.Host, options.Port)) {
+        std::cerr << "kestrune-server: --listen wants HOST:PORT, not \"" << listen << "\"" << std::endl;
+        return 2;
+    }
+
+    // The server threads must not take the stop signals; the main thread waits for them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+
+    Kestrune::Server::BackendServer server(options);
+    try {
+        server.Start();
+    } catch (const std::exception& error) {
+        std::cerr << "kestrune-server: " << error.what() << std::endl;
+        return 1;
+    }
+    std::cout << "listening on " << server.Url() << std::endl;
+
+    int received = 0;
+    sigwait(&stopSignals, &received);
+    server.Stop();
+    return 0;
+}

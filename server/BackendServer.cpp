@@ -1,0 +1,125 @@
+#include "server/BackendServer.h"
+
+#include <httplib.h>
+
+#include <iostream>
+#include <stdexcept>
+
+#include "server/ApiError.h"
+#include "server/ClientApi.h"
+#include "server/Database.h"
+#include "server/ProviderSimulator.h"
+#include "server/SessionTickets.h"
+#include "server/TimeText.h"
+#include "server/TitleData.h"
+
+namespace Kestrune::Server {
+
+namespace {
+
+void ReplyError(httplib::Response& res, const ApiError& error) {
+    res.status = error.HttpStatus();
+    res.set_content(error.ToReplyJson(), "application/json");
+}
+
+}  // namespace
+
+BackendServer::BackendServer(ServerOptions options) : m_Options(std::move(options)) {
+    if (!m_Options.NowMs) m_Options.NowMs = &TimeText::SystemNowMs;
+}
+
+BackendServer::~BackendServer() { Stop(); }
+
+std::string BackendServer::Url() const {
+    std::string host = m_Options.Host.find(':') != std::string::npos ? "[" + m_Options.Host + "]" : m_Options.Host;
+    return "http://" + host + ":" + std::to_string(m_Port);
+}
+
+void BackendServer::Start() {
+    if (m_Running) return;
+    std::string titleFile = m_Options.TitleFile.empty() ? TitleData::DefaultFile() : m_Options.TitleFile;
+    m_Title = std::make_unique<TitleData>(TitleData::LoadFile(titleFile));
+    try {
+        m_Database = std::make_unique<Database>(m_Options.DatabasePath);
+    } catch (const std::exception& error) {
+        throw std::runtime_error("cannot open the database " + m_Options.DatabasePath + ": " + error.what());
+    }
+    m_Tickets = std::make_unique<SessionTickets>(m_Options.TicketLifetimeSeconds * 1000);
+    m_Providers = std::make_unique<ProviderSimulator>(*m_Database, m_Options.NowMs);
+    m_Api = std::make_unique<ClientApi>(*m_Database, *m_Title, *m_Tickets, m_Options.NowMs);
+
+    m_Http = std::make_unique<httplib::Server>();
+    size_t threads = m_Options.WorkerThreads;
+    m_Http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
+    m_Http->set_payload_max_length(m_Options.MaxBodyBytes);
+    m_Http->set_keep_alive_max_count(1000);
+    m_Http->set_keep_alive_timeout(5);
+    m_Http->set_read_timeout(10);
+    m_Http->set_write_timeout(10);
+    m_Http->set_tcp_nodelay(true);
+    RegisterRoutes();
+
+    int port = m_Options.Port == 0 ? m_Http->bind_to_any_port(m_Options.Host)
+                                   : (m_Http->bind_to_port(m_Options.Host, m_Options.Port) ? m_Options.Port : -1);
+    if (port <= 0) {
+        m_Http.reset();
+        m_Api.reset();
+        m_Providers.reset();
+        m_Tickets.reset();
+        m_Database.reset();
+        throw std::runtime_error("cannot listen on " + m_Options.Host + ":" + std::to_string(m_Options.Port));
+    }
+    m_Port = port;
+    m_Running = true;
+    m_ListenThread = std::thread([this] { m_Http->listen_after_bind(); });
+}
+
+void BackendServer::Stop() {
+    if (!m_Running) return;
+    m_Http->stop();
+    if (m_ListenThread.joinable()) m_ListenThread.join();
+    m_Http.reset();
+    m_Api.reset();
+    m_Providers.reset();
+    m_Tickets.reset();
+    m_Database.reset();
+    m_Running = false;
+}
+
+void BackendServer::RegisterRoutes() {
+    m_Http->Post(R"(/Client/([A-Za-z0-9]+))", [this](const httplib::Request& req, httplib::Response& res) {
+        ClientApi::Reply reply = m_Api->Handle(req.matches[1], req.get_header_value("X-Authorization"), req.body);
+        res.status = reply.Status;
+        res.set_content(reply.Body, "application/json");
+    });
+    m_Providers->Register(*m_Http);
+
+    // Whatever the router or the HTTP layer refuses still gets an error reply of the API's shape.
+    m_Http->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (!res.body.empty()) return;
+        switch (res.status) {
+            case 404:
+                return ReplyError(res, ApiError(404, ApiErrorCode::APINotFound, "No endpoint " + req.method + " " + req.path));
+            case 413:
+                return ReplyError(res, ApiError(ApiErrorCode::BodyTooLarge, "The request body is too large"));
+            case 400:
+                return ReplyError(res, ApiError(ApiErrorCode::InvalidRequest, "The request is malformed"));
+            default:
+                return ReplyError(res, ApiError(res.status, res.status >= 500 ? ApiErrorCode::InternalServerError
+                                                                               : ApiErrorCode::InvalidRequest,
+                                                "The request was refused"));
+        }
+    });
+    m_Http->set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
+        try {
+            if (error) std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            std::cerr << "kestrune-server: " << req.path << " failed: " << e.what() << std::endl;
+        } catch (...) {
+            std::cerr << "kestrune-server: " << req.path << " failed" << std::endl;
+        }
+        ReplyError(res, ApiError(ApiErrorCode::InternalServerError, "The server could not complete the request"));
+    });
+}
+
+}  // namespace Kestrune::Server

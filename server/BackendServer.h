@@ -1,0 +1,56 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "server/ServerOptions.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace Kestrune::Server {
+
+class Database;
+class TitleData;
+class SessionTickets;
+class ClientApi;
+class ProviderSimulator;
+
+// The local game backend: the Client API under /Client/ and the sign-in provider simulator under
+// /provider/, over HTTP, stored in SQLite. Runs in-process on its own threads; the game or a test
+// starts it on a free loopback port and reads Port().
+class BackendServer {
+public:
+    explicit BackendServer(ServerOptions options);
+    ~BackendServer();
+    BackendServer(const BackendServer&) = delete;
+    BackendServer& operator=(const BackendServer&) = delete;
+
+    // Opens the database, reads the title data and starts listening. Throws std::runtime_error
+    // with the reason when any of that fails.
+    void Start();
+    // Stops accepting, finishes the requests in flight and closes the database.
+    void Stop();
+    bool IsRunning() const { return m_Running; }
+
+    int Port() const { return m_Port; }
+    // "http://127.0.0.1:PORT"
+    std::string Url() const;
+
+private:
+    void RegisterRoutes();
+
+    ServerOptions m_Options;
+    std::unique_ptr<TitleData> m_Title;
+    std::unique_ptr<Database> m_Database;
+    std::unique_ptr<SessionTickets> m_Tickets;
+    std::unique_ptr<ProviderSimulator> m_Providers;
+    std::unique_ptr<ClientApi> m_Api;
+    std::unique_ptr<httplib::Server> m_Http;
+    std::thread m_ListenThread;
+    int m_Port = 0;
+    bool m_Running = false;
+};
+
+}  // namespace Kestrune::Server

@@ -1,0 +1,337 @@
+#include "server/ClientApi.h"
+
+#include <chrono>
+#include <iostream>
+
+#include "server/ApiError.h"
+#include "server/ProviderSimulator.h"
+#include "server/SqliteError.h"
+#include "server/TimeText.h"
+
+namespace Kestrune::Server {
+
+namespace {
+
+using nlohmann::json;
+
+std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+size_t CodePoints(const std::string& text) {
+    size_t count = 0;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) != 0x80) ++count;
+    }
+    return count;
+}
+
+// Per-provider credential checks of the logins and links.
+struct ProviderLogin {
+    const char* Provider;
+    const char* CredentialField;
+    ApiErrorCode Refusal;
+    const char* Description;
+};
+
+const ProviderLogin Facebook{"facebook", "AccessToken", ApiErrorCode::InvalidFacebookToken, "Facebook access token"};
+const ProviderLogin Apple{"apple", "IdentityToken", ApiErrorCode::InvalidAppleIdentityToken, "Apple identity token"};
+const ProviderLogin Google{"google", "ServerAuthCode", ApiErrorCode::InvalidGoogleToken,
+                           "Google Play Games server authorisation code"};
+
+std::string VerifiedSubject(SqliteConnection& db, const ProviderLogin& login, const RequestReader& request,
+                            int64_t nowMs) {
+    std::string credential = request.RequireText(login.CredentialField);
+    auto identity = ProviderSimulator::Verify(db, login.Provider, credential, nowMs);
+    if (!identity) throw ApiError(login.Refusal, std::string("The ") + login.Description + " is not valid");
+    return identity->Subject;
+}
+
+}  // namespace
+
+ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTickets& tickets,
+                     std::function<int64_t()> nowMs)
+    : m_Database(database), m_Title(title), m_Tickets(tickets), m_Players(title), m_NowMs(std::move(nowMs)) {
+    m_Handlers["LoginWithAndroidDeviceID"] = [this](const std::string&, const RequestReader& r) {
+        return Login(r, "android", [&r](SqliteConnection&) {
+            auto id = r.OptionalText("AndroidDeviceId");
+            if (!id || id->empty()) throw ApiError(ApiErrorCode::InvalidDeviceID, "AndroidDeviceId is required");
+            return *id;
+        });
+    };
+    for (const ProviderLogin* provider : {&Facebook, &Apple, &Google}) {
+        std::string name = provider == &Facebook ? "LoginWithFacebook"
+                           : provider == &Apple  ? "LoginWithApple"
+                                                 : "LoginWithGooglePlayGamesServices";
+        m_Handlers[name] = [this, provider](const std::string&, const RequestReader& r) {
+            return Login(r, provider->Provider,
+                         [this, provider, &r](SqliteConnection& db) { return VerifiedSubject(db, *provider, r, m_NowMs()); });
+        };
+    }
+    m_Handlers["LinkFacebookAccount"] = [this](const std::string& t, const RequestReader& r) {
+        return LinkAccount(t, r, "facebook", "AccessToken");
+    };
+    m_Handlers["LinkApple"] = [this](const std::string& t, const RequestReader& r) {
+        return LinkAccount(t, r, "apple", "IdentityToken");
+    };
+    m_Handlers["LinkGooglePlayGamesServicesAccount"] = [this](const std::string& t, const RequestReader& r) {
+        return LinkAccount(t, r, "google", "ServerAuthCode");
+    };
+    m_Handlers["GetUserInventory"] = [this](const std::string& t, const RequestReader&) {
+        return AsPlayerRead(t, [this](SqliteConnection& db, const std::string& player) {
+            json balances = json::object();
+            for (auto& [code, balance] : m_Players.Balances(db, player)) balances[code] = balance;
+            return json{{"Inventory", m_Players.Items(db, player)},
+                        {"VirtualCurrency", balances},
+                        {"VirtualCurrencyRechargeTimes", json::object()}};
+        });
+    };
+    m_Handlers["AddUserVirtualCurrency"] = [this](const std::string& t, const RequestReader& r) {
+        return ChangeCurrency(t, r, +1);
+    };
+    m_Handlers["SubtractUserVirtualCurrency"] = [this](const std::string& t, const RequestReader& r) {
+        return ChangeCurrency(t, r, -1);
+    };
+    m_Handlers["UpdatePlayerStatistics"] = [this](const std::string& t, const RequestReader& r) {
+        return UpdateStatistics(t, r);
+    };
+    m_Handlers["UpdateUserData"] = [this](const std::string& t, const RequestReader& r) { return UpdateUserData(t, r); };
+    m_Handlers["UpdateUserTitleDisplayName"] = [this](const std::string& t, const RequestReader& r) {
+        return UpdateDisplayName(t, r);
+    };
+    m_Handlers["PurchaseItem"] = [this](const std::string& t, const RequestReader& r) {
+        std::string itemId = r.RequireText("ItemId");
+        std::string currency = r.RequireText("VirtualCurrency");
+        int64_t price = r.RequireInt("Price");
+        if (price < 0) throw ApiError(ApiErrorCode::WrongPrice, "Price must not be negative");
+        return AsPlayerWrite(t, [&](SqliteConnection& db, const std::string& player) {
+            json granted = m_Players.Purchase(db, player, itemId, currency, price, m_NowMs());
+            return json{{"Items", json::array({granted})}};
+        });
+    };
+    m_Handlers["ConsumeItem"] = [this](const std::string& t, const RequestReader& r) {
+        std::string instanceId = r.RequireText("ItemInstanceId");
+        int64_t count = r.RequireInt("ConsumeCount");
+        return AsPlayerWrite(t, [&](SqliteConnection& db, const std::string& player) {
+            int64_t left = m_Players.Consume(db, player, instanceId, count);
+            return json{{"ItemInstanceId", instanceId}, {"RemainingUses", left}};
+        });
+    };
+    m_Handlers["ExecuteCloudScript"] = [this](const std::string& t, const RequestReader& r) {
+        return ExecuteCloudScript(t, r);
+    };
+    m_Handlers["AndroidDevicePushNotificationRegistration"] = [this](const std::string& t, const RequestReader& r) {
+        auto token = r.OptionalText("DeviceToken");
+        if (!token || token->empty()) {
+            throw ApiError(ApiErrorCode::InvalidPushNotificationToken, "DeviceToken is required");
+        }
+        r.OptionalBool("SendPushNotificationConfirmation", false);
+        std::string message = r.OptionalText("ConfirmationMessage").value_or("");
+        return AsPlayerWrite(t, [&](SqliteConnection& db, const std::string& player) {
+            m_Players.RegisterPush(db, player, *token, message, m_NowMs());
+            return json::object();
+        });
+    };
+}
+
+ClientApi::Reply ClientApi::Handle(const std::string& operation, const std::string& ticket, const std::string& body) {
+    try {
+        auto handler = m_Handlers.find(operation);
+        if (handler == m_Handlers.end()) {
+            throw ApiError(ApiErrorCode::APINotFound, "No operation named " + operation);
+        }
+        if (operation.rfind("LoginWith", 0) != 0 && ticket.empty()) {
+            throw ApiError(ApiErrorCode::NotAuthenticated,
+                           "This operation needs the session ticket of a login in X-Authorization");
+        }
+        json parsed = body.empty() ? json::object() : json::parse(body, nullptr, false);
+        if (parsed.is_discarded()) throw ApiError(ApiErrorCode::InvalidRequest, "The request body is not valid JSON");
+        if (!parsed.is_object()) throw ApiError(ApiErrorCode::InvalidRequest, "The request body must be a JSON object");
+        RequestReader request(parsed);
+        json data = handler->second(ticket, request);
+        return {200, Dump(json{{"code", 200}, {"status", "OK"}, {"data", data}})};
+    } catch (const ApiError& error) {
+        return {error.HttpStatus(), error.ToReplyJson()};
+    } catch (const std::exception& error) {
+        // Storage faults are logged here only; the reply gives nothing away.
+        std::cerr << "kestrune-server: " << operation << " failed: " << error.what() << std::endl;
+        ApiError internal(ApiErrorCode::InternalServerError, "The server could not complete the request");
+        return {internal.HttpStatus(), internal.ToReplyJson()};
+    }
+}
+
+json ClientApi::AsPlayerRead(const std::string& ticket, const PlayerWork& work) {
+    json result;
+    m_Database.Read([&](SqliteConnection& db) {
+        std::string player = m_Tickets.Validate(db, ticket, m_NowMs());
+        result = work(db, player);
+    });
+    return result;
+}
+
+json ClientApi::AsPlayerWrite(const std::string& ticket, const PlayerWork& work) {
+    json result;
+    // The ticket is checked inside the same transaction, so an account deleted meanwhile is refused.
+    m_Database.Write([&](SqliteConnection& db) {
+        std::string player = m_Tickets.Validate(db, ticket, m_NowMs());
+        result = work(db, player);
+    });
+    return result;
+}
+
+json ClientApi::Login(const RequestReader& request, const std::string& provider,
+                      const std::function<std::string(SqliteConnection&)>& subject) {
+    if (auto titleId = request.OptionalText("TitleId"); titleId && *titleId != m_Title.TitleId()) {
+        throw ApiError(ApiErrorCode::InvalidTitleId, "This server serves title " + m_Title.TitleId());
+    }
+    bool create = request.OptionalBool("CreateAccount", false);
+    bool wantsInfo = request.WantsAccountInfo();
+    json result;
+    m_Database.Write([&](SqliteConnection& db) {
+        int64_t now = m_NowMs();
+        std::string identity = subject(db);
+        auto player = m_Players.FindByIdentity(db, provider, identity);
+        bool newlyCreated = false;
+        if (!player) {
+            if (!create) throw ApiError(ApiErrorCode::AccountNotFound, "No account is linked to this identity");
+            player = m_Players.Create(db, provider, identity, now);
+            newlyCreated = true;
+        }
+        auto previousLogin = m_Players.TouchLogin(db, *player, now);
+        m_Tickets.PurgeExpired(db, now);
+        result = {
+            {"PlayFabId", *player},
+            {"SessionTicket", m_Tickets.Issue(db, *player, now)},
+            {"NewlyCreated", newlyCreated},
+            {"SettingsForUser", {{"NeedsAttribution", false}, {"GatherDeviceInfo", true}, {"GatherFocusInfo", true}}},
+        };
+        if (previousLogin) result["LastLoginTime"] = TimeText::Iso8601(*previousLogin);
+        if (wantsInfo) result["InfoResultPayload"] = {{"AccountInfo", m_Players.AccountInfo(db, *player)}};
+    });
+    return result;
+}
+
+json ClientApi::LinkAccount(const std::string& ticket, const RequestReader& request, const std::string& provider,
+                            const char* credentialField) {
+    const ProviderLogin& login = provider == "facebook" ? Facebook : provider == "apple" ? Apple : Google;
+    request.RequireText(credentialField);
+    bool force = request.OptionalBool("ForceLink", false);
+    return AsPlayerWrite(ticket, [&](SqliteConnection& db, const std::string& player) {
+        std::string subject = VerifiedSubject(db, login, request, m_NowMs());
+        m_Players.Link(db, player, provider, subject, force);
+        return json::object();
+    });
+}
+
+json ClientApi::ChangeCurrency(const std::string& ticket, const RequestReader& request, int sign) {
+    std::string code = request.RequireText("VirtualCurrency");
+    int64_t amount = request.RequireInt("Amount");
+    if (amount <= 0) throw ApiError(ApiErrorCode::NonPositiveValue, "Amount must be greater than 0");
+    return AsPlayerWrite(ticket, [&](SqliteConnection& db, const std::string& player) {
+        int64_t balance = m_Players.ChangeBalance(db, player, code, sign * amount);
+        return json{{"PlayFabId", player}, {"VirtualCurrency", code}, {"BalanceChange", sign * amount}, {"Balance", balance}};
+    });
+}
+
+json ClientApi::UpdateStatistics(const std::string& ticket, const RequestReader& request) {
+    auto list = request.Body().find("Statistics");
+    if (list == request.Body().end() || !list->is_array() || list->empty()) {
+        throw ApiError(ApiErrorCode::InvalidParams, "Statistics must be a non-empty list");
+    }
+    std::vector<std::pair<std::string, int64_t>> values;
+    for (const json& entry : *list) {
+        if (!entry.is_object()) throw ApiError(ApiErrorCode::InvalidParams, "Each statistic must be an object");
+        RequestReader statistic(entry);
+        std::string name = statistic.RequireText("StatisticName");
+        if (name.size() > 128) throw ApiError(ApiErrorCode::InvalidParams, "StatisticName is too long");
+        values.emplace_back(name, statistic.RequireInt("Value"));
+    }
+    return AsPlayerWrite(ticket, [&](SqliteConnection& db, const std::string& player) {
+        m_Players.UpdateStatistics(db, player, values);
+        return json::object();
+    });
+}
+
+json ClientApi::UpdateUserData(const std::string& ticket, const RequestReader& request) {
+    std::vector<std::pair<std::string, std::optional<std::string>>> changes;
+    const json& body = request.Body();
+    if (auto data = body.find("Data"); data != body.end() && !data->is_null()) {
+        if (!data->is_object()) throw ApiError(ApiErrorCode::InvalidParams, "Data must be an object");
+        for (auto& [key, value] : data->items()) {
+            if (key.empty()) throw ApiError(ApiErrorCode::InvalidParams, "Data keys must not be empty");
+            if (value.is_string()) {
+                changes.emplace_back(key, value.get<std::string>());
+            } else if (value.is_null()) {
+                changes.emplace_back(key, std::nullopt);
+            } else {
+                throw ApiError(ApiErrorCode::InvalidParams, "Data values must be text");
+            }
+        }
+    }
+    if (auto remove = body.find("KeysToRemove"); remove != body.end() && !remove->is_null()) {
+        if (!remove->is_array()) throw ApiError(ApiErrorCode::InvalidParams, "KeysToRemove must be a list");
+        for (const json& key : *remove) {
+            if (!key.is_string()) throw ApiError(ApiErrorCode::InvalidParams, "KeysToRemove must hold text");
+            changes.emplace_back(key.get<std::string>(), std::nullopt);
+        }
+    }
+    if (changes.empty()) throw ApiError(ApiErrorCode::InvalidParams, "Data or KeysToRemove is required");
+    std::string permission = request.OptionalText("Permission").value_or("Private");
+    if (permission != "Private" && permission != "Public") {
+        throw ApiError(ApiErrorCode::InvalidParams, "Permission must be Private or Public");
+    }
+    return AsPlayerWrite(ticket, [&](SqliteConnection& db, const std::string& player) {
+        int64_t version = m_Players.UpdateUserData(db, player, changes, permission, m_NowMs());
+        return json{{"DataVersion", version}};
+    });
+}
+
+json ClientApi::UpdateDisplayName(const std::string& ticket, const RequestReader& request) {
+    std::string name = request.RequireText("DisplayName");
+    size_t length = CodePoints(name);
+    if (length > MaxDisplayNameLength) {
+        throw ApiError(ApiErrorCode::InvalidParams, "DisplayName must be 1 to " +
+                                                        std::to_string(MaxDisplayNameLength) + " characters long");
+    }
+    return AsPlayerWrite(ticket, [&](SqliteConnection& db, const std::string& player) {
+        m_Players.SetDisplayName(db, player, name);
+        return json{{"DisplayName", name}};
+    });
+}
+
+json ClientApi::LoadInitialData(SqliteConnection& db, const std::string& playerId) {
+    json balances = json::object();
+    for (auto& [code, balance] : m_Players.Balances(db, playerId)) balances[code] = balance;
+    return {
+        {"Inventory", {{"Inventory", m_Players.Items(db, playerId)}, {"VirtualCurrency", balances}}},
+        {"Statistics", m_Players.Statistics(db, playerId)},
+        {"Catalog", m_Title.CatalogJson()},
+        {"Data", m_Players.UserData(db, playerId)},
+    };
+}
+
+json ClientApi::ExecuteCloudScript(const std::string& ticket, const RequestReader& request) {
+    std::string function = request.RequireText("FunctionName");
+    auto started = std::chrono::steady_clock::now();
+    json reply = {{"FunctionName", function}, {"Revision", 1}, {"Logs", json::array()},
+                  {"APIRequestsIssued", 0}, {"HttpRequestsIssued", 0}};
+    if (function == "loadInitialData") {
+        reply["FunctionResult"] = AsPlayerRead(ticket, [this](SqliteConnection& db, const std::string& player) {
+            return LoadInitialData(db, player);
+        });
+    } else if (function == "deleteAccount") {
+        reply["FunctionResult"] = AsPlayerWrite(ticket, [this](SqliteConnection& db, const std::string& player) {
+            m_Players.Delete(db, player);
+            return json{{"Deleted", true}, {"PlayFabId", player}};
+        });
+    } else {
+        // Like the hosted service: the call itself succeeds and carries the script error.
+        AsPlayerRead(ticket, [](SqliteConnection&, const std::string&) { return json(); });
+        reply["Error"] = {{"Error", "CloudScriptNotFound"},
+                          {"Message", "No function named " + function + " was found to execute"},
+                          {"StackTrace", ""}};
+    }
+    reply["ExecutionTimeSeconds"] =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    return reply;
+}
+
+}  // namespace Kestrune::Server

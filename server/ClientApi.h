@@ -1,0 +1,67 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include <nlohmann/json.hpp>
+
+#include "server/Database.h"
+#include "server/PlayerStore.h"
+#include "server/RequestReader.h"
+#include "server/SessionTickets.h"
+#include "server/TitleData.h"
+
+namespace Kestrune::Server {
+
+// The Client API operations: POST /Client/{Operation} with a JSON body and the login's session
+// ticket in X-Authorization. Replies are {"code":200,"status":"OK","data":{...}}, refusals
+// {"code":4xx,"status":..,"error":..,"errorCode":N,"errorMessage":..}.
+//
+// Logins (no ticket): LoginWithAndroidDeviceID, LoginWithFacebook, LoginWithApple,
+// LoginWithGooglePlayGamesServices. Everything else needs a valid, unexpired ticket and acts only
+// on the ticket's player: LinkFacebookAccount, LinkApple, LinkGooglePlayGamesServicesAccount,
+// GetUserInventory, AddUserVirtualCurrency, SubtractUserVirtualCurrency, UpdatePlayerStatistics,
+// UpdateUserData, UpdateUserTitleDisplayName, PurchaseItem, ConsumeItem, ExecuteCloudScript
+// ("loadInitialData", "deleteAccount") and AndroidDevicePushNotificationRegistration.
+class ClientApi {
+public:
+    struct Reply {
+        int Status = 200;
+        std::string Body;
+    };
+
+    ClientApi(Database& database, const TitleData& title, const SessionTickets& tickets,
+              std::function<int64_t()> nowMs);
+
+    Reply Handle(const std::string& operation, const std::string& ticket, const std::string& body);
+
+    static constexpr size_t MaxDisplayNameLength = 30;
+
+private:
+    using Handler = std::function<nlohmann::json(const std::string& ticket, const RequestReader& request)>;
+    using PlayerWork = std::function<nlohmann::json(SqliteConnection& db, const std::string& playerId)>;
+
+    nlohmann::json AsPlayerRead(const std::string& ticket, const PlayerWork& work);
+    nlohmann::json AsPlayerWrite(const std::string& ticket, const PlayerWork& work);
+
+    nlohmann::json Login(const RequestReader& request, const std::string& provider,
+                         const std::function<std::string(SqliteConnection&)>& subject);
+    nlohmann::json LinkAccount(const std::string& ticket, const RequestReader& request, const std::string& provider,
+                               const char* credentialField);
+    nlohmann::json ChangeCurrency(const std::string& ticket, const RequestReader& request, int sign);
+    nlohmann::json UpdateStatistics(const std::string& ticket, const RequestReader& request);
+    nlohmann::json UpdateUserData(const std::string& ticket, const RequestReader& request);
+    nlohmann::json UpdateDisplayName(const std::string& ticket, const RequestReader& request);
+    nlohmann::json ExecuteCloudScript(const std::string& ticket, const RequestReader& request);
+    nlohmann::json LoadInitialData(SqliteConnection& db, const std::string& playerId);
+
+    Database& m_Database;
+    const TitleData& m_Title;
+    const SessionTickets& m_Tickets;
+    PlayerStore m_Players;
+    std::function<int64_t()> m_NowMs;
+    std::unordered_map<std::string, Handler> m_Handlers;
+};
+
+}  // namespace Kestrune::Server

@@ -1,0 +1,176 @@
+#include "server/ProviderSimulator.h"
+
+#include <httplib.h>
+
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "server/Crypto.h"
+
+namespace Kestrune::Server {
+
+namespace {
+
+using nlohmann::json;
+
+constexpr size_t MaxNameLength = 64;
+
+void Reply(httplib::Response& res, int status, const json& body) {
+    res.status = status;
+    res.set_content(body.dump(-1, ' ', false, json::error_handler_t::replace), "application/json");
+}
+
+void ReplyError(httplib::Response& res, int status, const std::string& type, const std::string& message,
+                std::optional<int> code = std::nullopt) {
+    json error = {{"message", message}, {"type", type}};
+    if (code) error["code"] = *code;
+    Reply(res, status, {{"error", error}});
+}
+
+std::string DefaultEmail(const std::string& name, const std::string& provider) {
+    std::string local;
+    for (char c : name) {
+        if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) {
+            local.push_back(c);
+        } else if (c >= 'A' && c <= 'Z') {
+            local.push_back(static_cast<char>(c - 'A' + 'a'));
+        } else if (!local.empty() && local.back() != '.') {
+            local.push_back('.');
+        }
+    }
+    while (!local.empty() && local.back() == '.') local.pop_back();
+    if (local.empty()) local = "player";
+    return local + "@" + provider + ".test";
+}
+
+std::string NewSubject(const std::string& provider) {
+    if (provider == "google") return "g" + Crypto::RandomDigits(20);
+    if (provider == "apple") return "001" + Crypto::RandomDigits(3) + "." + Crypto::RandomHex(16) + ".0" + Crypto::RandomDigits(3);
+    return Crypto::RandomDigits(16);
+}
+
+const char* CredentialField(const std::string& provider) {
+    if (provider == "google") return "server_auth_code";
+    if (provider == "apple") return "identity_token";
+    return "access_token";
+}
+
+}  // namespace
+
+ProviderSimulator::ProviderSimulator(Database& database, std::function<int64_t()> nowMs)
+    : m_Database(database), m_NowMs(std::move(nowMs)) {}
+
+ProviderSimulator::Issued ProviderSimulator::IssueFor(const std::string& provider, const std::string& name,
+                                                      const std::string& email) {
+    Issued issued;
+    issued.Name = name;
+    int64_t now = m_NowMs();
+    // Kinds of credential look different, so one is never mistaken for another in a log.
+    std::string prefix = provider == "google" ? "4/" : provider == "apple" ? "eyJ" : "EAA";
+    issued.Credential = prefix + Crypto::RandomHex(32);
+    m_Database.Write([&](SqliteConnection& db) {
+        auto& find = db.Prepare("SELECT subject, email FROM provider_users WHERE provider = ?1 AND name = ?2");
+        find.Bind(provider, name);
+        if (find.Step()) {
+            issued.Subject = find.Text(0);
+            issued.Email = find.Text(1);
+            find.Reset();
+        } else {
+            find.Reset();
+            issued.Subject = NewSubject(provider);
+            issued.Email = email.empty() ? DefaultEmail(name, provider) : email;
+            db.Prepare("INSERT INTO provider_users(provider, name, subject, email) VALUES(?1, ?2, ?3, ?4)")
+                .Bind(provider, name, issued.Subject, issued.Email)
+                .Run();
+        }
+        db.Prepare("DELETE FROM provider_credentials WHERE expires_ms <= ?1").Bind(now).Run();
+        db.Prepare("INSERT INTO provider_credentials(credential_hash, provider, subject, expires_ms) "
+                   "VALUES(?1, ?2, ?3, ?4)")
+            .Bind(Crypto::Sha256Hex(issued.Credential), provider, issued.Subject, now + CredentialLifetimeMs)
+            .Run();
+    });
+    return issued;
+}
+
+std::optional<ProviderSimulator::Identity> ProviderSimulator::Verify(SqliteConnection& db, const std::string& provider,
+                                                                     const std::string& credential, int64_t nowMs) {
+    if (credential.empty()) return std::nullopt;
+    auto& query = db.Prepare(
+        "SELECT subject FROM provider_credentials WHERE credential_hash = ?1 AND provider = ?2 AND expires_ms > ?3");
+    query.Bind(Crypto::Sha256Hex(credential), provider, nowMs);
+    std::optional<Identity> identity;
+    if (query.Step()) identity = Identity{provider, query.Text(0)};
+    query.Reset();
+    return identity;
+}
+
+void ProviderSimulator::Register(httplib::Server& server) {
+    for (std::string provider : {"facebook", "google", "apple"}) {
+        server.Post("/provider/" + provider + "/login", [this, provider](const httplib::Request& req, httplib::Response& res) {
+            json body = json::parse(req.body.empty() ? "{}" : req.body, nullptr, false);
+            if (body.is_discarded() || !body.is_object()) {
+                return ReplyError(res, 400, "InvalidRequest", "The body must be a JSON object");
+            }
+            auto name = body.find("name");
+            if (name == body.end() || !name->is_string() || name->get<std::string>().empty() ||
+                name->get<std::string>().size() > MaxNameLength) {
+                return ReplyError(res, 400, "InvalidRequest", "\"name\" must be text of 1 to 64 bytes");
+            }
+            std::string email;
+            if (auto e = body.find("email"); e != body.end()) {
+                if (!e->is_string() || e->get<std::string>().size() > 254) {
+                    return ReplyError(res, 400, "InvalidRequest", "\"email\" must be text");
+                }
+                email = e->get<std::string>();
+            }
+            Issued issued = IssueFor(provider, name->get<std::string>(), email);
+            json reply = {
+                {CredentialField(provider), issued.Credential},
+                {"expires_in", CredentialLifetimeMs / 1000},
+                {"id", issued.Subject},
+                {"name", issued.Name},
+                {"email", issued.Email},
+            };
+            if (provider == "facebook") reply["token_type"] = "bearer";
+            Reply(res, 200, reply);
+        });
+    }
+
+    server.Get("/provider/facebook/graph/me", [this](const httplib::Request& req, httplib::Response& res) {
+        std::string token;
+        std::string authorization = req.get_header_value("Authorization");
+        if (authorization.rfind("Bearer ", 0) == 0) {
+            token = authorization.substr(7);
+        } else if (req.has_param("access_token")) {
+            token = req.get_param_value("access_token");
+        }
+        if (token.empty()) {
+            return ReplyError(res, 400, "OAuthException", "An active access token must be used to query information about the current user.", 2500);
+        }
+        std::optional<Identity> identity;
+        std::string name, email;
+        m_Database.Read([&](SqliteConnection& db) {
+            identity = Verify(db, "facebook", token, m_NowMs());
+            if (!identity) return;
+            auto& query = db.Prepare("SELECT name, email FROM provider_users WHERE provider = 'facebook' AND subject = ?1");
+            query.Bind(identity->Subject);
+            if (query.Step()) {
+                name = query.Text(0);
+                email = query.Text(1);
+            }
+            query.Reset();
+        });
+        if (!identity) return ReplyError(res, 400, "OAuthException", "Invalid OAuth access token.", 190);
+
+        json reply = {{"id", identity->Subject}};
+        std::string fields = req.has_param("fields") ? req.get_param_value("fields") : "name";
+        std::stringstream list(fields);
+        for (std::string field; std::getline(list, field, ',');) {
+            if (field == "name") reply["name"] = name;
+            if (field == "email") reply["email"] = email;
+        }
+        Reply(res, 200, reply);
+    });
+}
+
+}  // namespace Kestrune::Server

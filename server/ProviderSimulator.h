@@ -1,0 +1,64 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "server/Database.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace Kestrune::Server {
+
+// Plays the sign-in providers (Facebook, Google Play Games, Sign in with Apple) on this machine.
+// It keeps named test identities, issues their credentials, and the backend's logins accept a
+// provider credential only when this simulator issued it and it has not expired. Credentials are
+// stored as SHA-256 only.
+//
+// Endpoints (bodies and replies are JSON):
+//   POST /provider/facebook/login   {"name": "alice", "email"?: "..."}
+//        -> {"access_token", "token_type": "bearer", "expires_in", "id", "name", "email"}
+//   GET  /provider/facebook/graph/me?fields=name,email
+//        with "Authorization: Bearer <access_token>" or "&access_token=<access_token>"
+//        -> {"id", "name"?, "email"?}   (only the fields asked for; "name" when none are)
+//        errors: 400 {"error": {"message", "type": "OAuthException", "code": 190}}
+//   POST /provider/google/login     {"name": "bob"}
+//        -> {"server_auth_code", "expires_in", "id", "name", "email"}
+//   POST /provider/apple/login      {"name": "carol", "email"?: "..."}
+//        -> {"identity_token", "expires_in", "id", "name", "email"}
+// The same name always is the same identity (same "id"), so logging in again reaches the same
+// backend account. Other simulator errors: 400 {"error": {"message", "type": "InvalidRequest"}}.
+class ProviderSimulator {
+public:
+    struct Identity {
+        std::string Provider;  // "facebook", "google", "apple"
+        std::string Subject;   // the provider's user id
+    };
+
+    ProviderSimulator(Database& database, std::function<int64_t()> nowMs);
+
+    void Register(httplib::Server& server);
+
+    // Inside a transaction: the identity behind a credential of `provider`, if this simulator
+    // issued it and it is still valid.
+    static std::optional<Identity> Verify(SqliteConnection& db, const std::string& provider,
+                                          const std::string& credential, int64_t nowMs);
+
+    static constexpr int64_t CredentialLifetimeMs = 30LL * 24 * 3600 * 1000;
+
+private:
+    struct Issued {
+        std::string Credential;
+        std::string Subject;
+        std::string Name;
+        std::string Email;
+    };
+    Issued IssueFor(const std::string& provider, const std::string& name, const std::string& email);
+
+    Database& m_Database;
+    std::function<int64_t()> m_NowMs;
+};
+
+}  // namespace Kestrune::Server

@@ -1,0 +1,37 @@
+#include "server/SessionTickets.h"
+
+#include "server/ApiError.h"
+#include "server/Crypto.h"
+
+namespace Kestrune::Server {
+
+std::string SessionTickets::Issue(SqliteConnection& db, const std::string& playerId, int64_t nowMs) const {
+    std::string ticket = playerId + "-" + Crypto::RandomHex(32);
+    db.Prepare("INSERT INTO tickets(ticket_hash, player_id, expires_ms) VALUES(?1, ?2, ?3)")
+        .Bind(Crypto::Sha256Hex(ticket), playerId, nowMs + m_LifetimeMs)
+        .Run();
+    return ticket;
+}
+
+std::string SessionTickets::Validate(SqliteConnection& db, const std::string& ticket, int64_t nowMs) const {
+    if (ticket.empty()) {
+        throw ApiError(ApiErrorCode::NotAuthenticated, "This operation needs the session ticket of a login in X-Authorization");
+    }
+    auto& query = db.Prepare("SELECT player_id, expires_ms FROM tickets WHERE ticket_hash = ?1");
+    query.Bind(Crypto::Sha256Hex(ticket));
+    if (!query.Step()) {
+        query.Reset();
+        throw ApiError(ApiErrorCode::NotAuthenticated, "The session ticket is not valid");
+    }
+    std::string playerId = query.Text(0);
+    int64_t expires = query.Int(1);
+    query.Reset();
+    if (expires <= nowMs) throw ApiError(ApiErrorCode::NotAuthenticated, "The session ticket has expired");
+    return playerId;
+}
+
+void SessionTickets::PurgeExpired(SqliteConnection& db, int64_t nowMs) const {
+    db.Prepare("DELETE FROM tickets WHERE expires_ms <= ?1").Bind(nowMs).Run();
+}
+
+}  // namespace Kestrune::Server

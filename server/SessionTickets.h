@@ -1,0 +1,25 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "server/SqliteConnection.h"
+
+namespace Kestrune::Server {
+
+// Session tickets of logins. Only a SHA-256 of each ticket is stored, so the database alone
+// cannot be used to act as a player.
+class SessionTickets {
+public:
+    explicit SessionTickets(int64_t lifetimeMs) : m_LifetimeMs(lifetimeMs) {}
+
+    // Issues a new ticket for the player, valid for the lifetime from now.
+    std::string Issue(SqliteConnection& db, const std::string& playerId, int64_t nowMs) const;
+    // The player the ticket belongs to; throws NotAuthenticated when absent, unknown or expired.
+    std::string Validate(SqliteConnection& db, const std::string& ticket, int64_t nowMs) const;
+    void PurgeExpired(SqliteConnection& db, int64_t nowMs) const;
+
+private:
+    int64_t m_LifetimeMs;
+};
+
+}  // namespace Kestrune::Server

@@ -1,0 +1,50 @@
+#include "server/SqliteConnection.h"
+
+#include <sqlite3.h>
+
+#include "server/SqliteError.h"
+
+namespace Kestrune::Server {
+
+SqliteConnection::SqliteConnection(const std::string& path) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+    if (sqlite3_open_v2(path.c_str(), &m_Db, flags, nullptr) != SQLITE_OK) {
+        SqliteError error(m_Db, "open " + path);
+        sqlite3_close(m_Db);
+        m_Db = nullptr;
+        throw error;
+    }
+    sqlite3_extended_result_codes(m_Db, 1);
+    sqlite3_busy_timeout(m_Db, 5000);
+    // FULL: under WAL every commit syncs the log before we acknowledge the request.
+    Execute("PRAGMA journal_mode=WAL");
+    Execute("PRAGMA synchronous=FULL");
+    Execute("PRAGMA foreign_keys=ON");
+}
+
+SqliteConnection::~SqliteConnection() {
+    m_Statements.clear();
+    sqlite3_close(m_Db);
+}
+
+SqliteStatement& SqliteConnection::Prepare(std::string_view sql) {
+    auto it = m_Statements.find(std::string(sql));
+    if (it == m_Statements.end()) {
+        it = m_Statements.emplace(std::string(sql), std::make_unique<SqliteStatement>(m_Db, sql)).first;
+    }
+    it->second->Reset();
+    return *it->second;
+}
+
+void SqliteConnection::Execute(const std::string& sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(m_Db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : "unknown error";
+        sqlite3_free(message);
+        throw SqliteError("sqlite exec: " + text);
+    }
+}
+
+int SqliteConnection::Changes() const { return sqlite3_changes(m_Db); }
+
+}  // namespace Kestrune::Server
