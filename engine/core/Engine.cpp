@@ -251,8 +251,10 @@ void Engine::FreeObject(GameObject* root) {
         g->m_Children.clear();
         size_t i = g->m_EngineIndex;
         std::unique_ptr<GameObject> owned = std::move(m_Objects[i]);
-        m_Objects[i] = std::move(m_Objects.back());
-        m_Objects[i]->m_EngineIndex = i;
+        if (i + 1 != m_Objects.size()) {
+            m_Objects[i] = std::move(m_Objects.back());
+            m_Objects[i]->m_EngineIndex = i;
+        }
         m_Objects.pop_back();
         owned.reset();
     }
