@@ -1,0 +1,110 @@
+// The stored record must be plain AES-128-ECB / PKCS #7 / Base64, readable by any standard
+// tool: these tests check our text against the openssl command line in a child process.
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "SaveStoreFixture.h"
+#include "game/persistence/GameStateJson.h"
+#include "game/persistence/SaveData.h"
+#include "game/wallet/TextEncryptor.h"
+
+extern char** environ;
+
+namespace Kestrune::DataPersistence {
+namespace {
+
+std::string Hex(const std::string& bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char b : bytes) {
+        out += digits[b >> 4];
+        out += digits[b & 15];
+    }
+    return out;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+// Runs openssl with the given arguments; returns its exit status (-1 when it cannot start).
+int RunOpenssl(std::vector<std::string> args) {
+    args.insert(args.begin(), "openssl");
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t pid;
+    if (posix_spawnp(&pid, "openssl", nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class OpensslInteropTest : public Test::SaveStoreTest {
+protected:
+    void SetUp() override {
+        SaveStoreTest::SetUp();
+        if (RunOpenssl({"version"}) != 0) GTEST_SKIP() << "openssl command line tool not available";
+    }
+    // The stored record text, read from the preference file on disk, not through our store.
+    std::string RecordOnDisk() {
+        std::ifstream in(PrefsFile());
+        const auto doc = nlohmann::json::parse(in);
+        for (const auto& entry : doc["entries"])
+            if (entry.value("key", "") == SaveData::Key()) return entry.value("text", "");
+        return {};
+    }
+};
+
+TEST_F(OpensslInteropTest, StoredRecordDecryptsToTheExactJson) {
+    struct Case {
+        const char* secret;
+        const char* keyBytes;  // what the key text gives, written out by hand
+    };
+    const Case cases[] = {
+        {"q3LmW8sT0vYbN2xRk5PzA7cD1eFgH4jK6uViO9wXyZ0=", "q3LmW8sT0vYbN2xR"},
+        {"k3y", "k3yk3yk3yk3yk3yk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.secret);
+        Kestrune::Test::ScopedEnv key(TextEncryptor::SecretKeyVariable, std::string(c.secret));
+        Store().DeleteAll();
+        SaveData::LoadLocal();
+        SaveData::State().Player.Name = "Ünïcødé player";
+        SaveData::State().Currency.Coins = 1234;
+        SaveData::SaveLocal();
+        const std::string json = GameStateJson::Write(SaveData::State());
+
+        const auto in = m_Dir / "record.b64", out = m_Dir / "record.json";
+        std::ofstream(in) << RecordOnDisk();
+        ASSERT_EQ(RunOpenssl({"enc", "-d", "-aes-128-ecb", "-K", Hex(c.keyBytes), "-base64", "-A", "-in", in.string(),
+                              "-out", out.string()}),
+                  0);
+        EXPECT_EQ(ReadFile(out), json);
+    }
+}
+
+TEST_F(OpensslInteropTest, WhatOpensslEncryptsWeRead) {
+    const std::string secret = "Zm9vYmFyYmF6cXV4cXV1eGNvcmdlZ3JhdWx0Z2FycGx5";
+    Kestrune::Test::ScopedEnv key(TextEncryptor::SecretKeyVariable, secret);
+    const std::string texts[] = {"", "sixteen bytes!!!", R"({"Currency":{"Coins":9}})"};
+    for (const auto& text : texts) {
+        const auto in = m_Dir / "plain.txt", out = m_Dir / "cipher.b64";
+        std::ofstream(in, std::ios::binary) << text;
+        ASSERT_EQ(RunOpenssl({"enc", "-e", "-aes-128-ecb", "-K", Hex(secret.substr(0, 16)), "-base64", "-A", "-in",
+                              in.string(), "-out", out.string()}),
+                  0);
+        std::string cipher = ReadFile(out);
+        while (!cipher.empty() && (cipher.back() == '\n' || cipher.back() == '\r')) cipher.pop_back();
+        EXPECT_EQ(cipher, TextEncryptor::Encrypt(text));
+        EXPECT_EQ(TextEncryptor::Decrypt(cipher), text);
+    }
+}
+
+}  // namespace
+}  // namespace Kestrune::DataPersistence
