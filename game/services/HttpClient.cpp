@@ -2,17 +2,23 @@
 
 #include <string>
 
+#include "engine/net/HttpClient.h"
 #include "game/common/Constants.h"
 
 namespace Kestrune::Utility {
 
 void HttpClient::Debug(const nlohmann::ordered_json& obj) {
     try {
-        const std::string url = Constants::SlackWebhookUrl();
+        std::string url = Constants::SlackWebhookUrl();
         if (url.empty()) return;
-        // Invalid UTF-8 in a message is replaced rather than dropping the report.
-        const std::string body = obj.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-        (void)body;  // sent through the engine's HTTP client once it is in
+        Engine::HttpRequest request;
+        request.Method = "POST";
+        request.Url = std::move(url);
+        request.Headers.emplace_back("Content-Type", "application/json");
+        // nlohmann writes UTF-8; invalid bytes in a message are replaced rather than losing the report.
+        request.Body = obj.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        // The reply, good or bad, is of no interest: a report about a failed report could loop.
+        Engine::HttpClient::Current().Send(std::move(request), [](const Engine::HttpResult&) {});
     } catch (...) {
     }
 }

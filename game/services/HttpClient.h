@@ -8,6 +8,7 @@ namespace Kestrune::Utility {
 class HttpClient {
 public:
     // Sends obj as compact UTF-8 JSON to Constants::SlackWebhookUrl(); nothing when unset.
+    // Main thread, like every use of the engine's HTTP client; the post goes out in Poll.
     static void Debug(const nlohmann::ordered_json& obj);
 };
 

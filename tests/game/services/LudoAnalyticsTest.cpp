@@ -11,7 +11,7 @@
 namespace Kestrune {
 namespace {
 
-using Test::TempDataDir;
+using TestSupport::TempDataDir;
 
 class LudoAnalyticsTest : public ::testing::Test {
 protected:

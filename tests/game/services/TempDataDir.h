@@ -10,7 +10,7 @@
 
 #include "platform/DeviceInfo.h"
 
-namespace Kestrune::Test {
+namespace Kestrune::TestSupport {
 
 // A fresh data folder for one test, removed afterwards.
 class TempDataDir {
@@ -56,4 +56,4 @@ private:
     std::filesystem::path m_Path;
 };
 
-}  // namespace Kestrune::Test
+}  // namespace Kestrune::TestSupport

@@ -11,7 +11,7 @@
 namespace Kestrune {
 namespace {
 
-using Test::TempDataDir;
+using TestSupport::TempDataDir;
 
 class UtilsTest : public ::testing::Test {
 protected:

@@ -1,5 +1,9 @@
 #pragma once
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <mutex>
@@ -7,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-namespace Kestrune::Test {
+namespace Kestrune::TestSupport {
 
 // A chat webhook of the test's own on a free loopback port; records every request it gets.
 class WebhookServer {
@@ -25,9 +29,11 @@ public:
             res.status = m_Status;
             res.set_content(m_Status == 200 ? "ok" : "invalid_payload", "text/plain");
         });
+        // One request per connection, so stopping never waits out a kept-alive client.
+        m_Server.set_keep_alive_max_count(1);
         m_Port = m_Server.bind_to_any_port("127.0.0.1");
         m_Thread = std::thread([this] { m_Server.listen_after_bind(); });
-        m_Server.wait_until_ready();
+        while (!m_Server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~WebhookServer() {
         m_Server.stop();
@@ -44,8 +50,16 @@ public:
 
     // A loopback port with nothing listening on it: connections are refused.
     static std::string RefusingUrl() {
-        httplib::Server probe;
-        const int port = probe.bind_to_any_port("127.0.0.1");
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in addr{};
+        addr.sin_family = AF_INET;
+        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t len = sizeof addr;
+        int port = 0;
+        if (fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 &&
+            ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len) == 0)
+            port = ntohs(addr.sin_port);
+        if (fd >= 0) ::close(fd);  // bound, never listened: the port is free again
         return "http://127.0.0.1:" + std::to_string(port) + "/services/hook";
     }
 
@@ -58,4 +72,4 @@ private:
     std::vector<Request> m_Requests;
 };
 
-}  // namespace Kestrune::Test
+}  // namespace Kestrune::TestSupport
