@@ -1,0 +1,80 @@
+#pragma once
+#include <atomic>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <nlohmann/json.hpp>
+
+#include "server/BackendServer.h"
+
+namespace Kestrune::Server::Tests {
+
+// One reply of the backend, split into the HTTP status and the parsed body.
+struct ApiReply {
+    int Status = 0;
+    nlohmann::json Body;
+
+    bool Ok() const { return Status == 200 && Body.value("code", 0) == 200; }
+    const nlohmann::json& Data() const { return Body.at("data"); }
+    std::string Error() const { return Body.value("error", std::string()); }
+};
+
+// A client of the backend over real HTTP on loopback.
+class ApiClient {
+public:
+    explicit ApiClient(int port);
+    ApiReply Call(const std::string& operation, const nlohmann::json& body, const std::string& ticket = "");
+    ApiReply CallRaw(const std::string& operation, const std::string& body, const std::string& ticket = "");
+    httplib::Client& Http() { return m_Http; }
+
+private:
+    httplib::Client m_Http;
+};
+
+struct Session {
+    std::string PlayFabId;
+    std::string Ticket;
+};
+
+// A backend in-process on a free loopback port with its own database in a temporary folder and a
+// clock the test moves.
+class BackendFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    void StartServer(int64_t ticketLifetimeSeconds = 3600);
+    void StopServer();
+
+    ApiClient& Client() { return *m_Client; }
+    ApiReply Call(const std::string& operation, const nlohmann::json& body, const std::string& ticket = "") {
+        return m_Client->Call(operation, body, ticket);
+    }
+
+    // Logs in a new guest (device id) account.
+    Session NewGuest(const std::string& deviceId = "");
+    // Asks the provider simulator for a credential of the named test identity.
+    std::string ProviderCredential(const std::string& provider, const std::string& name);
+
+    // Balances and items as GetUserInventory reports them.
+    nlohmann::json Inventory(const std::string& ticket);
+    int64_t Balance(const std::string& ticket, const std::string& code);
+    nlohmann::json LoadInitialData(const std::string& ticket);
+
+    void AdvanceClock(int64_t ms) { *m_Clock += ms; }
+
+    std::filesystem::path m_Dir;
+    std::shared_ptr<std::atomic<int64_t>> m_Clock;
+    std::unique_ptr<BackendServer> m_Server;
+    std::unique_ptr<ApiClient> m_Client;
+    int m_DeviceCounter = 0;
+};
+
+// A fresh temporary folder, removed by the caller.
+std::filesystem::path MakeTempDir(const std::string& prefix);
+
+}  // namespace Kestrune::Server::Tests
