@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <mutex>
 #include <string>
 
 #if defined(__linux__) || defined(__APPLE__)
@@ -30,6 +32,20 @@ bool NetworkState::HasNonLoopbackInterfaceUp() {
 #else
     return true;  // no way to ask here; assume the platform has a network
 #endif
+}
+
+bool NetworkState::HasNonLoopbackInterfaceUpCached() {
+    using Clock = std::chrono::steady_clock;
+    static std::mutex mutex;
+    static Clock::time_point checkedAt;
+    static bool up = false;
+    std::lock_guard lock(mutex);
+    const auto now = Clock::now();
+    if (checkedAt == Clock::time_point{} || now - checkedAt >= std::chrono::seconds(1)) {
+        up = HasNonLoopbackInterfaceUp();
+        checkedAt = now;
+    }
+    return up;
 }
 
 bool NetworkState::IsLoopbackAddress(std::string_view url) {

@@ -14,7 +14,7 @@ std::atomic<bool> s_ForcedOffline{false};
 bool Utils::IsInternetReachable() {
     if (s_ForcedOffline.load()) return false;
     if (s_BackendIsLoopback.load()) return true;
-    return Platform::NetworkState::HasNonLoopbackInterfaceUp();
+    return Platform::NetworkState::HasNonLoopbackInterfaceUpCached();
 }
 
 std::string Utils::GetDeviceId() { return Platform::DeviceId::Get(); }
