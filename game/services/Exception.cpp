@@ -1,6 +1,13 @@
 #include "game/services/Exception.h"
 
+#include "platform/StackTrace.h"
+
 namespace Kestrune {
+
+Exception& Exception::CaptureStackTrace() {
+    StackTrace = Platform::StackTrace::Capture(1);
+    return *this;
+}
 
 std::string Exception::ToString() const {
     std::string text = "Kestrune.Exception: " + Message();

@@ -19,6 +19,9 @@ public:
     std::shared_ptr<Exception> InnerException;
     std::map<std::string, std::string> Data;
 
+    // Fills StackTrace with the caller's stack, for code that throws: throw Exception("...").CaptureStackTrace();
+    Exception& CaptureStackTrace();
+
     // Text form of an exception: "Kestrune.Exception: message" and its inner exceptions.
     std::string ToString() const;
     // Wraps any std::exception, keeping its message.

@@ -114,6 +114,10 @@ TEST_F(LoggerTest, LogExceptionReportsEveryPartOfTheException) {
     Exception e("Cloud load failed", "Kestrune.PlayFab", "PlayFabManager.LoadData");
     e.InnerException = std::make_shared<Exception>("key 'CN' missing");
     e.Data = {{"function", "loadInitialData"}, {"attempt", "2"}};
+    e.CaptureStackTrace();
+#if defined(__GLIBC__)
+    EXPECT_NE(e.StackTrace.find("   at "), std::string::npos);
+#endif
     Logger::LogException(e);
     TestSupport::DrainWebhookPosts([&] { return !webhook.Requests().empty(); });
 
@@ -124,6 +128,7 @@ TEST_F(LoggerTest, LogExceptionReportsEveryPartOfTheException) {
     ASSERT_EQ(report["blocks"].size(), 8u);
     const std::pair<int, std::string> lines[] = {
         {1, "*Message:* Cloud load failed"},
+        {2, "*Stack Trace:* " + e.StackTrace},
         {3, "*Source:* Kestrune.PlayFab"},
         {4, "*Target Site:* PlayFabManager.LoadData"},
         {5, "*Inner Exception:* Kestrune.Exception: key 'CN' missing"},
@@ -134,6 +139,7 @@ TEST_F(LoggerTest, LogExceptionReportsEveryPartOfTheException) {
     const auto crashes = Crashes();
     ASSERT_EQ(crashes.size(), 1u);
     EXPECT_EQ(crashes[0]["source"], "Kestrune.PlayFab");
+    EXPECT_EQ(crashes[0]["stack_trace"], e.StackTrace);
     EXPECT_EQ(crashes[0]["target_site"], "PlayFabManager.LoadData");
     EXPECT_EQ(crashes[0]["inner_exception"], "Kestrune.Exception: key 'CN' missing");
     EXPECT_EQ(crashes[0]["data"]["function"], "loadInitialData");
