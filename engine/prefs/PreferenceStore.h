@@ -18,6 +18,7 @@ public:
 
 // Key-value store of ints, floats and texts, kept in one file of the data folder.
 // Changes live in memory until Flush, which replaces the file atomically and durably.
+// Main thread only, like the rest of the frame loop's services.
 class PreferenceStore {
 public:
     using Value = std::variant<int, float, std::string>;

@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <vector>
+
 namespace Kestrune::Engine {
 
 namespace fs = std::filesystem;
@@ -110,11 +112,20 @@ bool StoreFile::ReplaceAtomically(const fs::path& file, const std::string& conte
                                   std::string& error) {
     const fs::path folder = FolderOf(file);
     std::error_code ec;
+    // Folders made here must be recorded in their parents too, or a crash on the very first
+    // flush could lose the whole folder.
+    std::vector<fs::path> created;
+    for (fs::path f = folder; !f.empty() && !fs::exists(f, ec); f = f.parent_path()) {
+        created.push_back(f);
+        if (f == f.parent_path()) break;
+    }
     fs::create_directories(folder, ec);
     if (ec) {
         error = "cannot create folder '" + folder.string() + "': " + ec.message();
         return false;
     }
+    for (const fs::path& f : created)
+        if (!SyncFolder(FolderOf(f), error)) return false;
     const fs::path temp = TempPath(file);
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
     if (fd < 0) {
