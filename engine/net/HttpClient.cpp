@@ -124,8 +124,8 @@ uint64_t HttpClient::Send(HttpRequest request, Callback onDone) {
     m_Transfers.emplace(t.Id, std::move(owned));
     const HttpRequest& r = t.Request;
 
-    if (r.Url.empty()) {
-        Fail(t, "invalid request: no URL");
+    if (r.Url.empty() || r.Url.find('\0') != std::string::npos) {
+        Fail(t, "invalid request: no URL or a NUL in it");
         return t.Id;
     }
     if (!IsToken(r.Method)) {
@@ -165,7 +165,7 @@ uint64_t HttpClient::Send(HttpRequest request, Callback onDone) {
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.HeaderList);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     if (r.TimeoutSeconds > 0)
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, static_cast<long>(r.TimeoutSeconds * 1000.0)));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::clamp(r.TimeoutSeconds * 1000.0, 1.0, 1e9)));
 
     if (r.Method == "HEAD") {
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);

@@ -146,6 +146,7 @@ TEST_F(HttpClientTest, BadRequestsCompleteWithAnErrorInsidePollNotInsideSend) {
         {"header name with a colon", Make("GET", url, "", {{"X-Test:", "a"}})},
         {"not http", Make("GET", "file:///etc/hostname")},
         {"malformed url", Make("GET", "http://[::1")},
+        {"url with a nul", Make("GET", url + std::string("\0.elsewhere", 11))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
