@@ -1,6 +1,7 @@
 #include "server/BackendServer.h"
 
 #include <httplib.h>
+#include <sys/socket.h>
 
 #include <iostream>
 #include <stdexcept>
@@ -16,6 +17,13 @@
 namespace Kestrune::Server {
 
 namespace {
+
+// This build of cpp-httplib listens with a backlog of 5, too few for a burst of clients
+// connecting at once on a busy machine; listening again on the bound socket widens it.
+class WideBacklogServer : public httplib::Server {
+public:
+    void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
+};
 
 void ReplyError(httplib::Response& res, const ApiError& error) {
     res.status = error.HttpStatus();
@@ -48,7 +56,7 @@ void BackendServer::Start() {
     m_Providers = std::make_unique<ProviderSimulator>(*m_Database, m_Options.NowMs);
     m_Api = std::make_unique<ClientApi>(*m_Database, *m_Title, *m_Tickets, m_Options.NowMs);
 
-    m_Http = std::make_unique<httplib::Server>();
+    m_Http = std::make_unique<WideBacklogServer>();
     size_t threads = m_Options.WorkerThreads;
     m_Http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     m_Http->set_payload_max_length(m_Options.MaxBodyBytes);
@@ -69,6 +77,7 @@ void BackendServer::Start() {
         m_Database.reset();
         throw std::runtime_error("cannot listen on " + m_Options.Host + ":" + std::to_string(m_Options.Port));
     }
+    static_cast<WideBacklogServer&>(*m_Http).WidenBacklog();
     m_Port = port;
     m_Running = true;
     m_ListenThread = std::thread([this] { m_Http->listen_after_bind(); });
