@@ -125,6 +125,9 @@ json ParseObject(std::string_view text) {
         j = json::parse(text);
     } catch (const json::parse_error& e) {
         Fail("not valid JSON (at byte " + std::to_string(e.byte) + ")");
+    } catch (const json::exception& e) {
+        // e.g. a number too large for a double: valid grammar, still no record of ours
+        Fail(std::string("not readable JSON (") + e.what() + ")");
     }
     if (!j.is_object()) Fail("not a JSON object");
     return j;

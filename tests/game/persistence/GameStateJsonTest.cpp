@@ -111,6 +111,7 @@ TEST(GameStateJsonTest, RecordsThatDoNotFitAreRefused) {
         "null",
         R"({"Currency":{"Coins":"500"}})",
         R"({"Currency":{"Coins":1.5}})",
+        R"({"Currency":{"Coins":1e444}})",  // overflows a double while parsing
         R"({"Currency":{"Coins":2147483648}})",
         R"({"Currency":{"Coins":-2147483649}})",
         R"({"Currency":[]})",

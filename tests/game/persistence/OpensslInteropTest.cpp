@@ -1,16 +1,12 @@
 // The stored record must be plain AES-128-ECB / PKCS #7 / Base64, readable by any standard
 // tool: these tests check our text against the openssl command line in a child process.
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "SaveStoreFixture.h"
 #include "game/persistence/GameStateJson.h"
 #include "game/persistence/SaveData.h"
 #include "game/wallet/TextEncryptor.h"
-
-extern char** environ;
 
 namespace Kestrune::DataPersistence {
 namespace {
@@ -25,28 +21,12 @@ std::string Hex(const std::string& bytes) {
     return out;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-// Runs openssl with the given arguments; returns its exit status (-1 when it cannot start).
-int RunOpenssl(std::vector<std::string> args) {
-    args.insert(args.begin(), "openssl");
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid;
-    if (posix_spawnp(&pid, "openssl", nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    if (waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 class OpensslInteropTest : public Test::SaveStoreTest {
 protected:
+    int RunOpenssl(std::vector<std::string> args) {
+        args.insert(args.begin(), "openssl");
+        return Kestrune::Test::RunChild(std::move(args), m_Dir).ExitCode;
+    }
     void SetUp() override {
         SaveStoreTest::SetUp();
         if (RunOpenssl({"version"}) != 0) GTEST_SKIP() << "openssl command line tool not available";
@@ -85,7 +65,7 @@ TEST_F(OpensslInteropTest, StoredRecordDecryptsToTheExactJson) {
         ASSERT_EQ(RunOpenssl({"enc", "-d", "-aes-128-ecb", "-K", Hex(c.keyBytes), "-base64", "-A", "-in", in.string(),
                               "-out", out.string()}),
                   0);
-        EXPECT_EQ(ReadFile(out), json);
+        EXPECT_EQ(Kestrune::Test::ReadWholeFile(out), json);
     }
 }
 
@@ -99,7 +79,7 @@ TEST_F(OpensslInteropTest, WhatOpensslEncryptsWeRead) {
         ASSERT_EQ(RunOpenssl({"enc", "-e", "-aes-128-ecb", "-K", Hex(secret.substr(0, 16)), "-base64", "-A", "-in",
                               in.string(), "-out", out.string()}),
                   0);
-        std::string cipher = ReadFile(out);
+        std::string cipher = Kestrune::Test::ReadWholeFile(out);
         while (!cipher.empty() && (cipher.back() == '\n' || cipher.back() == '\r')) cipher.pop_back();
         EXPECT_EQ(cipher, TextEncryptor::Encrypt(text));
         EXPECT_EQ(TextEncryptor::Decrypt(cipher), text);
