@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <random>
 #include <sys/wait.h>
@@ -16,16 +17,16 @@ using Testing::TempFolder;
 using Values = std::map<std::string, PreferenceStore::Value>;
 
 // Two sets that differ in every key, type, value and length, so any mix or cut of them
-// would be seen. Big enough that a flush takes a while and a kill often lands inside one.
+// would be seen. Long texts make the write itself a good part of each flush.
 Values MakeSet(int which) {
     Values set;
-    const int count = which == 0 ? 400 : 250;
+    const int count = which == 0 ? 60 : 45;
     for (int i = 0; i < count; ++i) {
         const std::string key = "key" + std::to_string(i);
         switch ((i + which) % 3) {
             case 0: set[key] = i * (which == 0 ? 1 : -3); break;
             case 1: set[key] = static_cast<float>(i) / (which == 0 ? 7.0f : 3.0f); break;
-            default: set[key] = std::string(100 + i % 50, which == 0 ? 'a' : 'b'); break;
+            default: set[key] = std::string(2000 + i, which == 0 ? 'a' : 'b'); break;
         }
     }
     set[which == 0 ? "only in A" : "only in B"] = which;
@@ -51,10 +52,8 @@ void Apply(PreferenceStore& store, const Values& values) {
     for (unsigned long round = 1;; ++round) {
         Apply(store, sets[round % 2]);
         if (!store.Flush()) ::_exit(3);
-        if (round == 1) {
-            char ready = 1;
-            if (::write(readyPipe, &ready, 1) != 1) ::_exit(4);
-        }
+        char flushed = 1;  // one byte per finished flush
+        if (::write(readyPipe, &flushed, 1) != 1) ::_exit(4);
     }
 }
 
@@ -69,7 +68,8 @@ TEST(PreferenceStoreKill, KilledMidFlushLeavesTheOldOrTheNewSet) {
     }
 
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<int> delayMicros(0, 15000);
+    // Kills spread over two flush rounds, measured on the first child: sanitizer builds are slower.
+    std::uniform_int_distribution<long> delayMicros(0, 1);
     int sawA = 0, sawB = 0, killedInsideFlush = 0;
     const int rounds = 120;
     for (int round = 0; round < rounds; ++round) {
@@ -84,11 +84,19 @@ TEST(PreferenceStoreKill, KilledMidFlushLeavesTheOldOrTheNewSet) {
         ::close(pipeFds[1]);
         char ready = 0;
         ASSERT_EQ(::read(pipeFds[0], &ready, 1), 1) << "child failed before its first flush";
-        ::close(pipeFds[0]);
+        if (round == 0) {
+            constexpr int measured = 20;
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < measured; ++i) ASSERT_EQ(::read(pipeFds[0], &ready, 1), 1);
+            const auto perFlush = std::chrono::duration_cast<std::chrono::microseconds>(
+                                      std::chrono::steady_clock::now() - start) / measured;
+            delayMicros = std::uniform_int_distribution<long>(0, 2 * perFlush.count() + 1);
+        }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(pipeFds[0]);  // only now: closed earlier, the child's next write would kill it by SIGPIPE
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child stopped by itself: " << status;
 
         if (std::filesystem::exists(file.string() + ".tmp")) ++killedInsideFlush;
