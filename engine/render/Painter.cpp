@@ -1,0 +1,184 @@
+#include "engine/render/Painter.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cmath>
+
+#include "engine/render/Sprite.h"
+
+namespace Kestrune::Engine {
+namespace {
+// Textures unused for this many frames are freed (a few seconds at 60 fps).
+constexpr uint64_t EvictAfterFrames = 240;
+
+Uint8 ToByte(float v) { return static_cast<Uint8>(std::lround(Clamp01(v) * 255.0f)); }
+
+void ApplyTint(SDL_Texture* t, Color c) {
+    SDL_SetTextureColorMod(t, ToByte(c.r), ToByte(c.g), ToByte(c.b));
+    SDL_SetTextureAlphaMod(t, ToByte(c.a));
+}
+
+bool Near(float a, float b) { return std::abs(a - b) < 0.05f; }
+}  // namespace
+
+Painter::Painter(SDL_Renderer* renderer) : m_Renderer(renderer) {}
+
+Painter::~Painter() {
+    for (auto& [k, e] : m_Textures) SDL_DestroyTexture(e.ref.texture);
+    for (auto& [k, e] : m_Text) SDL_DestroyTexture(e.ref.texture);
+}
+
+void Painter::BeginFrame(const Viewport& viewport, Color clear, Color letterbox) {
+    m_Viewport = viewport;
+    ++m_Frame;
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_Renderer, ToByte(letterbox.r), ToByte(letterbox.g), ToByte(letterbox.b), 255);
+    SDL_RenderClear(m_Renderer);
+    Vec2 o = viewport.Offset();
+    float s = viewport.Scale();
+    SDL_FRect area{o.x, o.y, Viewport::CanvasWidth * s, Viewport::CanvasHeight * s};
+    SDL_SetRenderDrawColor(m_Renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+    SDL_RenderFillRectF(m_Renderer, &area);
+    // Nothing is drawn into the letterbox bars.
+    SDL_Rect clip{static_cast<int>(std::floor(o.x)), static_cast<int>(std::floor(o.y)),
+                  static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h))};
+    SDL_RenderSetClipRect(m_Renderer, &clip);
+}
+
+void Painter::EndFrame() {
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    if (m_Frame % 60 != 0) return;
+    auto sweep = [&](auto& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (m_Frame - it->second.lastFrame > EvictAfterFrames) {
+                SDL_DestroyTexture(it->second.ref.texture);
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweep(m_Textures);
+    sweep(m_Text);
+}
+
+TextureRef Painter::SpriteTexture(Sprite& sprite, int pw, int ph) {
+    Sprite::Raster r = sprite.Pixels(pw, ph, PixelsPerUnit());
+    if (!r.surface) return {};
+    if (auto it = m_Textures.find(r.id); it != m_Textures.end()) {
+        it->second.lastFrame = m_Frame;
+        return it->second.ref;
+    }
+    SDL_Texture* t = SDL_CreateTextureFromSurface(m_Renderer, r.surface);
+    if (!t) return {};
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    TextureRef ref{t, r.surface->w, r.surface->h};
+    m_Textures[r.id] = {ref, m_Frame};
+    return ref;
+}
+
+TextureRef Painter::TextTexture(const std::string& line, FontStyle style, int px, int outline) {
+    if (line.empty() || px <= 0) return {};
+    std::string key;
+    key.reserve(line.size() + 16);
+    key += static_cast<char>('0' + static_cast<int>(style));
+    key += std::to_string(px);
+    key += '/';
+    key += std::to_string(outline);
+    key += '|';
+    key += line;
+    if (auto it = m_Text.find(key); it != m_Text.end()) {
+        it->second.lastFrame = m_Frame;
+        return it->second.ref;
+    }
+    TTF_Font* font = FontLibrary::Get(style, px, outline);
+    if (!font) return {};
+    SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+    if (!s) return {};
+    SDL_Texture* t = SDL_CreateTextureFromSurface(m_Renderer, s);
+    TextureRef ref{t, s->w, s->h};
+    SDL_FreeSurface(s);
+    if (!t) return {};
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    m_Text[key] = {ref, m_Frame};
+    return ref;
+}
+
+void Painter::DrawTexture(const TextureRef& tex, const Rect* src, const Quad& q, Color tint) {
+    if (!tex || tint.a <= 0.002f) return;
+    Vec2 bl = ToScreen(q.bl), br = ToScreen(q.br), tl = ToScreen(q.tl), tr = ToScreen(q.tr);
+    SDL_Rect srect;
+    const SDL_Rect* sp = nullptr;
+    if (src) {
+        srect = {static_cast<int>(std::lround(src->x)), static_cast<int>(std::lround(src->y)),
+                 static_cast<int>(std::lround(src->width)), static_cast<int>(std::lround(src->height))};
+        if (srect.w <= 0 || srect.h <= 0) return;
+        sp = &srect;
+    }
+    ApplyTint(tex.texture, tint);
+    if (Near(bl.y, br.y) && Near(tl.y, tr.y) && Near(bl.x, tl.x) && Near(br.x, tr.x)) {
+        // Axis-aligned: the fast blit. Negative sizes mean a mirrored element.
+        int flip = SDL_FLIP_NONE;
+        if (br.x < bl.x) flip |= SDL_FLIP_HORIZONTAL;
+        if (tl.y > bl.y) flip |= SDL_FLIP_VERTICAL;
+        SDL_FRect d{std::min(bl.x, br.x), std::min(tl.y, bl.y), std::abs(br.x - bl.x), std::abs(bl.y - tl.y)};
+        if (d.w < 0.5f || d.h < 0.5f) return;
+        // Snap to whole pixels so 1:1 art stays sharp.
+        d.x = std::round(d.x);
+        d.y = std::round(d.y);
+        d.w = std::round(d.w);
+        d.h = std::round(d.h);
+        if (flip == SDL_FLIP_NONE)
+            SDL_RenderCopyF(m_Renderer, tex.texture, sp, &d);
+        else
+            SDL_RenderCopyExF(m_Renderer, tex.texture, sp, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+        return;
+    }
+    Vec2 ex = br - bl, ey = tl - bl;
+    float w = ex.Length(), h = ey.Length();
+    if (w < 0.5f || h < 0.5f) return;
+    Vec2 c = (bl + tr) * 0.5f;
+    double angle = std::atan2(ex.y, ex.x) * Rad2Deg;
+    // In screen space (y down) the top edge lies "before" the bottom edge when not mirrored.
+    bool mirrored = (ex.x * ey.y - ex.y * ey.x) > 0;
+    SDL_FRect d{c.x - w / 2, c.y - h / 2, w, h};
+    SDL_RenderCopyExF(m_Renderer, tex.texture, sp, &d, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+}
+
+void Painter::FillQuad(const Quad& q, Color c) {
+    if (c.a <= 0.002f) return;
+    Vec2 bl = ToScreen(q.bl), br = ToScreen(q.br), tl = ToScreen(q.tl), tr = ToScreen(q.tr);
+    SDL_SetRenderDrawBlendMode(m_Renderer, c.a >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(m_Renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
+    if (Near(bl.y, br.y) && Near(bl.x, tl.x)) {
+        SDL_FRect d{std::round(std::min(bl.x, br.x)), std::round(std::min(tl.y, bl.y)),
+                    std::round(std::abs(br.x - bl.x)), std::round(std::abs(bl.y - tl.y))};
+        SDL_RenderFillRectF(m_Renderer, &d);
+        return;
+    }
+    SDL_Color col{ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+    SDL_Vertex v[4] = {{{bl.x, bl.y}, col, {0, 0}}, {{br.x, br.y}, col, {0, 0}},
+                       {{tr.x, tr.y}, col, {0, 0}}, {{tl.x, tl.y}, col, {0, 0}}};
+    int idx[6] = {0, 1, 2, 0, 2, 3};
+    SDL_RenderGeometry(m_Renderer, nullptr, v, 4, idx, 6);
+}
+
+void Painter::DrawTriangles(const TextureRef& tex, const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs,
+                            const std::vector<int>& indices, Color tint) {
+    if (!tex || pts.size() != uvs.size() || indices.empty() || tint.a <= 0.002f) return;
+    SDL_Color col{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
+    std::vector<SDL_Vertex> v(pts.size());
+    for (size_t i = 0; i < pts.size(); ++i) {
+        Vec2 s = ToScreen(pts[i]);
+        v[i] = {{s.x, s.y}, col, {uvs[i].x, uvs[i].y}};
+    }
+    SDL_SetTextureColorMod(tex.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(tex.texture, 255);
+    SDL_RenderGeometry(m_Renderer, tex.texture, v.data(), static_cast<int>(v.size()), indices.data(),
+                       static_cast<int>(indices.size()));
+}
+
+}  // namespace Kestrune::Engine

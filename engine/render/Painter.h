@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/Viewport.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace Kestrune::Engine {
+
+class Sprite;
+
+// Four corners in canvas units (y up): bottom-left, bottom-right, top-right, top-left.
+struct Quad {
+    Vec2 bl, br, tr, tl;
+    static Quad FromRect(const Rect& r) {
+        return {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+    }
+};
+
+// A texture and its size in pixels.
+struct TextureRef {
+    SDL_Texture* texture = nullptr;
+    int width = 0, height = 0;
+    explicit operator bool() const { return texture != nullptr; }
+};
+
+// Draws into an SDL renderer in canvas units. Owns the textures made from sprites and text lines
+// for this renderer and drops the ones not used for a while.
+class Painter {
+public:
+    explicit Painter(SDL_Renderer* renderer);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
+
+    SDL_Renderer* Native() const { return m_Renderer; }
+    void BeginFrame(const Viewport& viewport, Color clear, Color letterbox);
+    void EndFrame();
+    const Viewport& GetViewport() const { return m_Viewport; }
+    float PixelsPerUnit() const { return m_Viewport.Scale(); }
+    Vec2 ToScreen(Vec2 canvas) const { return m_Viewport.CanvasToScreen(canvas); }
+
+    // The sprite's pixels for a size on screen (vector art is drawn at that size).
+    TextureRef SpriteTexture(Sprite& sprite, int pixelWidth, int pixelHeight);
+    // One line of text, white, at a pixel size (tint it with the colour of the draw).
+    TextureRef TextTexture(const std::string& line, FontStyle style, int pixelSize, int outlinePixels = 0);
+
+    // Draws part of a texture (src in texture pixels; null = all) into a quad.
+    void DrawTexture(const TextureRef& tex, const Rect* src, const Quad& dst, Color tint);
+    void FillQuad(const Quad& dst, Color color);
+    // Textured triangles: points in canvas units, uv in 0..1 of the texture.
+    void DrawTriangles(const TextureRef& tex, const std::vector<Vec2>& points, const std::vector<Vec2>& uvs,
+                       const std::vector<int>& indices, Color tint);
+
+    size_t CachedTextureCount() const { return m_Textures.size() + m_Text.size(); }
+
+private:
+    struct Entry {
+        TextureRef ref;
+        uint64_t lastFrame = 0;
+    };
+    SDL_Renderer* m_Renderer;
+    Viewport m_Viewport;
+    uint64_t m_Frame = 0;
+    std::unordered_map<uint64_t, Entry> m_Textures;  // by raster id
+    std::unordered_map<std::string, Entry> m_Text;
+};
+
+}  // namespace Kestrune::Engine

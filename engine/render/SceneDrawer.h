@@ -1,0 +1,17 @@
+#pragma once
+
+namespace Kestrune::Engine {
+
+class Engine;
+class Painter;
+struct Viewport;
+struct Color;
+
+// Draws the engine's scene with a painter: camera canvases, world sprites, overlay canvases.
+class SceneDrawer {
+public:
+    static void Draw(Engine& engine, Painter& painter, const Viewport& viewport, const Color& clear,
+                     const Color& letterbox);
+};
+
+}  // namespace Kestrune::Engine

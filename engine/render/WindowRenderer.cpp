@@ -1,0 +1,95 @@
+#include "engine/render/WindowRenderer.h"
+
+#include <SDL.h>
+
+#include "engine/input/Input.h"
+#include "engine/render/Painter.h"
+#include "engine/render/SceneDrawer.h"
+#include "engine/render/SdlContext.h"
+
+namespace Kestrune::Engine {
+
+WindowRenderer::WindowRenderer(const WindowOptions& o) {
+    if (!SdlContext::AcquireVideo()) {
+        m_Error = "cannot open a display: " + SdlContext::LastError();
+        return;
+    }
+    m_VideoAcquired = true;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    m_Window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height, flags);
+    if (!m_Window) {
+        m_Error = std::string("cannot create the window: ") + SDL_GetError();
+        return;
+    }
+    SDL_SetWindowMinimumSize(m_Window, 180, 320);
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (o.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    m_Renderer = SDL_CreateRenderer(m_Window, -1, rflags);
+    if (!m_Renderer) m_Renderer = SDL_CreateRenderer(m_Window, -1, SDL_RENDERER_SOFTWARE);
+    if (!m_Renderer) {
+        m_Error = std::string("cannot create a renderer: ") + SDL_GetError();
+        return;
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(m_Renderer, &info);
+    m_Vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    m_Painter = std::make_unique<Painter>(m_Renderer);
+    UpdateViewport();
+}
+
+WindowRenderer::~WindowRenderer() {
+    m_Painter.reset();
+    if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+    if (m_Window) SDL_DestroyWindow(m_Window);
+    if (m_VideoAcquired) SdlContext::ReleaseVideo();
+}
+
+void WindowRenderer::UpdateViewport() {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(m_Renderer, &w, &h);
+    m_Viewport.pixelWidth = std::max(1, w);
+    m_Viewport.pixelHeight = std::max(1, h);
+    if (Engine::HasCurrent()) Input::Get().SetViewport(m_Viewport);
+}
+
+bool WindowRenderer::PumpEvents() {
+    if (!m_Window) return false;
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT: m_CloseRequested = true; break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_CloseRequested = true;
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+                    UpdateViewport();
+                break;
+            default:
+                if (Engine::HasCurrent()) {
+                    // Mouse coordinates are in window points; the renderer may have more pixels.
+                    if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION) {
+                        int ww = 1, wh = 1;
+                        SDL_GetWindowSize(m_Window, &ww, &wh);
+                        float sx = float(m_Viewport.pixelWidth) / std::max(1, ww);
+                        float sy = float(m_Viewport.pixelHeight) / std::max(1, wh);
+                        if (e.type == SDL_MOUSEMOTION) {
+                            e.motion.x = static_cast<Sint32>(e.motion.x * sx);
+                            e.motion.y = static_cast<Sint32>(e.motion.y * sy);
+                        } else {
+                            e.button.x = static_cast<Sint32>(e.button.x * sx);
+                            e.button.y = static_cast<Sint32>(e.button.y * sy);
+                        }
+                    }
+                    Input::Get().HandleSdlEvent(e);
+                }
+        }
+    }
+    return !m_CloseRequested;
+}
+
+void WindowRenderer::RenderFrame(Engine& engine) {
+    if (!m_Painter) return;
+    SceneDrawer::Draw(engine, *m_Painter, m_Viewport, clearColor, letterboxColor);
+    SDL_RenderPresent(m_Renderer);
+}
+
+}  // namespace Kestrune::Engine

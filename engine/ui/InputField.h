@@ -1,0 +1,58 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Ref.h"
+#include "engine/ui/CallbackList.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
+
+namespace Kestrune::Engine {
+
+// A one-line text entry. Tap to focus (starts SDL text input, so the phone shows its keyboard);
+// typed text is appended at the end, Backspace removes the last character, Return submits and
+// leaves the field. characterLimit counts characters (UTF-8 code points), 0 = no limit.
+class InputField : public Selectable {
+public:
+    enum class ContentType { Standard, Password, IntegerNumber };
+
+    Ref<Text> textComponent;
+    Ref<Text> placeholder;
+    int characterLimit = 0;
+    ContentType contentType = ContentType::Standard;
+    Color caretColor = Color::Rgb(0x3b6cff);
+    float caretWidth = 5;
+    float caretBlinkRate = 1.7f;  // blinks per second
+
+    CallbackList<const std::string&> onValueChanged;
+    CallbackList<const std::string&> onSubmit;
+    CallbackList<const std::string&> onEndEdit;
+
+    const std::string& GetText() const { return m_Text; }
+    // Sets the text (cut to the limit) without raising onValueChanged.
+    void SetTextWithoutNotify(std::string text);
+    void SetText(std::string text);
+    bool IsFocused() const { return m_Focused; }
+    void ActivateInputField();
+    void DeactivateInputField();
+
+    void OnPointerClick(const PointerEventData&) override;
+    void OnDeselect() override;
+
+    static size_t CountCharacters(const std::string& utf8);
+
+protected:
+    void Awake() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void Refresh();
+    std::string Accept(const std::string& typed) const;
+    std::string m_Text;
+    bool m_Focused = false;
+    double m_FocusTime = 0;
+    Ref<Image> m_Caret;
+};
+
+}  // namespace Kestrune::Engine
