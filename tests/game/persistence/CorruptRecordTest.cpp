@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "ChildProcess.h"
 #include "SaveStoreFixture.h"
 #include "game/persistence/GameStateJson.h"
 #include "game/persistence/SaveData.h"
@@ -87,6 +88,25 @@ TEST_F(CorruptRecordTest, EveryUnreadableRecordGetsItsOwnBackup) {
     for (const auto& key : BackupKeys(Store())) kept.push_back(Store().GetString(key));
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(kept, (std::vector<std::string>{"first bad record", "second bad record", "third bad record"}));
+}
+
+// The whole preference file unreadable (a bad disk, an edit by hand): the store keeps the file
+// aside, the data folder reports it, and the game still starts.
+TEST_F(CorruptRecordTest, UnreadablePreferenceFileIsKeptAsideAndReported) {
+    SaveData::LoadLocal();
+    SaveData::State().Currency.Coins = 2500;
+    SaveData::SaveLocal();
+    m_Stores = {};
+    const std::string garbage = "{\"format\": \"kestrune-prefs\", \"entries\": [trunc";
+    std::ofstream(PrefsFile(), std::ios::trunc) << garbage;
+
+    Restart();
+    ASSERT_TRUE(Store().LastOpenError());
+    ASSERT_TRUE(Store().CorruptCopy());
+    EXPECT_EQ(Kestrune::Test::ReadWholeFile(*Store().CorruptCopy()), garbage);
+    ASSERT_EQ(CrashReports().size(), 1u);
+    ASSERT_NO_THROW(SaveData::LoadOnStartup());
+    EXPECT_EQ(SaveData::State().Currency.Coins, 500);
 }
 
 TEST_F(CorruptRecordTest, ReportNeverQuotesTheRecordOrTheKey) {
