@@ -1,14 +1,32 @@
 #pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "game/common/Enums.h"
+#include "game/inventory/BoardSettingsScriptable.h"
 #include "game/inventory/InventoryItem.h"
 
 namespace Kestrune {
 
-// The board of a match. Only the default item factory lives here so far; the match code
-// completes the class.
-class Board {
+// The root of one board design in the match: its data, its frame and the cell grid.
+class Board : public Engine::Component {
 public:
+    std::shared_ptr<const Scriptables::BoardSettingsScriptable> Settings;
+    Engine::Ref<Engine::GameObject> FrameImage;
+    Engine::Ref<Engine::GameObject> GridParent;
+
+    std::string GetId() const;
+    Engine::Transform* GetGridParent() const;
+    // Yard place of piece `index` of `color` (local to the board); zero for anything else.
+    Engine::Vec3 GetPosition(Enums::PlayerColor color, int index) const;
+
     // The record of the default board design (definition in game/inventory/DefaultItems.cpp).
     static Inventory::InventoryItem Create();
+
+protected:
+    void OnEnable() override;
 };
 
 }  // namespace Kestrune

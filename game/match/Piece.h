@@ -1,14 +1,135 @@
 #pragma once
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "game/common/Enums.h"
 #include "game/inventory/InventoryItem.h"
+#include "game/match/PieceConfiguration.h"
+#include "game/match/PlayerPath.h"
 
 namespace Kestrune {
 
-// A piece of a match. Only the default item factory lives here so far; the match code
-// completes the class.
-class Piece {
+class PieceParticleController;
+
+// One token of a seat. Counts the squares it has moved (0 = yard, 57 = finished), walks its
+// path square by square, captures a lone opponent where it stops and flies home when captured.
+class Piece : public Engine::Component {
 public:
+    static constexpr float StepDuration = 0.25f;
+    static constexpr float StepPause = 0.01f;
+    static constexpr float HomeHopDuration = 0.05f;
+    static constexpr int MaxOverlapResults = 10;
+
+    // Raised at the start of every single step of any piece, with its position.
+    static inline Engine::Event<Engine::Vec3> OnPieceMove;
+    // Raised when a piece is captured, with the victim's position.
+    static inline Engine::Event<Engine::Vec3> OnPieceReset;
+    // Raised when a piece reaches the end of its path.
+    static inline Engine::Event<Engine::Vec3> OnPieceAtEnd;
+    // The same two moments with the pieces themselves (statistics, traces).
+    static inline Engine::Event<Piece&, Piece&> OnPieceCaptured;  // capturer, victim
+    static inline Engine::Event<Piece&> OnPieceFinished;
+
+    // Set when a move ends in a capture or an explosion; cleared when any piece completes a move.
+    static bool CollisionInProgress() { return s_CollisionInProgress; }
+
+    // Scene parts.
+    Engine::Ref<Engine::GameObject> PieceImage;
+    Engine::Ref<PieceParticleController> ParticleController;
+    Engine::ObjectTemplate HitEffect;
+    Engine::ObjectTemplate EndEffect;
+    Engine::Ref<Engine::GameObject> WrapperObject;
+    float CollisionRadius = 0.1f;
+    float PieceScale = 1;
+
+    Engine::Event<Piece*> MoveStart;
+    Engine::Event<Piece*> MoveEnd;
+
+    int Id() const { return m_Id; }
+
+    bool IsAtEnd() const { return m_CurrentSquareIdx >= GetPathLength(); }
+    bool IsAtBase() const { return m_CurrentSquareIdx == 0; }
+    bool IsEnabled() const { return m_PieceEnabled; }
+    bool IsArranged() const { return m_IsArranged; }
+    bool IsMoving() const { return m_PieceMoving; }
+    bool IsBotPiece() const { return m_IsBotPiece; }
+    bool CanMoveTo(int token) const { return GetPathLength() - m_CurrentSquareIdx >= token; }
+    Enums::PlayerId GetOwner() const { return m_Player; }
+    Enums::PlayerColor GetColor() const { return m_Color; }
+    Engine::Vec3 GetOriginalScale() const { return {PieceScale, PieceScale, PieceScale}; }
+    Engine::RectTransform* GetRectTransform() const;
+    int GetCurrentIndex() const { return m_CurrentSquareIdx > 1 ? m_CurrentSquareIdx - 1 : 0; }
+    // Squares moved: 0 in the yard, k >= 1 on path position k - 1, the path length when finished.
+    int GetSquaresMoved() const { return m_CurrentSquareIdx; }
+    int GetPathLength() const { return m_Path ? static_cast<int>(m_Path->size()) : 0; }
+    int GetCurrentToken() const { return m_CurrentToken; }
+    // Squares the pending move covers: the token, but a six out of the yard is one step.
+    int GetPendingSteps() const;
+    // The cell where the pending move ends; null without a path.
+    Engine::GameObject* GetTargetSquare() const;
+    // The cell the piece stands on; null before its first move.
+    Engine::GameObject* GetCurrentSquare() const { return m_CurrentSquare.Get(); }
+    Engine::Vec2 GetAnchorPosition() const { return m_AnchorPosition; }
+
+    void Configure(const PieceConfiguration& configuration);
+    void ActivateWithToken(int token);
+    void Deactivate();
+    void SetArranged(bool arranged) { m_IsArranged = arranged; }
+    void SetBotPiece(bool bot) { m_IsBotPiece = bot; }
+    // The tap handler of the piece's button.
+    void Tap();
+    // A tap regardless of bots.
+    void AutoMove() { StartMove(); }
+    void StartMove();
+    void MoveToHome(bool enableMoveEffect);
+    void PlaceBomb();
+    void ResetAnchorPosition();
+
+    // Puts the piece at once on the square it reaches after `squaresMoved` squares, as if its
+    // last move had ended there, without any capture (tools and tests lay out positions).
+    void PlaceAt(int squaresMoved);
+
     // The record of the default piece design (definition in game/inventory/DefaultItems.cpp).
     static Inventory::InventoryItem Create();
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Move();
+    void MoveComplete();
+    bool CheckCollision();
+    bool ExplodeBombIfAvailable(const std::vector<Engine::GameObject*>& hits);
+    void Capture(Piece& victim);
+    void LayOwnBomb();
+    void HideOwnBomb();
+    void StartHighlight();
+    void StopHighlight();
+    void SetColliderEnabled(bool enabled);
+    void SetSortingOrder(int order);
+    Engine::Vec3 CellPosition(int pathPosition) const;
+
+    static inline bool s_CollisionInProgress = false;
+
+    int m_Id = 0;
+    Engine::Ref<Engine::GameObject> m_CurrentSquare;
+    Engine::Vec3 m_HolderPosition;
+    std::shared_ptr<PlayerPath> m_Path;
+    Enums::PlayerColor m_Color = Enums::PlayerColor::Blue;
+    Enums::PlayerId m_Player = Enums::PlayerId::One;
+    Engine::Vec2 m_AnchorPosition;
+    int m_CurrentSquareIdx = 0;
+    int m_CurrentToken = 0;
+    bool m_PieceEnabled = false;
+    bool m_PieceMoving = false;
+    bool m_IsArranged = false;
+    bool m_IsBotPiece = false;
+    bool m_Highlighted = false;
+    Engine::CallHandle m_HighlightDelay;
 };
 
 }  // namespace Kestrune

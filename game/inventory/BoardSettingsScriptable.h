@@ -1,0 +1,21 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "game/inventory/InventoryItemScriptableBase.h"
+
+namespace Kestrune::Scriptables {
+
+// A board design. Positions are local to the board's root (the board drawn unrotated, y up,
+// origin at the centre of cell 113); the yard lists hold one place per piece 0-3.
+struct BoardSettingsScriptable : InventoryItemScriptableBase {
+    Engine::Vec3 BlueTagPosition, RedTagPosition, GreenTagPosition, YellowTagPosition;
+    std::vector<Engine::Vec3> BluePositions, RedPositions, GreenPositions, YellowPositions;
+
+    // Cell numbers (1-225) tagged "Safe": a piece standing there can't be captured.
+    std::vector<int> SafeCells;
+    // Cell numbers whose square allows a bomb to be laid.
+    std::vector<int> BombCells;
+};
+
+}  // namespace Kestrune::Scriptables

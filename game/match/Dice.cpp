@@ -1,0 +1,135 @@
+#include "game/match/Dice.h"
+
+#include <algorithm>
+
+#include "engine/core/Random.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "engine/tween/Tweens.h"
+#include "game/match/DiceRollController.h"
+#include "game/match/Extensions.h"
+#include "game/match/GameManager.h"
+#include "game/match/GamePlay.h"
+#include "game/match/YieldInstructions.h"
+#include "game/services/LudoAnalytics.h"
+
+namespace Kestrune {
+
+void Dice::Awake() {
+    ChooseDesign();
+    m_ShowFaces = !InitWithBlank;
+    SetHandShown(false);
+}
+
+void Dice::ChooseDesign() {
+    if (Designs.empty()) return;
+    std::string id;
+    if (GameManager::GetGameMode() == Enums::GameMode::Battle && Id == Enums::PlayerId::One) {
+        id = ActiveDesignId;
+    } else {
+        // The first design is four times as likely as each other one.
+        std::vector<std::string> ids;
+        std::vector<int> weights;
+        for (size_t i = 0; i < Designs.size(); ++i) {
+            ids.push_back(Designs[i] ? Designs[i]->Id : std::string());
+            weights.push_back(i == 0 ? 4 : 1);
+        }
+        id = Extensions::Choose(ids, weights);
+    }
+    for (const auto& design : Designs)
+        if (design && design->Id == id) {
+            m_Settings = design;
+            break;
+        }
+}
+
+void Dice::EnableDice() {
+    if (m_DiceEnabled) return;
+    m_DiceEnabled = true;
+    SetHandShown(true);
+    m_ShowFaces = false;
+    StartTapAnimation();
+}
+
+void Dice::DisableDice() {
+    m_DiceEnabled = false;
+    StopTapAnimation();
+    SetHandShown(false);
+}
+
+void Dice::EnableAndRoll() {
+    EnableDice();
+    Roll();
+}
+
+void Dice::AutoRoll() {
+    m_AutoRoll.Cancel();
+    m_AutoRoll = YieldInstructions::AfterBackOff(*this, [this] { StartRoll(); });
+}
+
+void Dice::Tap() {
+    if (m_IsBotDice) return;
+    StartRoll();
+}
+
+void Dice::StartRoll() {
+    // A roll asked for while a captured piece flies home is dropped.
+    if (GamePlay::WaitForBackOff()) return;
+    Roll();
+}
+
+void Dice::Roll() {
+    if (m_DiceRolling || !m_DiceEnabled) return;
+    m_DiceRolling = true;
+    const int r = Engine::Random::Range(0, 6);
+    OnRollStart.Raise(Id, r);
+    if (Id == Enums::PlayerId::One) LudoAnalytics::LogEvent(LudoAnalytics::EventClickRoll);
+    const bool handWasShown = HandIcon && HandIcon->ActiveSelf();
+    SetHandShown(false);
+    const int face = m_PreConfiguredIdx != -1 ? std::clamp(m_PreConfiguredIdx, 0, 5) : r;
+    m_PreConfiguredIdx = -1;
+    m_ShowFaces = true;
+    Engine::Ref<Dice> self(this);
+    auto done = [self, face, handWasShown] {
+        Dice* d = self.Get();
+        if (!d) return;
+        if (handWasShown) d->SetHandShown(true);
+        d->m_RolledIdx = face;
+        d->RollComplete(face);
+    };
+    if (DiceRollController* controller = RollController.Get())
+        controller->Roll(m_Settings.get(), face, std::move(done));
+    else
+        YieldInstructions::After(*this, DiceRollController::RollDuration, std::move(done));
+}
+
+void Dice::RollComplete(int faceIndex) {
+    DisableDice();
+    OnRoll.Raise(Id, faceIndex + 1);
+    m_DiceRolling = false;
+}
+
+void Dice::SetHandShown(bool shown) {
+    if (Engine::GameObject* hand = HandIcon.Get()) hand->SetActive(shown);
+}
+
+void Dice::OnDisable() { StopTapAnimation(); }
+
+}  // namespace Kestrune
+
+// ---- tap animation
+
+namespace Kestrune {
+
+void Dice::StartTapAnimation() {
+    Engine::Transform& t = GetTransform();
+    if (Engine::Tweens::IsTweening(t)) return;
+    t.SetLocalScale(Engine::Vec3::One());
+    Engine::DOScale(t, 1.1f, 0.25f).SetLoops(-1, Engine::LoopType::Yoyo).SetEase(Engine::Ease::Linear);
+}
+
+void Dice::StopTapAnimation() {
+    Engine::Tweens::KillTweensOf(GetTransform());
+    GetTransform().SetLocalScale(Engine::Vec3::One());
+}
+
+}  // namespace Kestrune

@@ -1,0 +1,136 @@
+#include "game/match/GamePlay.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/match/BoardSetup.h"
+#include "game/match/Dice.h"
+#include "game/match/GameManager.h"
+#include "game/match/Piece.h"
+#include "game/match/Player.h"
+#include "game/services/LudoAnalytics.h"
+
+namespace Kestrune {
+
+using Enums::PlayerId;
+
+Piece* GamePlay::CurrentPiece() { return s_CurrentPiece.Get(); }
+void GamePlay::SetCurrentPiece(Piece* piece) { s_CurrentPiece = piece; }
+
+void GamePlay::Awake() {
+    // A match left while a piece flew home must not hold up the next one.
+    s_WaitForBackOff = false;
+    s_CurrentPiece.Reset();
+}
+
+void GamePlay::OnDestroy() {
+    s_WaitForBackOff = false;
+    s_CurrentPiece.Reset();
+    m_SeatSubscriptions.clear();
+    m_Players.clear();
+}
+
+void GamePlay::OnEnable() {
+    ListenWhileEnabled(BoardSetup::OnBoardSetupComplete.Subscribe(
+        [this](const std::vector<Player*>& players) { OnBoardSetupComplete(players); }));
+}
+
+void GamePlay::OnBoardSetupComplete(const std::vector<Player*>& players) {
+    LudoAnalytics::LogEvent(LudoAnalytics::EventGameStart,
+                            {{"player_count", std::string(Enums::ToString(GameManager::GetPlayerCount()))},
+                             {"game_type", std::string(Enums::ToString(GameManager::GetGameType()))},
+                             {"game_mode", std::string(Enums::ToString(GameManager::GetGameMode()))},
+                             {"player_color", std::string(Enums::ToString(GameManager::GetPlayerColor()))}});
+    m_Players = players;
+    m_FreeTurnTaken = false;
+    m_GameOver = false;
+    std::erase(m_Players, nullptr);
+    std::sort(m_Players.begin(), m_Players.end(),
+              [](Player* a, Player* b) { return static_cast<int>(a->Id) < static_cast<int>(b->Id); });
+
+    auto plays = [](PlayerId id) {
+        switch (GameManager::GetPlayerCount()) {
+            case Enums::PlayersCount::Two: return id == PlayerId::One || id == PlayerId::Three;
+            case Enums::PlayersCount::Three: return id != PlayerId::Four;
+            default: return true;
+        }
+    };
+    std::vector<Player*> playing;
+    for (Player* p : m_Players) {
+        if (plays(p->Id))
+            playing.push_back(p);
+        else
+            p->Remove();
+    }
+    m_Players = std::move(playing);
+    if (m_Players.empty()) return;
+    m_TurnIndex = std::clamp(m_TurnIndex, 0, static_cast<int>(m_Players.size()) - 1);
+    for (Player* p : m_Players) p->DisableTap();
+    // Against bots the very first roll is a six.
+    GiveTurn(m_TurnIndex, GameManager::GetGameType() == Enums::GameType::WithBot);
+}
+
+void GamePlay::GiveTurn(int index, bool forceSix) {
+    Player* seat = m_Players[static_cast<size_t>(index)];
+    if (forceSix)
+        if (Dice* dice = seat->PlayerDice.Get()) dice->PreConfigureRollIdx(5);
+    auto& subs = m_SeatSubscriptions[static_cast<int>(seat->Id)];
+    subs.first = seat->PieceMoved.Subscribe([this, seat](PlayerId) { CheckNextAction(seat); });
+    subs.second = seat->NothingToMove.Subscribe([this, seat](PlayerId) { CheckNextAction(seat); });
+    OnTurnStart.Raise(seat, forceSix);
+    seat->EnableTap();
+}
+
+void GamePlay::ChangeTurn(bool forceSix) {
+    for (Player* p : m_Players) p->DisableTap();
+    GiveTurn(m_TurnIndex, forceSix);
+}
+
+void GamePlay::CheckNextAction(Player* seat) {
+    if (m_GameOver) return;
+    for (Player* p : m_Players) {
+        if (!p->IsOutOfPieces()) continue;
+        m_GameOver = true;
+        LudoAnalytics::LogEvent(LudoAnalytics::EventGameEnd);
+        OnGameEnd.Raise(p);
+        return;
+    }
+    DecideNextTurn(seat);
+}
+
+void GamePlay::DecideNextTurn(Player* seat) {
+    const int value = seat->GetCurrentToken();
+    Piece* lastMoved = GameManager::GetLastMovedPiece();
+    Piece* killer = GameManager::GetLastPieceKiller();
+
+    if (lastMoved && !seat->IsOutOfPieces() && lastMoved->GetOwner() == seat->Id && value != 6 &&
+        lastMoved->IsAtEnd()) {
+        // A piece brought home earns another roll.
+        GameManager::SetLastMovedPiece(nullptr);
+        ChangeTurn(false);
+        return;
+    }
+    if (killer && !seat->IsOutOfPieces()) {
+        // Reported by the victim's seat once its piece is back in the yard; the turn index
+        // never left the capturer.
+        GameManager::SetLastPieceKiller(nullptr);
+        ChangeTurn(false);
+        return;
+    }
+    if (value == 6 && !m_FreeTurnTaken) {
+        m_FreeTurnTaken = true;
+    } else {
+        m_TurnIndex = (m_TurnIndex + 1) % static_cast<int>(m_Players.size());
+        m_FreeTurnTaken = false;
+    }
+    // After three empty rolls a seat gets one six, once per match.
+    bool forceSix = false;
+    Player* next = m_Players[static_cast<size_t>(m_TurnIndex)];
+    if (next->IsSkipTurnsExceeded() && !next->IsFreeTurnTaken()) {
+        next->TakeFreeTurn();
+        forceSix = true;
+    }
+    ChangeTurn(forceSix);
+}
+
+}  // namespace Kestrune

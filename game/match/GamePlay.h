@@ -1,0 +1,56 @@
+#pragma once
+#include <map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+
+namespace Kestrune {
+
+class Piece;
+class Player;
+
+// Runs a match once the board is set up: which seats play, whose turn it is, the bonus turns,
+// and the end when one seat has brought all four pieces home.
+class GamePlay : public Engine::Component {
+public:
+    // Raised once when the match is over, with the seat that finished all its pieces.
+    static inline Engine::Event<Player*> OnGameEnd;
+    // Raised each time a seat's turn starts, with whether its die was preset to a six.
+    static inline Engine::Event<Player*, bool> OnTurnStart;
+
+    // The piece whose move started last; none once its match has gone.
+    static Piece* CurrentPiece();
+    static void SetCurrentPiece(Piece* piece);
+    // A piece is flying back to its yard: dice don't roll and no second piece is sent home.
+    static bool WaitForBackOff() { return s_WaitForBackOff; }
+    static void SetWaitForBackOff(bool waiting) { s_WaitForBackOff = waiting; }
+
+    const std::vector<Player*>& GetPlayers() const { return m_Players; }
+    int GetTurnIndex() const { return m_TurnIndex; }
+    bool IsGameOver() const { return m_GameOver; }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDestroy() override;
+
+private:
+    void OnBoardSetupComplete(const std::vector<Player*>& players);
+    void GiveTurn(int index, bool forceSix);
+    void ChangeTurn(bool forceSix);
+    void CheckNextAction(Player* seat);
+    void DecideNextTurn(Player* seat);
+
+    static inline Engine::Ref<Piece> s_CurrentPiece;
+    static inline bool s_WaitForBackOff = false;
+
+    std::vector<Player*> m_Players;
+    std::map<int, std::pair<Engine::Subscription, Engine::Subscription>> m_SeatSubscriptions;
+    bool m_FreeTurnTaken = false;
+    bool m_GameOver = false;
+    int m_TurnIndex = 0;
+};
+
+}  // namespace Kestrune

@@ -1,0 +1,265 @@
+#include "game/match/Piece.h"
+
+#include <algorithm>
+
+#include "engine/core/Random.h"
+#include "engine/tween/TweenShortcuts.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "game/match/GameManager.h"
+#include "game/match/GamePlay.h"
+#include "game/match/MatchPhysics.h"
+#include "game/match_ui/PieceParticleController.h"
+#include "game/wallet/ProfileManager.h"
+
+namespace Kestrune {
+
+using namespace Engine;
+
+void Piece::Awake() {
+    GetTransform().SetLocalScale(GetOriginalScale());
+    if (auto* button = GetComponent<Button>()) {
+        Ref<Piece> self(this);
+        button->onClick.AddListener([self] {
+            if (Piece* p = self.Get()) p->Tap();
+        });
+    }
+}
+
+void Piece::OnDestroy() {
+    m_HighlightDelay.Cancel();
+    Tweens::KillTweensOf(&GetGameObject());
+    if (GameObject* wrapper = WrapperObject.Get()) Tweens::KillTweensOf(wrapper);
+    if (GameObject* image = PieceImage.Get()) Tweens::KillTweensOf(image);
+    m_Path.reset();
+}
+
+RectTransform* Piece::GetRectTransform() const { return GetGameObject().GetRectTransform(); }
+
+int Piece::GetPendingSteps() const { return (m_CurrentSquareIdx == 0 && m_CurrentToken == 6) ? 1 : m_CurrentToken; }
+
+GameObject* Piece::GetTargetSquare() const {
+    const int length = GetPathLength();
+    if (length == 0) return nullptr;
+    const int position = std::clamp(m_CurrentSquareIdx + GetPendingSteps() - 1, 0, length - 1);
+    return (*m_Path)[static_cast<size_t>(position)].Get();
+}
+
+Vec3 Piece::CellPosition(int pathPosition) const {
+    if (m_Path && pathPosition >= 0 && pathPosition < GetPathLength())
+        if (GameObject* cell = (*m_Path)[static_cast<size_t>(pathPosition)].Get()) return cell->GetTransform().Position();
+    return GetTransform().Position();
+}
+
+void Piece::Configure(const PieceConfiguration& c) {
+    m_Id = c.Id;
+    m_Path = c.Path;
+    m_Color = c.Color;
+    m_Player = c.Owner;
+    m_HolderPosition = c.HolderPosition;
+    if (PieceParticleController* trail = ParticleController.Get()) {
+        trail->SetParticleColor(c.Color);
+        trail->SetEnabled(false);
+    }
+    if (GameObject* image = PieceImage.Get()) {
+        if (auto* img = image->GetComponent<Image>()) img->SetSprite(c.Sprite.Sprite);
+        image->GetTransform().SetLocalPosition(c.IconPosition);
+    }
+    if (RectTransform* rect = GetRectTransform()) rect->SetSize(c.IconSize);
+    // The piece's own bomb takes the piece colour with the Battle mode.
+}
+
+void Piece::ActivateWithToken(int token) {
+    if (m_PieceEnabled) return;
+    m_CurrentToken = token;
+    StartHighlight();
+    m_PieceEnabled = true;
+}
+
+void Piece::Deactivate() {
+    m_PieceEnabled = false;
+    StopHighlight();
+}
+
+void Piece::Tap() {
+    if (m_IsBotPiece) return;
+    StartMove();
+}
+
+void Piece::StartMove() {
+    if (!m_PieceEnabled || m_PieceMoving) return;
+    StopHighlight();
+    Move();
+}
+
+void Piece::SetSortingOrder(int order) {
+    if (auto* canvas = GetComponent<Canvas>()) canvas->sortingOrder = order;
+}
+
+void Piece::SetColliderEnabled(bool enabled) { MatchPhysics::SetColliderEnabled(GetGameObject(), enabled); }
+
+void Piece::Move() {
+    if (m_PieceMoving) return;
+    m_PieceMoving = true;
+    SetSortingOrder(3);
+    Tweens::KillTweensOf(&GetGameObject());
+    GamePlay::SetCurrentPiece(this);
+    SetColliderEnabled(false);
+    const int steps = GetPendingSteps();
+    MoveStart.Raise(this);
+
+    Transform& t = GetTransform();
+    Sequence walk = Tweens::NewSequence(&GetGameObject());
+    for (int i = 0; i < steps && m_CurrentSquareIdx < GetPathLength(); ++i) {
+        walk.AppendCallback([this] { OnPieceMove.Raise(GetTransform().Position()); });
+        walk.Append(DOMove(t, CellPosition(m_CurrentSquareIdx), StepDuration).SetEase(Ease::Linear));
+        ++m_CurrentSquareIdx;  // counted while the walk is built
+        walk.AppendInterval(StepPause);
+    }
+    walk.AppendCallback([this] { MoveComplete(); });
+}
+
+void Piece::MoveComplete() {
+    m_PieceMoving = false;
+    s_CollisionInProgress = false;
+    SetSortingOrder(2);
+    SetColliderEnabled(true);
+    if (m_Path && GetPathLength() > 0) m_CurrentSquare = (*m_Path)[static_cast<size_t>(GetCurrentIndex())];
+    if (RectTransform* rect = GetRectTransform()) m_AnchorPosition = rect->anchoredPosition;
+
+    const bool collided = CheckCollision();
+    const bool atEnd = IsAtEnd();
+    const Vec3 position = GetTransform().Position();
+    if (atEnd && EndEffect) {
+        if (GameObject* effect = Engine::Engine::Current().Instantiate(EndEffect, GetGameObject().Parent()))
+            effect->GetTransform().SetPosition(position);
+    }
+    if (m_Player != Enums::PlayerId::One) LayOwnBomb();
+    GameManager::SetLastMovedPiece(this);
+    if (atEnd) {
+        OnPieceAtEnd.Raise(position);
+        OnPieceFinished.Raise(*this);
+    }
+    // After a capture the move is resolved when the victim is back in its yard.
+    if (!collided) MoveEnd.Raise(this);
+}
+
+bool Piece::CheckCollision() {
+    const auto hits = MatchPhysics::Overlap(GetTransform().Position(), CollisionRadius, false, MaxOverlapResults);
+    if (hits.empty()) return false;
+    if (ExplodeBombIfAvailable(hits)) return true;
+    Piece* victim = nullptr;
+    int candidates = 0;
+    for (GameObject* hit : hits) {
+        if (!hit->CompareTag("Piece") || hit->Name() == GetGameObject().Name()) continue;
+        Piece* other = hit->GetComponent<Piece>();
+        if (!other || other->GetColor() == m_Color) continue;
+        GameObject* square = other->GetCurrentSquare();
+        if (square && square->CompareTag("Safe")) continue;
+        victim = other;
+        ++candidates;
+    }
+    // A pair (of one colour or of two) is safe, and so is a piece on a safe cell.
+    if (candidates != 1 || GamePlay::WaitForBackOff()) return false;
+    Capture(*victim);
+    return true;
+}
+
+bool Piece::ExplodeBombIfAvailable(const std::vector<GameObject*>&) {
+    // Bombs laid on the board (Battle mode) are looked at here, before any capture.
+    return false;
+}
+
+void Piece::Capture(Piece& victim) {
+    s_CollisionInProgress = true;
+    victim.HideOwnBomb();
+    const Vec3 at = victim.GetTransform().Position();
+    OnPieceReset.Raise(at);
+    if (HitEffect)
+        if (GameObject* effect = Engine::Engine::Current().Instantiate(HitEffect, victim.GetGameObject().Parent()))
+            effect->GetTransform().SetPosition(at);
+    victim.MoveToHome(false);
+    if (m_Player == Enums::PlayerId::One && ProfileManager::TryData()) ProfileManager::IncreasePawnCaptures();
+    GameManager::SetLastPieceKiller(this);
+    OnPieceCaptured.Raise(*this, victim);
+}
+
+void Piece::MoveToHome(bool enableMoveEffect) {
+    if (GamePlay::WaitForBackOff()) return;
+    SetColliderEnabled(false);
+    if (PieceParticleController* trail = ParticleController.Get()) trail->SetEnabled(enableMoveEffect);
+    Tweens::KillTweensOf(&GetGameObject());
+    m_PieceMoving = false;
+    GamePlay::SetWaitForBackOff(true);
+
+    Transform& t = GetTransform();
+    Sequence back = Tweens::NewSequence(&GetGameObject());
+    for (int position = m_CurrentSquareIdx - 1; position >= 0; --position)
+        back.Append(DOMove(t, CellPosition(position), HomeHopDuration).SetEase(Ease::Linear));
+    m_CurrentSquareIdx = 0;
+    back.Append(DOMove(t, m_HolderPosition, HomeHopDuration).SetEase(Ease::Linear));
+    back.AppendCallback([this] {
+        GamePlay::SetWaitForBackOff(false);
+        if (PieceParticleController* trail = ParticleController.Get()) trail->SetEnabled(false);
+        MoveComplete();
+    });
+}
+
+void Piece::PlaceBomb() {
+    // Lays this piece's bomb on its current cell (Battle mode).
+}
+
+void Piece::LayOwnBomb() {}
+void Piece::HideOwnBomb() {}
+
+void Piece::ResetAnchorPosition() {
+    if (RectTransform* rect = GetRectTransform()) rect->anchoredPosition = m_AnchorPosition;
+}
+
+void Piece::PlaceAt(int squaresMoved) {
+    Tweens::KillTweensOf(&GetGameObject());
+    m_PieceMoving = false;
+    m_CurrentSquareIdx = std::clamp(squaresMoved, 0, GetPathLength());
+    GetTransform().SetPosition(m_CurrentSquareIdx == 0 ? m_HolderPosition : CellPosition(m_CurrentSquareIdx - 1));
+    if (m_Path && GetPathLength() > 0) m_CurrentSquare = (*m_Path)[static_cast<size_t>(GetCurrentIndex())];
+    if (RectTransform* rect = GetRectTransform()) m_AnchorPosition = rect->anchoredPosition;
+    SetColliderEnabled(true);
+}
+
+// ---- movable indication
+
+void Piece::StartHighlight() {
+    GameObject* wrapper = WrapperObject.Get();
+    if (!wrapper || m_Highlighted || m_HighlightDelay.Pending()) return;
+    Ref<Piece> self(this);
+    m_HighlightDelay = Engine::Engine::Current().GetScheduler().Invoke(
+        Random::Range(0.1f, 0.3f),
+        [self] {
+            Piece* p = self.Get();
+            if (!p || !p->m_PieceEnabled) return;
+            GameObject* w = p->WrapperObject.Get();
+            if (!w || Tweens::IsTweening(w)) return;
+            p->m_Highlighted = true;
+            DOScale(w->GetTransform(), 1.1f, 0.25f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::Linear);
+            if (GameObject* image = p->PieceImage.Get()) DOScale(image->GetTransform(), 1.2f, 0.25f);
+        },
+        InstanceId());
+}
+
+void Piece::StopHighlight() {
+    m_HighlightDelay.Cancel();
+    if (!m_Highlighted) return;
+    m_Highlighted = false;
+    GameObject* wrapper = WrapperObject.Get();
+    if (!wrapper) return;
+    Tweens::KillTweensOf(wrapper);
+    DOScale(wrapper->GetTransform(), 1.0f, 0.25f).SetEase(Ease::Linear);
+    if (GameObject* image = PieceImage.Get()) {
+        Tweens::KillTweensOf(image);
+        DOScale(image->GetTransform(), 1.0f, 0.25f);
+    }
+}
+
+}  // namespace Kestrune

@@ -1,0 +1,229 @@
+#include "game/match/Player.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Random.h"
+#include "game/common/Constants.h"
+#include "game/match/BoardSetup.h"
+#include "game/match/Dice.h"
+#include "game/match/GameManager.h"
+#include "game/match/Piece.h"
+#include "game/match/YieldInstructions.h"
+#include "game/match_ui/Avatar.h"
+#include "game/match_ui/PlayerNameTag.h"
+#include "game/match_ui/TimerUI.h"
+#include "game/wallet/ProfileManager.h"
+
+namespace Kestrune {
+
+using Enums::PlayerId;
+
+bool Player::IsBot() const { return GameManager::GetGameType() == Enums::GameType::WithBot && Id != PlayerId::One; }
+
+void Player::OnEnable() {
+    DisableBombsButton();
+    SetManualRollEnabled(false);
+    ListenWhileEnabled(BoardSetup::OnBoardSetupComplete.Subscribe(
+        [this](const std::vector<Player*>& players) { OnBoardSetupComplete(players); }));
+}
+
+void Player::Start() {
+    ShowTimer(false);
+    if (Dice* dice = PlayerDice.Get()) dice->SetBotDice(IsBot());
+    SetName();
+    // Pass-and-play has no advertisements, so no manual roll either.
+    if (GameManager::GetGameType() == Enums::GameType::Local) {
+        if (Engine::GameObject* button = ManualRollButton.Get()) button->SetActive(false);
+        ManualRollButton.Reset();
+    }
+}
+
+void Player::OnDestroy() {
+    m_Pieces.clear();
+    m_MovablePieces.clear();
+    m_PieceSubscriptions.clear();
+    m_RollSubscription.Unsubscribe();
+}
+
+void Player::SetName() {
+    std::string base;
+    if (auto* data = ProfileManager::TryData()) base = data->Name;
+    if (base.empty()) base = Constants::DefaultPlayerName();
+    if (Id == PlayerId::One) {
+        m_Name = base;
+        if (PlayerNameTag* tag = NameTag.Get()) tag->SetName(base + " (You)");
+    } else {
+        // Pass-and-play seats are named like bots too.
+        m_Name = "Bot " + std::to_string(static_cast<int>(Id) + 1);
+        if (PlayerNameTag* tag = NameTag.Get()) tag->SetName(m_Name);
+    }
+}
+
+void Player::SetColor(Enums::PlayerColor color) {
+    m_Color = color;
+    if (Avatar* avatar = AvatarRef.Get()) avatar->SetColor(color);
+}
+
+void Player::AddPiece(Piece* piece) {
+    if (!piece) return;
+    piece->SetBotPiece(IsBot());
+    m_Pieces.emplace_back(piece);
+}
+
+std::vector<Piece*> Player::GetPieces() const {
+    std::vector<Piece*> out;
+    for (const auto& ref : m_Pieces)
+        if (Piece* p = ref.Get()) out.push_back(p);
+    return out;
+}
+
+std::vector<Piece*> Player::GetMovablePieces() const {
+    std::vector<Piece*> out;
+    for (const auto& ref : m_MovablePieces)
+        if (Piece* p = ref.Get()) out.push_back(p);
+    return out;
+}
+
+Avatar* Player::GetAvatar() const { return AvatarRef.Get(); }
+
+int Player::GetScore() const {
+    int score = m_EndedPiecesScore;
+    for (Piece* p : GetPieces()) score += p->GetCurrentIndex();
+    return score;
+}
+
+void Player::OnBoardSetupComplete(const std::vector<Player*>&) {
+    SetUpBombsButton();
+    if (Dice* dice = PlayerDice.Get())
+        m_RollSubscription = dice->OnRoll.Subscribe([this](PlayerId id, int value) { OnRoll(id, value); });
+    for (Piece* piece : GetPieces()) {
+        // Assigning replaces (and so drops) an earlier pair of listeners of this seat.
+        m_PieceSubscriptions[piece->InstanceId().Packed()] = {
+            piece->MoveStart.Subscribe([this](Piece* p) { OnPieceMoveStart(p); }),
+            piece->MoveEnd.Subscribe([this](Piece* p) { OnPieceMoveEnd(p); })};
+    }
+}
+
+void Player::EnableTap() {
+    if (Dice* dice = PlayerDice.Get()) dice->EnableDice();
+    if (IsBot()) {
+        m_BotRoll.Cancel();
+        m_BotRoll = YieldInstructions::After(*this, BotDelay, [this] {
+            if (Dice* dice = PlayerDice.Get()) dice->AutoRoll();
+        });
+        return;
+    }
+    const auto pieces = GetPieces();
+    const bool allInYard = std::all_of(pieces.begin(), pieces.end(), [](Piece* p) { return p->IsAtBase(); });
+    if (!allInYard) SetManualRollEnabled(true);
+}
+
+void Player::DisableTap() {
+    if (Dice* dice = PlayerDice.Get()) dice->DisableDice();
+    DeactivatePieces();
+}
+
+void Player::DeactivatePieces() {
+    for (Piece* p : GetPieces()) p->Deactivate();
+}
+
+void Player::OnRoll(PlayerId id, int value) {
+    if (id != Id) return;
+    m_CurrentToken = value;
+    DeactivatePieces();
+    bool any = false;
+    for (Piece* p : GetPieces()) {
+        const bool movable = p->IsAtBase() ? value == 6 : p->CanMoveTo(value);
+        if (!movable) continue;
+        p->ActivateWithToken(value);
+        any = true;
+    }
+    if (any) {
+        AutoMoveOrWait();
+        EnableBombsButton();
+    } else {
+        ++m_SkipTurns;
+        NothingToMove.Raise(Id);
+    }
+}
+
+void Player::AutoMoveOrWait() {
+    m_MovablePieces.clear();
+    for (Piece* p : GetPieces())
+        if (p->IsEnabled()) m_MovablePieces.emplace_back(p);
+    const bool bot = IsBot();
+    if (bot || m_MovablePieces.size() == 1) ShowTimer(true);
+    if (!bot) return;  // a person taps; with a single choice the timer's end moves it
+    const float duration = TimerRef ? TimerRef->GetDuration() : 2.0f;
+    // Drawn between 1 s and Duration - 1 s, so a bot always moves before its timer runs out.
+    const float delay = Engine::Random::Range(1.0f, std::max(1.0f, duration - 1.0f));
+    m_BotMove.Cancel();
+    m_BotMove = YieldInstructions::After(*this, delay, [this] { StartAutoMove(); });
+}
+
+void Player::StartAutoMove() {
+    if (m_MovablePieces.empty()) return;
+    m_AutoMove.Cancel();
+    m_AutoMove = YieldInstructions::After(*this, YieldInstructions::RollAnimationDelay, [this] {
+        auto movable = GetMovablePieces();
+        if (movable.empty()) return;
+        Piece* piece = movable[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(movable.size())))];
+        if (IsBot()) ArmBombsIfChosen(piece);
+        piece->StartMove();
+    });
+}
+
+void Player::EnableAndRoll() {
+    DeactivatePieces();
+    if (Dice* dice = PlayerDice.Get()) dice->EnableAndRoll();
+}
+
+void Player::SetDiceRoll(int roll) {
+    if (Dice* dice = PlayerDice.Get()) dice->PreConfigureRollIdx(std::clamp(roll, 1, 6) - 1);
+}
+
+void Player::OnPieceMoveStart(Piece*) {
+    ShowTimer(false);
+    DeactivatePieces();
+    DisableBombsButton();
+    SetManualRollEnabled(false);
+}
+
+void Player::OnPieceMoveEnd(Piece* piece) {
+    DeactivatePieces();
+    if (piece && piece->IsAtEnd()) {
+        m_PieceSubscriptions.erase(piece->InstanceId().Packed());
+        m_EndedPiecesScore += piece->GetCurrentIndex();
+        std::erase_if(m_Pieces, [piece](const Engine::Ref<Piece>& r) { return r.Get() == piece; });
+        std::erase_if(m_MovablePieces, [piece](const Engine::Ref<Piece>& r) { return r.Get() == piece; });
+    }
+    AfterMoveBombs(piece);
+    PieceMoved.Raise(Id);
+}
+
+void Player::Remove() {
+    for (Piece* p : GetPieces()) Engine::GameObject::Destroy(&p->GetGameObject());
+    m_Pieces.clear();
+    m_MovablePieces.clear();
+    m_PieceSubscriptions.clear();
+    GetGameObject().SetActive(false);
+}
+
+void Player::ShowTimer(bool shown) {
+    if (TimerUI* timer = TimerRef.Get()) timer->GetGameObject().SetActive(shown);
+}
+
+// ---- hooks for the bombs and manual-roll buttons
+
+void Player::SetUpBombsButton() {}
+void Player::EnableBombsButton() {}
+void Player::DisableBombsButton() {}
+void Player::AfterMoveBombs(Piece*) {}
+void Player::ArmBombsIfChosen(Piece*) {}
+
+void Player::SetManualRollEnabled(bool) {
+    // The manual-roll button (with its advertisement) joins with the manual-roll feature.
+}
+
+}  // namespace Kestrune

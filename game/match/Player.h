@@ -1,0 +1,106 @@
+#pragma once
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scheduler.h"
+#include "game/common/Enums.h"
+
+namespace Kestrune {
+
+class Dice;
+class Piece;
+class TimerUI;
+class PlayerNameTag;
+class Avatar;
+
+// One seat: its die, its pieces, its name tag, avatar and turn timer. Told by the turn manager
+// when its turn starts; rolls (or lets its person roll), enables the movable pieces, moves one
+// (a bot's or the timer's choice, or the person's tap) and reports back.
+class Player : public Engine::Component {
+public:
+    static constexpr float BotDelay = 0.1f;
+
+    Enums::PlayerId Id = Enums::PlayerId::One;
+    Engine::Ref<Dice> PlayerDice;
+    // The bombs button and the manual-roll button; either may be absent.
+    Engine::Ref<Engine::GameObject> BombsButton;
+    Engine::Ref<Engine::GameObject> ManualRollButton;
+    Engine::Ref<TimerUI> TimerRef;
+    Engine::Ref<PlayerNameTag> NameTag;
+    Engine::Ref<Avatar> AvatarRef;
+
+    Engine::Event<Enums::PlayerId> PieceMoved;
+    Engine::Event<Enums::PlayerId> NothingToMove;
+
+    // Called by the turn manager.
+    void EnableTap();
+    void DisableTap();
+    bool IsOutOfPieces() const { return m_Pieces.empty(); }
+    bool IsSkipTurnsExceeded() const { return m_SkipTurns > 2; }
+    bool IsFreeTurnTaken() const { return m_FreeTurnTaken; }
+    void TakeFreeTurn() { m_FreeTurnTaken = true; }
+    int GetCurrentToken() const { return m_CurrentToken; }
+    Enums::PlayerId GetPlayerId() const { return Id; }
+    void Remove();
+
+    // Called by the board set-up.
+    void SetColor(Enums::PlayerColor color);
+    void AddPiece(Piece* piece);
+
+    std::vector<Piece*> GetPieces() const;
+    std::vector<Piece*> GetMovablePieces() const;
+    Enums::PlayerColor GetColor() const { return m_Color; }
+    Avatar* GetAvatar() const;
+    int GetScore() const;
+    // The base name, without " (You)".
+    std::string GetName() const { return m_Name; }
+    int GetSkipTurns() const { return m_SkipTurns; }
+    bool IsBot() const;
+
+    void StartAutoMove();
+    void EnableAndRoll();
+    // Presets the die to show `roll` (clamped to 1-6) on its next roll.
+    void SetDiceRoll(int roll);
+    void SetName();
+
+protected:
+    void OnEnable() override;
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    void OnBoardSetupComplete(const std::vector<Player*>& players);
+    void OnRoll(Enums::PlayerId id, int value);
+    void AutoMoveOrWait();
+    void OnPieceMoveStart(Piece* piece);
+    void OnPieceMoveEnd(Piece* piece);
+    void DeactivatePieces();
+    void ShowTimer(bool shown);
+    // Battle and manual-roll hooks: those features drive their buttons from these points.
+    void SetUpBombsButton();
+    void EnableBombsButton();
+    void DisableBombsButton();
+    void AfterMoveBombs(Piece* piece);
+    void ArmBombsIfChosen(Piece* piece);
+    void SetManualRollEnabled(bool enabled);
+
+    std::vector<Engine::Ref<Piece>> m_Pieces;
+    std::vector<Engine::Ref<Piece>> m_MovablePieces;
+    Enums::PlayerColor m_Color = Enums::PlayerColor::Blue;
+    bool m_FreeTurnTaken = false;
+    int m_CurrentToken = 0;
+    int m_SkipTurns = 0;
+    int m_EndedPiecesScore = 0;
+    std::string m_Name;
+    Engine::Subscription m_RollSubscription;
+    std::map<uint64_t, std::pair<Engine::Subscription, Engine::Subscription>> m_PieceSubscriptions;
+    Engine::CallHandle m_BotRoll;
+    Engine::CallHandle m_BotMove;
+    Engine::CallHandle m_AutoMove;
+};
+
+}  // namespace Kestrune

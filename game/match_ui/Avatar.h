@@ -1,0 +1,41 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
+#include "game/common/Enums.h"
+
+namespace Kestrune::Engine {
+class Image;
+}
+
+namespace Kestrune {
+
+// A seat's portrait: a face in a frame of the seat colour, with eyes that blink now and then.
+class Avatar : public Engine::Component {
+public:
+    static constexpr float BlinkClosedTime = 0.1f;
+
+    Engine::Ref<Engine::Image> AvatarImage;
+    Engine::Ref<Engine::GameObject> EyeOpen;
+    Engine::Ref<Engine::GameObject> EyeClosed;
+    Engine::Ref<Engine::Image> FrameImage;
+    Engine::SpritePtr BlueFrame, RedFrame, GreenFrame, YellowFrame;
+
+    void SetAvatar(Engine::SpritePtr sprite);
+    void SetColor(Enums::PlayerColor color);
+    Enums::PlayerColor GetColor() const { return m_Color; }
+    Engine::SpritePtr GetAvatarSprite() const { return m_Face; }
+    bool EyesOpen() const;
+
+protected:
+    void Start() override;
+
+private:
+    void ScheduleBlink();
+    void SetEyes(bool open);
+
+    Enums::PlayerColor m_Color = Enums::PlayerColor::Blue;
+    Engine::SpritePtr m_Face;
+};
+
+}  // namespace Kestrune

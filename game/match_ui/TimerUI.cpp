@@ -1,0 +1,49 @@
+#include "game/match_ui/TimerUI.h"
+
+#include "engine/tween/Tweens.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+
+namespace Kestrune {
+
+void TimerUI::Awake() {
+    m_CanvasGroup = GetComponent<Engine::CanvasGroup>();
+    m_Image = GetComponent<Engine::Image>();
+}
+
+void TimerUI::SetFill(float fill) {
+    m_Fill = fill;
+    if (Engine::Image* image = m_Image.Get()) image->SetFillAmount(fill);
+}
+
+void TimerUI::SetAlpha(float alpha) {
+    if (Engine::CanvasGroup* group = m_CanvasGroup.Get()) group->alpha = alpha;
+}
+
+float TimerUI::GetAlpha() const {
+    const Engine::CanvasGroup* group = m_CanvasGroup.Get();
+    return group ? group->alpha : 1.0f;
+}
+
+void TimerUI::OnEnable() {
+    SetFill(1);
+    SetAlpha(0);
+    m_AlphaTween = Engine::Tweens::To<float>(
+                       this, [this] { return GetAlpha(); }, [this](float a) { SetAlpha(a); }, 1.0f, 0.25f)
+                       .SetEase(Engine::Ease::Linear);
+    m_FillTween = Engine::Tweens::To<float>(
+                      this, [this] { return m_Fill; }, [this](float f) { SetFill(f); }, 0.0f, Duration)
+                      .SetEase(Engine::Ease::Linear)
+                      .OnComplete([this] {
+                          OnTimerEnd.Raise();
+                          GetGameObject().SetActive(false);
+                      });
+}
+
+void TimerUI::OnDisable() {
+    // Stopped early: no OnTimerEnd.
+    m_FillTween.Kill();
+    m_AlphaTween.Kill();
+}
+
+}  // namespace Kestrune

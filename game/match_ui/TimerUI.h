@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
+
+namespace Kestrune::Engine {
+class CanvasGroup;
+class Image;
+}  // namespace Kestrune::Engine
+
+namespace Kestrune {
+
+// A seat's turn timer: a ring around the avatar that empties over Duration once its object is
+// activated, then raises OnTimerEnd and hides itself.
+class TimerUI : public Engine::Component {
+public:
+    float Duration = 6;
+    Engine::Event<> OnTimerEnd;
+
+    float GetDuration() const { return Duration; }
+    // Time left as a fraction (1 = full).
+    float GetFill() const { return m_Fill; }
+    bool IsRunning() const { return m_FillTween.IsActive(); }
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void SetFill(float fill);
+    void SetAlpha(float alpha);
+    float GetAlpha() const;
+
+    Engine::Ref<Engine::CanvasGroup> m_CanvasGroup;
+    Engine::Ref<Engine::Image> m_Image;
+    Engine::Tween m_FillTween;
+    Engine::Tween m_AlphaTween;
+    float m_Fill = 1;
+};
+
+}  // namespace Kestrune

@@ -1,0 +1,61 @@
+#include "game/wallet/ProfileManager.h"
+
+#include "game/persistence/SaveData.h"
+
+namespace Kestrune {
+
+using DataPersistence::PlayerData;
+using DataPersistence::SaveData;
+
+PlayerData& ProfileManager::Data() { return SaveData::State().Player; }
+
+PlayerData* ProfileManager::TryData() { return SaveData::HasState() ? &SaveData::State().Player : nullptr; }
+
+template <typename Change>
+void ProfileManager::Apply(Change change) {
+    change(Data());
+    SaveData::SaveLocal();
+}
+
+void ProfileManager::SetName(const std::string& name) {
+    Apply([&](PlayerData& d) { d.Name = name; });
+    // The backend display name follows with the backend data manager (PlayFabManager::UpdateName).
+}
+
+void ProfileManager::IncreaseTotalGames() {
+    Apply([](PlayerData& d) { ++d.TotalGames; });
+}
+
+void ProfileManager::IncreaseGameWins() {
+    Apply([](PlayerData& d) {
+        ++d.GameWins;
+        ++d.WinStreak;
+    });
+}
+
+void ProfileManager::IncreasePlayer2Wins() {
+    Apply([](PlayerData& d) {
+        ++d.Player2Wins;
+        d.WinStreak = 0;
+    });
+}
+
+void ProfileManager::IncreasePlayer3Wins() {
+    Apply([](PlayerData& d) {
+        ++d.Player3Wins;
+        d.WinStreak = 0;
+    });
+}
+
+void ProfileManager::IncreasePlayer4Wins() {
+    Apply([](PlayerData& d) {
+        ++d.Player4Wins;
+        d.WinStreak = 0;
+    });
+}
+
+void ProfileManager::IncreasePawnCaptures() {
+    Apply([](PlayerData& d) { ++d.PawnCaptures; });
+}
+
+}  // namespace Kestrune

@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+
+#include "game/persistence/PlayerData.h"
+
+namespace Kestrune {
+
+// The one place that changes the player's name and statistics; every change is written at once.
+class ProfileManager {
+public:
+    // The player record of the current save state (read afresh on each use).
+    static DataPersistence::PlayerData& Data();
+    // The same, or null while no save state has been loaded (headless tools, early start-up).
+    static DataPersistence::PlayerData* TryData();
+
+    static void SetName(const std::string& name);
+    static void IncreaseTotalGames();
+    static void IncreaseGameWins();
+    static void IncreasePlayer2Wins();
+    static void IncreasePlayer3Wins();
+    static void IncreasePlayer4Wins();
+    static void IncreasePawnCaptures();
+
+private:
+    template <typename Change>
+    static void Apply(Change change);
+};
+
+}  // namespace Kestrune
