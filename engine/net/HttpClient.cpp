@@ -1,10 +1,11 @@
 #include "engine/net/HttpClient.h"
 
+#include <curl/curl.h>
+
 #include <algorithm>
 #include <cctype>
 #include <chrono>
 #include <cstdio>
-#include <curl/curl.h>
 #include <mutex>
 #include <string_view>
 
@@ -12,7 +13,9 @@ namespace Kestrune::Engine {
 
 namespace {
 
-CURLM* Multi(void* handle) { return static_cast<CURLM*>(handle); }
+CURLM* Multi(void* handle) {
+    return static_cast<CURLM*>(handle);
+}
 
 void InitCurlOnce() {
     static std::once_flag once;
@@ -23,15 +26,19 @@ void InitCurlOnce() {
 bool IsToken(const std::string& text) {
     if (text.empty()) return false;
     return std::all_of(text.begin(), text.end(), [](unsigned char c) {
-        return std::isalnum(c) || std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
+        return std::isalnum(c) ||
+               std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
     });
 }
 
 // A CR or LF in a value would let it start a header of its own.
-bool IsHeaderValue(const std::string& text) { return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos; }
+bool IsHeaderValue(const std::string& text) {
+    return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
+}
 
 std::string Trim(std::string_view text) {
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '\t'))
+    while (!text.empty() &&
+           (text.back() == '\r' || text.back() == '\n' || text.back() == ' ' || text.back() == '\t'))
         text.remove_suffix(1);
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
     return std::string(text);
@@ -66,7 +73,8 @@ struct HttpClient::Transfer {
             headers.clear();  // a new response (after 100 Continue or a redirect) starts over
         } else if (auto colon = line.find(':'); colon != std::string_view::npos) {
             std::string name(line.substr(0, colon));
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return std::tolower(c); });
             std::string value = Trim(line.substr(colon + 1));
             auto [it, added] = headers.emplace(name, value);
             if (!added) it->second += ", " + value;
@@ -95,7 +103,9 @@ HttpClient& HttpClient::Current() {
     return client;
 }
 
-void HttpClient::SetErrorHook(ErrorHook hook) { m_ErrorHook = std::move(hook); }
+void HttpClient::SetErrorHook(ErrorHook hook) {
+    m_ErrorHook = std::move(hook);
+}
 
 void HttpClient::Report(const std::string& message) const {
     try {
@@ -139,7 +149,8 @@ uint64_t HttpClient::Send(HttpRequest request, Callback onDone) {
             return t.Id;
         }
         std::string lower = name;
-        std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+        std::transform(lower.begin(), lower.end(), lower.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
         hasExpect = hasExpect || lower == "expect";
     }
     if (!m_Multi || !(t.Easy = curl_easy_init())) {
@@ -165,7 +176,8 @@ uint64_t HttpClient::Send(HttpRequest request, Callback onDone) {
     curl_easy_setopt(e, CURLOPT_HTTPHEADER, t.HeaderList);
     curl_easy_setopt(e, CURLOPT_ACCEPT_ENCODING, "");
     if (r.TimeoutSeconds > 0)
-        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, static_cast<long>(std::clamp(r.TimeoutSeconds * 1000.0, 1.0, 1e9)));
+        curl_easy_setopt(e, CURLOPT_TIMEOUT_MS,
+                         static_cast<long>(std::clamp(r.TimeoutSeconds * 1000.0, 1.0, 1e9)));
 
     if (r.Method == "HEAD") {
         curl_easy_setopt(e, CURLOPT_NOBODY, 1L);
@@ -256,7 +268,8 @@ bool HttpClient::PollUntilIdle(double maxSeconds) {
         if (now >= deadline || m_InPoll) return false;
         if (!m_Ready.empty() || !m_Multi) continue;
         auto wait = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - now).count();
-        curl_multi_poll(Multi(m_Multi), nullptr, 0, static_cast<int>(std::clamp<long long>(wait, 1, 50)), nullptr);
+        curl_multi_poll(Multi(m_Multi), nullptr, 0, static_cast<int>(std::clamp<long long>(wait, 1, 50)),
+                        nullptr);
     }
 }
 

@@ -1,10 +1,11 @@
 #include "engine/prefs/CredentialStore.h"
 
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cstring>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
-#include <sys/stat.h>
 
 #include "engine/prefs/StoreFile.h"
 
@@ -32,7 +33,8 @@ std::string Encode(const std::map<std::string, std::string>& values) {
             entry["text_hex"] = StoreFile::ToHex(value);
         entries.push_back(std::move(entry));
     }
-    json doc = {{"format", FormatTag}, {"version", CredentialStore::FormatVersion}, {"entries", std::move(entries)}};
+    json doc = {
+        {"format", FormatTag}, {"version", CredentialStore::FormatVersion}, {"entries", std::move(entries)}};
     return doc.dump(1) + "\n";
 }
 
@@ -62,7 +64,8 @@ std::map<std::string, std::string> Decode(const std::string& text) {
     size_t index = 0;
     for (const json& entry : doc["entries"]) {
         std::string where = "entry " + std::to_string(index++);
-        if (!entry.is_object() || entry.size() != 2) throw std::runtime_error(where + " must hold a key and a text");
+        if (!entry.is_object() || entry.size() != 2)
+            throw std::runtime_error(where + " must hold a key and a text");
         std::string key = Field(entry, "key", "key_hex", where);
         where += " ('" + key + "')";
         std::string value = Field(entry, "text", "text_hex", where);
@@ -113,10 +116,18 @@ std::optional<std::string> CredentialStore::Get(const std::string& key) const {
     return it->second;
 }
 
-void CredentialStore::Set(const std::string& key, const std::string& value) { m_Values[key] = value; }
-bool CredentialStore::Has(const std::string& key) const { return m_Values.count(key) != 0; }
-void CredentialStore::Delete(const std::string& key) { m_Values.erase(key); }
-void CredentialStore::DeleteAll() { m_Values.clear(); }
+void CredentialStore::Set(const std::string& key, const std::string& value) {
+    m_Values[key] = value;
+}
+bool CredentialStore::Has(const std::string& key) const {
+    return m_Values.count(key) != 0;
+}
+void CredentialStore::Delete(const std::string& key) {
+    m_Values.erase(key);
+}
+void CredentialStore::DeleteAll() {
+    m_Values.clear();
+}
 
 bool CredentialStore::Flush() {
     if (m_File.empty()) return true;
@@ -138,6 +149,8 @@ CredentialStore& CredentialStore::Current() {
     return g_Current ? *g_Current : inMemory;
 }
 
-void CredentialStore::SetCurrent(CredentialStore* store) { g_Current = store; }
+void CredentialStore::SetCurrent(CredentialStore* store) {
+    g_Current = store;
+}
 
 }  // namespace Kestrune::Engine

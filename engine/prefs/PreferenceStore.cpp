@@ -105,7 +105,8 @@ std::string PreferenceStore::Serialize(const std::map<std::string, Value>& value
 namespace {
 
 std::string HexField(const json& entry, const char* field, const std::string& where) {
-    auto bytes = entry[field].is_string() ? StoreFile::FromHex(entry[field].get<std::string>()) : std::nullopt;
+    auto bytes =
+        entry[field].is_string() ? StoreFile::FromHex(entry[field].get<std::string>()) : std::nullopt;
     if (!bytes) throw std::runtime_error(where + ": bad " + field);
     return *bytes;
 }
@@ -144,15 +145,17 @@ std::map<std::string, PreferenceStore::Value> PreferenceStore::Parse(const std::
     if (!doc.contains("version") || !doc["version"].is_number_integer())
         throw std::runtime_error("format version missing");
     if (doc["version"] != FormatVersion)
-        throw std::runtime_error("format version " + doc["version"].dump() + " is not supported (this build reads " +
-                                 std::to_string(FormatVersion) + ")");
+        throw std::runtime_error("format version " + doc["version"].dump() +
+                                 " is not supported (this build reads " + std::to_string(FormatVersion) +
+                                 ")");
     if (!doc.contains("entries") || !doc["entries"].is_array()) throw std::runtime_error("entries missing");
 
     std::map<std::string, Value> values;
     size_t index = 0;
     for (const json& entry : doc["entries"]) {
         std::string where = "entry " + std::to_string(index++);
-        if (!entry.is_object() || entry.size() != 2) throw std::runtime_error(where + " must hold a key and one value");
+        if (!entry.is_object() || entry.size() != 2)
+            throw std::runtime_error(where + " must hold a key and one value");
         std::string key;
         if (entry.contains("key") && entry["key"].is_string())
             key = entry["key"].get<std::string>();
@@ -161,7 +164,8 @@ std::map<std::string, PreferenceStore::Value> PreferenceStore::Parse(const std::
         else
             throw std::runtime_error(where + " has no key");
         where += " ('" + key + "')";
-        if (!values.emplace(key, ParseValue(entry, where)).second) throw std::runtime_error(where + " appears twice");
+        if (!values.emplace(key, ParseValue(entry, where)).second)
+            throw std::runtime_error(where + " appears twice");
     }
     return values;
 }
@@ -187,12 +191,24 @@ std::string PreferenceStore::GetString(const std::string& key, const std::string
     return value ? *value : fallback;
 }
 
-void PreferenceStore::SetInt(const std::string& key, int value) { m_Values[key] = value; }
-void PreferenceStore::SetFloat(const std::string& key, float value) { m_Values[key] = value; }
-void PreferenceStore::SetString(const std::string& key, const std::string& value) { m_Values[key] = value; }
-bool PreferenceStore::HasKey(const std::string& key) const { return m_Values.count(key) != 0; }
-void PreferenceStore::DeleteKey(const std::string& key) { m_Values.erase(key); }
-void PreferenceStore::DeleteAll() { m_Values.clear(); }
+void PreferenceStore::SetInt(const std::string& key, int value) {
+    m_Values[key] = value;
+}
+void PreferenceStore::SetFloat(const std::string& key, float value) {
+    m_Values[key] = value;
+}
+void PreferenceStore::SetString(const std::string& key, const std::string& value) {
+    m_Values[key] = value;
+}
+bool PreferenceStore::HasKey(const std::string& key) const {
+    return m_Values.count(key) != 0;
+}
+void PreferenceStore::DeleteKey(const std::string& key) {
+    m_Values.erase(key);
+}
+void PreferenceStore::DeleteAll() {
+    m_Values.clear();
+}
 
 bool PreferenceStore::Flush() {
     if (m_File.empty()) return true;
@@ -214,6 +230,8 @@ PreferenceStore& PreferenceStore::Current() {
     return g_Current ? *g_Current : inMemory;
 }
 
-void PreferenceStore::SetCurrent(PreferenceStore* store) { g_Current = store; }
+void PreferenceStore::SetCurrent(PreferenceStore* store) {
+    g_Current = store;
+}
 
 }  // namespace Kestrune::Engine

@@ -1,12 +1,12 @@
 #include "engine/prefs/StoreFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <ctime>
 #include <vector>
 
 namespace Kestrune::Engine {

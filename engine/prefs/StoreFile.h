@@ -1,8 +1,9 @@
 #pragma once
+#include <sys/types.h>
+
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace Kestrune::Engine {
 
@@ -26,7 +27,8 @@ public:
 
     // Renames a bad file to "<file>.corrupt-<UTC time>" (with a counter if that exists),
     // never over an existing file. Returns the new path, or nothing (with `error`) on failure.
-    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file, std::string& error);
+    static std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
+                                                          std::string& error);
 
     // Left behind by a flush that was killed before its rename; never the live store.
     static void RemoveStaleTemp(const std::filesystem::path& file);

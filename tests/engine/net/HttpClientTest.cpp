@@ -1,5 +1,3 @@
-#include "engine/net/HttpClient.h"
-
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
@@ -9,6 +7,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "engine/net/HttpClient.h"
 #include "engine/net/LoopbackServer.h"
 
 namespace Kestrune::Engine {
@@ -76,7 +75,8 @@ TEST_F(HttpClientTest, MethodHeadersAndBodyReachTheServer) {
         request.Method = c.Method;
         request.Url = m_Server.Url("/echo");
         request.Body = c.Body;
-        request.Headers = {{"X-Test-One", "1"}, {"X-Test-Two", "two words"}, {"Content-Type", "application/json"}};
+        request.Headers = {
+            {"X-Test-One", "1"}, {"X-Test-Two", "two words"}, {"Content-Type", "application/json"}};
         HttpResult result = SendAndWait(m_Client, request);
         ASSERT_TRUE(result.Ok) << result.Error;
         EXPECT_EQ(result.Status, 200);
@@ -104,7 +104,8 @@ TEST_F(HttpClientTest, HeadGivesStatusAndHeadersWithoutBody) {
 TEST_F(HttpClientTest, ErrorStatusesAreDeliveredExchangesNotTransportErrors) {
     for (int status : {400, 404, 409, 500, 503}) {
         SCOPED_TRACE(status);
-        HttpResult result = SendAndWait(m_Client, Make("GET", m_Server.Url("/status/" + std::to_string(status))));
+        HttpResult result =
+            SendAndWait(m_Client, Make("GET", m_Server.Url("/status/" + std::to_string(status))));
         EXPECT_TRUE(result.Ok) << result.Error;
         EXPECT_EQ(result.Status, status);
         EXPECT_EQ(result.Body, "status " + std::to_string(status));
@@ -165,7 +166,8 @@ TEST_F(HttpClientTest, PollNeverWaitsForTheServer) {
     m_Client.Send(Make("GET", m_Server.Url("/gate")), [&](const HttpResult&) { done = true; });
     // The server holds the reply until the gate opens, which happens only after these Polls
     // returned: a Poll that waited for the reply would never come back before the timeout.
-    for (int i = 0; i < 5000 && !m_Server.WaitForGateArrival(std::chrono::milliseconds(1)); ++i) m_Client.Poll();
+    for (int i = 0; i < 5000 && !m_Server.WaitForGateArrival(std::chrono::milliseconds(1)); ++i)
+        m_Client.Poll();
     ASSERT_TRUE(m_Server.WaitForGateArrival(std::chrono::milliseconds(0)));
     for (int i = 0; i < 20; ++i) m_Client.Poll();
     EXPECT_FALSE(done);
@@ -179,7 +181,8 @@ TEST_F(HttpClientTest, ExceptionsFromCallbacksNeverLeavePoll) {
     std::vector<std::string> reported;
     m_Client.SetErrorHook([&](const std::string& message) { reported.push_back(message); });
     int normalCallbacks = 0;
-    m_Client.Send(Make("GET", m_Server.Url("/echo")), [](const HttpResult&) { throw std::runtime_error("boom"); });
+    m_Client.Send(Make("GET", m_Server.Url("/echo")),
+                  [](const HttpResult&) { throw std::runtime_error("boom"); });
     m_Client.Send(Make("GET", m_Server.Url("/echo")), [](const HttpResult&) { throw 42; });
     m_Client.Send(Make("GET", m_Server.Url("/echo")), [&](const HttpResult&) { ++normalCallbacks; });
     EXPECT_NO_THROW(EXPECT_TRUE(m_Client.PollUntilIdle(10)));
@@ -212,7 +215,8 @@ TEST_F(HttpClientTest, CancelledRequestsNeverCallBack) {
         ++calls;
         m_Client.Cancel(second);
     });
-    second = m_Client.Send(Make("GET", ""), [&](const HttpResult&) { ADD_FAILURE() << "cancelled callback ran"; });
+    second =
+        m_Client.Send(Make("GET", ""), [&](const HttpResult&) { ADD_FAILURE() << "cancelled callback ran"; });
 
     uint64_t selfCancel = 0;
     selfCancel = m_Client.Send(Make("GET", m_Server.Url("/echo")), [&](const HttpResult&) {
@@ -231,9 +235,8 @@ TEST_F(HttpClientTest, CallbacksMaySendAndPollAgain) {
     m_Client.Send(Make("POST", m_Server.Url("/echo"), "first"), [&](const HttpResult& first) {
         order.push_back(first.Body);
         m_Client.Poll();  // nested: does nothing, harms nothing
-        m_Client.Send(Make("POST", m_Server.Url("/echo"), "second"), [&](const HttpResult& second) {
-            order.push_back(second.Body);
-        });
+        m_Client.Send(Make("POST", m_Server.Url("/echo"), "second"),
+                      [&](const HttpResult& second) { order.push_back(second.Body); });
     });
     EXPECT_TRUE(m_Client.PollUntilIdle(10));
     EXPECT_EQ(order, (std::vector<std::string>{"first", "second"}));
@@ -243,11 +246,12 @@ TEST_F(HttpClientTest, ManyConcurrentRequestsAllCompleteWithTheirOwnReply) {
     constexpr int count = 64;
     std::vector<int> calls(count, 0);
     for (int i = 0; i < count; ++i) {
-        m_Client.Send(Make("POST", m_Server.Url("/echo"), std::to_string(i)), [&calls, i](const HttpResult& r) {
-            ++calls[i];
-            EXPECT_TRUE(r.Ok) << r.Error;
-            EXPECT_EQ(r.Body, std::to_string(i));
-        });
+        m_Client.Send(Make("POST", m_Server.Url("/echo"), std::to_string(i)),
+                      [&calls, i](const HttpResult& r) {
+                          ++calls[i];
+                          EXPECT_TRUE(r.Ok) << r.Error;
+                          EXPECT_EQ(r.Body, std::to_string(i));
+                      });
     }
     EXPECT_EQ(m_Client.Pending(), static_cast<size_t>(count));
     EXPECT_TRUE(m_Client.PollUntilIdle(30));
@@ -258,7 +262,8 @@ TEST_F(HttpClientTest, DestroyingTheClientDropsPendingRequestsSilently) {
     bool called = false;
     {
         HttpClient shortLived;
-        shortLived.Send(Make("GET", m_Server.Url("/sleep?ms=200")), [&](const HttpResult&) { called = true; });
+        shortLived.Send(Make("GET", m_Server.Url("/sleep?ms=200")),
+                        [&](const HttpResult&) { called = true; });
         shortLived.Poll();
         EXPECT_EQ(shortLived.Pending(), 1u);
     }

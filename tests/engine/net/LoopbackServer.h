@@ -70,7 +70,9 @@ public:
         m_Thread.join();
     }
 
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_Port) + path; }
+    std::string Url(const std::string& path) const {
+        return "http://127.0.0.1:" + std::to_string(m_Port) + path;
+    }
     int Sleeping() const { return m_Sleeping; }
 
     bool WaitForGateArrival(std::chrono::milliseconds limit) {

@@ -1,9 +1,7 @@
-#include "engine/prefs/CredentialStore.h"
-
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
+#include "engine/prefs/CredentialStore.h"
 #include "engine/prefs/TempFolder.h"
 
 namespace Kestrune::Engine {
@@ -38,10 +36,10 @@ TEST(CredentialStore, GetSetHasDeleteSurviveReopen) {
     const Step steps[] = {
         {"AppleIdToken", "eyJhbGciOi.J9.sig"},
         {"GoogleServerAuthCode", "4/0AY0e-g7"},
-        {"GoogleServerAuthCode", "4/second-code"},   // overwritten
-        {"AppleIdToken", std::nullopt},               // deleted
-        {"binary", "\x01\xff\0tail"s},                // any bytes survive
-        {"empty", ""},                                // empty is a value, not absence
+        {"GoogleServerAuthCode", "4/second-code"},  // overwritten
+        {"AppleIdToken", std::nullopt},             // deleted
+        {"binary", "\x01\xff\0tail"s},              // any bytes survive
+        {"empty", ""},                              // empty is a value, not absence
     };
     std::map<std::string, std::string> expected;
     CredentialStore store(file);
@@ -104,12 +102,13 @@ TEST(CredentialStore, WiderPermissionsAreNarrowedOnOpen) {
 
 TEST(CredentialStore, CorruptFileIsKeptAsideOwnerOnlyAndErrorsNeverQuoteValues) {
     const std::string secret = "SECRET-TOKEN-9f8e7d";
-    const std::string head = R"({"format":"kestrune-credentials","version":1,"entries":[{"key":"AppleIdToken",)";
+    const std::string head =
+        R"({"format":"kestrune-credentials","version":1,"entries":[{"key":"AppleIdToken",)";
     const std::string cases[] = {
-        head + R"("text":)" + secret + "}]}",            // unquoted: the JSON parser would quote it
-        head + R"("text":")" + secret,                     // cut short inside the value
-        head + R"("text":")" + secret + R"(","x":1}]})",   // extra member
-        head + R"("text_hex":")" + secret + R"("}]})",     // not hex
+        head + R"("text":)" + secret + "}]}",             // unquoted: the JSON parser would quote it
+        head + R"("text":")" + secret,                    // cut short inside the value
+        head + R"("text":")" + secret + R"(","x":1}]})",  // extra member
+        head + R"("text_hex":")" + secret + R"("}]})",    // not hex
         secret,
     };
     for (const auto& bytes : cases) {

@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <csignal>
 #include <random>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/TempFolder.h"
@@ -24,9 +24,15 @@ Values MakeSet(int which) {
     for (int i = 0; i < count; ++i) {
         const std::string key = "key" + std::to_string(i);
         switch ((i + which) % 3) {
-            case 0: set[key] = i * (which == 0 ? 1 : -3); break;
-            case 1: set[key] = static_cast<float>(i) / (which == 0 ? 7.0f : 3.0f); break;
-            default: set[key] = std::string(2000 + i, which == 0 ? 'a' : 'b'); break;
+            case 0:
+                set[key] = i * (which == 0 ? 1 : -3);
+                break;
+            case 1:
+                set[key] = static_cast<float>(i) / (which == 0 ? 7.0f : 3.0f);
+                break;
+            default:
+                set[key] = std::string(2000 + i, which == 0 ? 'a' : 'b');
+                break;
         }
     }
     set[which == 0 ? "only in A" : "only in B"] = which;
@@ -89,7 +95,8 @@ TEST(PreferenceStoreKill, KilledMidFlushLeavesTheOldOrTheNewSet) {
             const auto start = std::chrono::steady_clock::now();
             for (int i = 0; i < measured; ++i) ASSERT_EQ(::read(pipeFds[0], &ready, 1), 1);
             const auto perFlush = std::chrono::duration_cast<std::chrono::microseconds>(
-                                      std::chrono::steady_clock::now() - start) / measured;
+                                      std::chrono::steady_clock::now() - start) /
+                                  measured;
             delayMicros = std::uniform_int_distribution<long>(0, 2 * perFlush.count() + 1);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(delayMicros(random)));
@@ -97,7 +104,8 @@ TEST(PreferenceStoreKill, KilledMidFlushLeavesTheOldOrTheNewSet) {
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ::close(pipeFds[0]);  // only now: closed earlier, the child's next write would kill it by SIGPIPE
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child stopped by itself: " << status;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "child stopped by itself: " << status;
 
         if (std::filesystem::exists(file.string() + ".tmp")) ++killedInsideFlush;
         PreferenceStore reopened(file);
@@ -113,8 +121,8 @@ TEST(PreferenceStoreKill, KilledMidFlushLeavesTheOldOrTheNewSet) {
     EXPECT_GT(sawA, 0);
     EXPECT_GT(sawB, 0);
     EXPECT_GT(killedInsideFlush, 0);
-    std::cout << "[ info ] " << rounds << " kills: old/new set " << sawA << "/" << sawB << ", " << killedInsideFlush
-              << " inside a write\n";
+    std::cout << "[ info ] " << rounds << " kills: old/new set " << sawA << "/" << sawB << ", "
+              << killedInsideFlush << " inside a write\n";
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
-#include "engine/prefs/PreferenceStore.h"
-
 #include <gtest/gtest.h>
 
 #include <cfloat>
 #include <climits>
 #include <cmath>
 #include <functional>
-#include <set>
 #include <nlohmann/json.hpp>
+#include <set>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/TempFolder.h"
 
 namespace Kestrune::Engine {
@@ -65,13 +64,36 @@ std::vector<TypedCase> TypedCases() {
         {"text", [](auto& s) { s.SetString("name", "Ana"); }, "name", Value("Ana"s)},
         {"empty text", [](auto& s) { s.SetString("k", ""); }, "k", Value(""s)},
         {"unicode text", [](auto& s) { s.SetString("k", "Zoë 🎲 \"q\"\n"); }, "k", Value("Zoë 🎲 \"q\"\n"s)},
-        {"text with nul and bad utf-8", [](auto& s) { s.SetString("k", "a\0b\xff\xc3"s); }, "k", Value("a\0b\xff\xc3"s)},
-        {"odd key", [](auto& s) { s.SetInt("\xfe key with \"quotes\"", 5); }, "\xfe key with \"quotes\"", Value(5)},
-        {"int replaced by text", [](auto& s) { s.SetInt("k", 4); s.SetString("k", "4"); }, "k", Value("4"s)},
-        {"text replaced by float", [](auto& s) { s.SetString("k", "x"); s.SetFloat("k", 2.5f); }, "k", Value(2.5f)},
-        {"deleted", [](auto& s) { s.SetInt("k", 4); s.DeleteKey("k"); }, "k", std::nullopt},
+        {"text with nul and bad utf-8", [](auto& s) { s.SetString("k", "a\0b\xff\xc3"s); }, "k",
+         Value("a\0b\xff\xc3"s)},
+        {"odd key", [](auto& s) { s.SetInt("\xfe key with \"quotes\"", 5); }, "\xfe key with \"quotes\"",
+         Value(5)},
+        {"int replaced by text",
+         [](auto& s) {
+             s.SetInt("k", 4);
+             s.SetString("k", "4");
+         },
+         "k", Value("4"s)},
+        {"text replaced by float",
+         [](auto& s) {
+             s.SetString("k", "x");
+             s.SetFloat("k", 2.5f);
+         },
+         "k", Value(2.5f)},
+        {"deleted",
+         [](auto& s) {
+             s.SetInt("k", 4);
+             s.DeleteKey("k");
+         },
+         "k", std::nullopt},
         {"deleting absent key", [](auto& s) { s.DeleteKey("never"); }, "never", std::nullopt},
-        {"delete all", [](auto& s) { s.SetInt("a", 1); s.SetString("k", "x"); s.DeleteAll(); }, "k", std::nullopt},
+        {"delete all",
+         [](auto& s) {
+             s.SetInt("a", 1);
+             s.SetString("k", "x");
+             s.DeleteAll();
+         },
+         "k", std::nullopt},
     };
 }
 
@@ -197,9 +219,11 @@ std::vector<CorruptCase> CorruptCases() {
         {"empty", "", "empty file"},
         {"other json", R"({"sounds":1})", "not a preference file"},
         {"top-level array", "[1,2]", "not a preference file"},
-        {"newer version", R"({"format":"kestrune-prefs","version":2,"entries":[]})", "version 2 is not supported"},
+        {"newer version", R"({"format":"kestrune-prefs","version":2,"entries":[]})",
+         "version 2 is not supported"},
         {"entries not a list", head + R"({"sounds":{"int":1}}})", "entries missing"},
-        {"int holding text", head + R"([{"key":"sounds","int":"1"}]})", "'sounds'): int value is not an integer"},
+        {"int holding text", head + R"([{"key":"sounds","int":"1"}]})",
+         "'sounds'): int value is not an integer"},
         {"int holding fraction", head + R"([{"key":"sounds","int":1.5}]})", "int value is not an integer"},
         {"int out of range", head + R"([{"key":"coins","int":4294967296}]})", "int value out of range"},
         {"float holding bool", head + R"([{"key":"volume","float":true}]})", "float value is not a number"},
