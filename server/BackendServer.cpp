@@ -101,7 +101,7 @@ void BackendServer::RegisterRoutes() {
         res.status = reply.Status;
         res.set_content(reply.Body, "application/json");
     });
-    m_Providers->Register(*m_Http);
+    if (m_Options.ProviderSimulator) m_Providers->Register(*m_Http);
 
     // Whatever the router or the HTTP layer refuses still gets an error reply of the API's shape.
     m_Http->set_error_handler([](const httplib::Request& req, httplib::Response& res) {

@@ -17,9 +17,15 @@ class SessionTickets;
 class ClientApi;
 class ProviderSimulator;
 
-// The local game backend: the Client API under /Client/ and the sign-in provider simulator under
-// /provider/, over HTTP, stored in SQLite. Runs in-process on its own threads; the game or a test
-// starts it on a free loopback port and reads Port().
+// The local game backend: the Client API under /Client/ (ClientApi.h) and the sign-in provider
+// simulator under /provider/ (ProviderSimulator.h), over HTTP, stored in SQLite, with the title's
+// catalogue and starting wallet from a JSON file (TitleData.h). Runs in-process on its own threads;
+// the game or a test starts it on a free loopback port and reads Port(). The kestrune-server
+// program wraps it: --listen HOST:PORT (port 0 picks one and prints "listening on http://HOST:PORT"),
+// --db FILE, --title FILE, --ticket-ttl SECONDS.
+//
+// An answered write is on disk: SQLite runs in WAL mode with synchronous=FULL, and a request is
+// answered only after the commit that holds it.
 class BackendServer {
 public:
     explicit BackendServer(ServerOptions options);

@@ -15,6 +15,9 @@ struct ServerOptions {
     int64_t TicketLifetimeSeconds = 24 * 3600;
     size_t MaxBodyBytes = 64 * 1024;
     size_t WorkerThreads = 64;  // one per open keep-alive connection
+    // The sign-in provider simulator signs anyone in as any test identity they name; it is
+    // meant for this machine only. Off: provider logins are refused (no credential is valid).
+    bool ProviderSimulator = true;
     std::function<int64_t()> NowMs;  // empty: the system clock; tests move time with their own
 };
 

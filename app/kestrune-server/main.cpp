@@ -41,7 +41,10 @@ int main(int argc, char** argv) {
     app.add_option("--threads", options.WorkerThreads, "HTTP worker threads")
         ->check(CLI::Range(size_t{2}, size_t{1024}))
         ->capture_default_str();
+    bool noSimulator = false;
+    app.add_flag("--no-provider-simulator", noSimulator, "do not serve the sign-in provider simulator under /provider/");
     CLI11_PARSE(app, argc, argv);
+    options.ProviderSimulator = !noSimulator;
 
     if (!ParseListen(listen, options.Host, options.Port)) {
         std::cerr << "kestrune-server: --listen wants HOST:PORT, not \"" << listen << "\"" << std::endl;
