@@ -167,6 +167,9 @@ uint64_t HttpClient::Send(HttpRequest request, Callback onDone) {
     curl_easy_setopt(e, CURLOPT_URL, r.Url.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+    // The local backend and test servers live on loopback; a proxy from the environment
+    // must not take those requests elsewhere.
+    curl_easy_setopt(e, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
     curl_easy_setopt(e, CURLOPT_PRIVATE, &t);
     curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.ErrorBuffer);
     curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);

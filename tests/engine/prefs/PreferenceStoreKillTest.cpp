@@ -63,6 +63,19 @@ void Apply(PreferenceStore& store, const Values& values) {
     }
 }
 
+// A failed assertion in the parent must not leave a child flushing forever.
+struct ChildGuard {
+    pid_t Pid = -1;
+    int ReadFd = -1;
+    ~ChildGuard() {
+        if (Pid > 0) {
+            ::kill(Pid, SIGKILL);
+            ::waitpid(Pid, nullptr, 0);
+        }
+        if (ReadFd >= 0) ::close(ReadFd);
+    }
+};
+
 TEST(PreferenceStoreKill, KilledMidFlushLeavesTheOldOrTheNewSet) {
     const Values setA = MakeSet(0), setB = MakeSet(1);
     TempFolder folder;
@@ -77,8 +90,10 @@ TEST(PreferenceStoreKill, KilledMidFlushLeavesTheOldOrTheNewSet) {
     // Kills spread over two flush rounds, measured on the first child: sanitizer builds are slower.
     std::uniform_int_distribution<long> delayMicros(0, 1);
     int sawA = 0, sawB = 0, killedInsideFlush = 0;
-    const int rounds = 120;
-    for (int round = 0; round < rounds; ++round) {
+    // At least 120 kills, and more if too few landed inside a write (slow builds spend most
+    // of a flush encoding).
+    int round = 0;
+    for (; round < 1000 && (round < 120 || killedInsideFlush < 5); ++round) {
         int pipeFds[2];
         ASSERT_EQ(::pipe(pipeFds), 0);
         pid_t child = ::fork();
@@ -88,6 +103,7 @@ TEST(PreferenceStoreKill, KilledMidFlushLeavesTheOldOrTheNewSet) {
             FlushForever(file, pipeFds[1]);
         }
         ::close(pipeFds[1]);
+        ChildGuard guard{child, pipeFds[0]};
         char ready = 0;
         ASSERT_EQ(::read(pipeFds[0], &ready, 1), 1) << "child failed before its first flush";
         if (round == 0) {
@@ -103,7 +119,8 @@ TEST(PreferenceStoreKill, KilledMidFlushLeavesTheOldOrTheNewSet) {
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
-        ::close(pipeFds[0]);  // only now: closed earlier, the child's next write would kill it by SIGPIPE
+        guard.Pid = -1;
+        // The read end stays open until now: closed earlier, the child's next write would end it by SIGPIPE.
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "child stopped by itself: " << status;
 
@@ -120,8 +137,8 @@ TEST(PreferenceStoreKill, KilledMidFlushLeavesTheOldOrTheNewSet) {
     // The kills landed at varied moments, including inside a write.
     EXPECT_GT(sawA, 0);
     EXPECT_GT(sawB, 0);
-    EXPECT_GT(killedInsideFlush, 0);
-    std::cout << "[ info ] " << rounds << " kills: old/new set " << sawA << "/" << sawB << ", "
+    EXPECT_GE(killedInsideFlush, 5);
+    std::cout << "[ info ] " << round << " kills: old/new set " << sawA << "/" << sawB << ", "
               << killedInsideFlush << " inside a write\n";
 }
 
