@@ -30,6 +30,8 @@ void Component::DoDisable() {
     } catch (const std::exception& e) {
         m_GameObject->m_Engine.ReportError(std::string("uncaught exception in OnDisable: ") + e.what());
     }
+    // Moved out first: an unsubscribe may run code that subscribes again.
+    auto dropped = std::move(m_EnabledSubscriptions);
     m_EnabledSubscriptions.clear();
 }
 

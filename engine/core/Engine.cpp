@@ -221,7 +221,9 @@ void Engine::ScheduleDestroy(Component* c) {
 void Engine::RemoveComponent(Component* c) {
     if (c->m_EnabledCalled) c->DoDisable();
     if (c->m_Awoken) KESTRUNE_GUARDED(*this, c->OnDestroy());
+    auto dropped = std::move(c->m_EnabledSubscriptions);  // unsubscribing may subscribe again
     c->m_EnabledSubscriptions.clear();
+    dropped.clear();
     size_t i = c->m_EngineIndex;
     if (i < m_Components.size() && m_Components[i] == c) {
         m_Components[i] = m_Components.back();

@@ -283,6 +283,34 @@ TEST(RoutineCancel, ADroppedCompletionSourceCancelsItsAwaiterInsteadOfHanging) {
     EXPECT_EQ(saw, "cancelled");
 }
 
+// Tearing a routine down runs the destructors of its frame's locals from inside the owner's
+// OnDisable; one that subscribes on the owner again must neither corrupt nor leak its list.
+TEST(RoutineCancel, FrameDestructorThatSubscribesOnTheDyingOwner) {
+    HeadlessRunner runner(1, {}, 0.1f);
+    auto calls = std::make_shared<int>(0);
+    struct Resubscribe {
+        Worker* owner;
+        std::shared_ptr<int> calls;
+        ~Resubscribe() {
+            for (int i = 0; i < 8; ++i) owner->ListenWhileEnabled(Subscription([c = calls] { ++*c; }));
+        }
+    };
+    auto* w = GameObject::Create("w")->AddComponent<Worker>();
+    for (int i = 0; i < 3; ++i)
+        StartRoutine(w, [](Worker* w, std::shared_ptr<int> calls) -> Task<void> {
+            Resubscribe r{w, calls};
+            co_await Delay(10);
+        }(w, calls));
+    runner.Step();
+    w->SetEnabled(false);
+    // The late subscriptions land in a fresh list and are dropped (so called) with the owner.
+    EXPECT_EQ(*calls, 0);
+    GameObject::Destroy(&w->GetGameObject());
+    runner.Step();
+    EXPECT_EQ(*calls, 24);
+    EXPECT_EQ(calls.use_count(), 1);
+}
+
 TEST(RoutineCancel, SceneLoadAndEngineShutdownFreeEveryFrame) {
     Journal journal;
     {
