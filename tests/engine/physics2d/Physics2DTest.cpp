@@ -195,9 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
                         Move(p, {0, 0});
                         r.Step();
                         struct Bomb : Component {
-                            GameObject* victim;
+                            Ref<GameObject> victim;
                             explicit Bomb(GameObject* v) : victim(v) {}
-                            void Update() override { GameObject::Destroy(victim); }
+                            void Update() override { GameObject::Destroy(victim.Get()); }
                         };
                         GameObject::Create("bomb")->AddComponent<Bomb>(p);
                         r.StepFrames(3);
