@@ -171,6 +171,7 @@ void Engine::ActivateComponent(Component* c) {
     if (c->m_Enabled && !c->m_EnabledCalled && g.m_ActiveInHierarchy && !c->m_PendingDestroy) {
         c->m_EnabledCalled = true;
         KESTRUNE_GUARDED(*this, c->OnEnable());
+        if (!ref.Get()) return;  // OnEnable destroyed it between frames: already freed
         QueueStart(c);
     }
 }
@@ -238,8 +239,8 @@ void Engine::FreeObject(GameObject* root) {
     for (size_t i = 0; i < all.size(); ++i)
         for (auto* ch : all[i]->m_Children) all.push_back(ch);
     for (auto* g : all)
-        for (auto& c : g->m_Components)
-            if (c->m_EnabledCalled) c->DoDisable();
+        for (size_t k = 0; k < g->m_Components.size(); ++k)  // OnDisable may add components
+            if (g->m_Components[k]->m_EnabledCalled) g->m_Components[k]->DoDisable();
     for (auto* g : all)
         for (size_t k = 0; k < g->m_Components.size(); ++k) RemoveComponent(g->m_Components[k].get());
 
