@@ -15,13 +15,14 @@ namespace Kestrune::TestSupport {
 // A fresh data folder for one test, removed afterwards.
 class TempDataDir {
 public:
-    TempDataDir() {
+    TempDataDir() : m_Previous(Platform::DeviceInfo::DataDir()) {
         std::random_device rd;
         m_Path = std::filesystem::temp_directory_path() / ("kestrune-services-" + std::to_string(rd()) + "-" +
                                                            std::to_string(rd()));
         Platform::DeviceInfo::SetDataDir(m_Path);
     }
     ~TempDataDir() {
+        Platform::DeviceInfo::SetDataDir(m_Previous);  // later tests keep the folder they had
         std::error_code ec;
         std::filesystem::remove_all(m_Path, ec);
     }
@@ -53,6 +54,7 @@ public:
     }
 
 private:
+    std::filesystem::path m_Previous;
     std::filesystem::path m_Path;
 };
 

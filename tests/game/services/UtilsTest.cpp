@@ -53,8 +53,7 @@ TEST_F(UtilsTest, DeviceIdIsRandomPerInstallAndStableAcrossRuns) {
         const std::string otherId = Utils::GetDeviceId();
         EXPECT_EQ(otherId.size(), 32u);
         EXPECT_NE(otherId, id);
-        Platform::DeviceInfo::SetDataDir(m_Dir.Path());
-    }
+    }  // leaving restores our own data folder
     EXPECT_EQ(Utils::GetDeviceId(), id);
 }
 
