@@ -5,6 +5,9 @@
 #include "engine/core/Random.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/DieView.h"
 #include "game/match/DiceRollController.h"
 #include "game/match/Extensions.h"
 #include "game/match/GameManager.h"
@@ -17,7 +20,22 @@ namespace Kestrune {
 void Dice::Awake() {
     ChooseDesign();
     m_ShowFaces = !InitWithBlank;
+    ApplyLook();
+    if (m_Settings)
+        if (Engine::GameObject* hand = HandIcon.Get())
+            if (auto* image = hand->GetComponent<Engine::Image>()) image->color = m_Settings->ForegroundColor;
     SetHandShown(false);
+    if (auto* button = GetComponent<Engine::Button>()) {
+        Engine::Ref<Dice> self(this);
+        button->onClick.AddListener([self] {
+            if (Dice* d = self.Get()) d->Tap();
+        });
+    }
+    SetButtonInteractable(false);
+}
+
+void Dice::SetButtonInteractable(bool interactable) {
+    if (auto* button = GetComponent<Engine::Button>()) button->interactable = interactable;
 }
 
 void Dice::ChooseDesign() {
@@ -45,13 +63,16 @@ void Dice::ChooseDesign() {
 void Dice::EnableDice() {
     if (m_DiceEnabled) return;
     m_DiceEnabled = true;
+    SetButtonInteractable(true);
     SetHandShown(true);
     m_ShowFaces = false;
+    ApplyLook();
     StartTapAnimation();
 }
 
 void Dice::DisableDice() {
     m_DiceEnabled = false;
+    SetButtonInteractable(false);
     StopTapAnimation();
     SetHandShown(false);
 }
@@ -88,6 +109,7 @@ void Dice::Roll() {
     const int face = m_PreConfiguredIdx != -1 ? std::clamp(m_PreConfiguredIdx, 0, 5) : r;
     m_PreConfiguredIdx = -1;
     m_ShowFaces = true;
+    ApplyLook();
     Engine::Ref<Dice> self(this);
     auto done = [self, face, handWasShown] {
         Dice* d = self.Get();
@@ -106,6 +128,13 @@ void Dice::RollComplete(int faceIndex) {
     DisableDice();
     OnRoll.Raise(Id, faceIndex + 1);
     m_DiceRolling = false;
+}
+
+void Dice::ApplyLook() {
+    Engine::GameObject* body = DiceMesh.Get();
+    auto* view = body ? body->GetComponent<Engine::DieView>() : nullptr;
+    if (!view) return;
+    view->style.showPips = m_ShowFaces;
 }
 
 void Dice::SetHandShown(bool shown) {

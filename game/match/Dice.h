@@ -68,6 +68,8 @@ private:
     void StartTapAnimation();
     void StopTapAnimation();
     void SetHandShown(bool shown);
+    void SetButtonInteractable(bool interactable);
+    void ApplyLook();
 
     std::shared_ptr<const Scriptables::DiceSettingsScriptable> m_Settings;
     bool m_DiceEnabled = false;

@@ -64,7 +64,10 @@ void Piece::Configure(const PieceConfiguration& c) {
         trail->SetEnabled(false);
     }
     if (GameObject* image = PieceImage.Get()) {
-        if (auto* img = image->GetComponent<Image>()) img->SetSprite(c.Sprite.Sprite);
+        if (auto* img = image->GetComponent<Image>(); img && c.Sprite.Sprite) {
+            img->SetSprite(c.Sprite.Sprite);
+            img->SetNativeSize();
+        }
         image->GetTransform().SetLocalPosition(c.IconPosition);
     }
     if (RectTransform* rect = GetRectTransform()) rect->SetSize(c.IconSize);

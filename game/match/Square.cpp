@@ -1,9 +1,6 @@
 #include "game/match/Square.h"
 
-#if __has_include("engine/physics2d/Collider2D.h")
 #include "engine/physics2d/Collider2D.h"
-#define KESTRUNE_HAS_PHYSICS 1
-#endif
 #include "game/match/MatchPhysics.h"
 #include "game/match/Piece.h"
 #include "game/match/SquarePieceArranger.h"
@@ -27,7 +24,6 @@ std::vector<Piece*> Square::GetCountedPieces() const {
     return out;
 }
 
-#ifdef KESTRUNE_HAS_PHYSICS
 void Square::OnTriggerEnter2D(Engine::Collider2D& other) {
     if (other.GetGameObject().CompareTag("Piece"))
         if (Piece* p = other.GetGameObject().GetComponent<Piece>()) CountAndLayOut(*p);
@@ -37,10 +33,7 @@ void Square::OnTriggerExit2D(Engine::Collider2D& other) {
     if (other.GetGameObject().CompareTag("Piece"))
         if (Piece* p = other.GetGameObject().GetComponent<Piece>()) CountAndLayOut(*p);
 }
-#else
-void Square::OnTriggerEnter2D(Engine::Collider2D&) {}
-void Square::OnTriggerExit2D(Engine::Collider2D&) {}
-#endif
+
 
 void Square::CountAndLayOut(Piece& piece) {
     m_Colliders.clear();

@@ -35,7 +35,7 @@ void TimerUI::OnEnable() {
                       this, [this] { return m_Fill; }, [this](float f) { SetFill(f); }, 0.0f, Duration)
                       .SetEase(Engine::Ease::Linear)
                       .OnComplete([this] {
-                          OnTimerEnd.Raise();
+                          OnTimerEnd.Invoke();
                           GetGameObject().SetActive(false);
                       });
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
+#include "engine/ui/CallbackList.h"
 
 namespace Kestrune::Engine {
 class CanvasGroup;
@@ -16,7 +17,8 @@ namespace Kestrune {
 class TimerUI : public Engine::Component {
 public:
     float Duration = 6;
-    Engine::Event<> OnTimerEnd;
+    // Wired in the scene (the seat's automatic move).
+    Engine::CallbackList<> OnTimerEnd;
 
     float GetDuration() const { return Duration; }
     // Time left as a fraction (1 = full).

@@ -1,0 +1,77 @@
+// kestrune-sim: plays whole matches of the Game scene headless and prints a summary; with
+// --trace, one JSON line per match event.
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "engine/prefs/PreferenceStore.h"
+#include "game/common/Enums.h"
+#include "game/persistence/DataFolder.h"
+#include "game/persistence/SaveData.h"
+#include "game/scenes/MatchSimulator.h"
+#include "platform/AnalyticsSink.h"
+#include "platform/DeviceInfo.h"
+
+int main(int argc, char** argv) {
+    using namespace Kestrune;
+    CLI::App app{"Plays Kestrune matches headless and prints a summary"};
+    MatchSimulator::Options options;
+    int players = 4;
+    std::string type = "withbot", mode = "classic", color = "blue", tracePath, dataDir;
+    unsigned long long seed = 1;
+    app.add_option("--matches", options.Matches, "Number of matches")->check(CLI::Range(1, 10000000));
+    app.add_option("--seed", seed, "Run seed; match i plays with a seed derived from it and i");
+    app.add_option("--players", players, "Seats: 2, 3 or 4")->check(CLI::IsMember({2, 3, 4}));
+    app.add_option("--type", type, "local or withbot");
+    app.add_option("--mode", mode, "classic or battle");
+    app.add_option("--color", color, "The local player's colour: blue, red, green or yellow");
+    app.add_option("--trace", tracePath, "Write the match events here, one JSON object per line");
+    app.add_option("--data-dir", dataDir, "Player data folder (save record, analytics); none: in memory only");
+    app.add_option("--max-game-seconds", options.MaxGameSeconds, "Game time after which a match counts as stuck");
+    CLI11_PARSE(app, argc, argv);
+
+    const auto t = Enums::ParseGameType(type);
+    const auto m = Enums::ParseGameMode(mode);
+    const auto c = Enums::ParsePlayerColor(color);
+    if (!t || !m || !c) {
+        std::fprintf(stderr, "kestrune-sim: unknown %s\n", !t ? "--type" : !m ? "--mode" : "--color");
+        return 2;
+    }
+    options.Seed = seed;
+    options.Type = *t;
+    options.Mode = *m;
+    options.Color = *c;
+    options.Players = static_cast<Enums::PlayersCount>(players);
+
+    // The save record (captures by seat One are counted in it) and analytics go to the data
+    // folder when one is given, and nowhere otherwise.
+    DataPersistence::DataFolder::Stores stores;
+    Engine::PreferenceStore memory;
+    if (!dataDir.empty()) {
+        Platform::DeviceInfo::SetDataDir(dataDir);
+        stores = DataPersistence::DataFolder::OpenStores(dataDir);
+        DataPersistence::SaveData::LoadOnStartup();
+    } else {
+        Platform::AnalyticsSink::SetCollectionEnabled(false);
+        Engine::PreferenceStore::SetCurrent(&memory);
+        DataPersistence::SaveData::LoadLocal();
+    }
+
+    std::unique_ptr<std::ofstream> trace;
+    if (!tracePath.empty()) {
+        trace = std::make_unique<std::ofstream>(tracePath, std::ios::binary | std::ios::trunc);
+        if (!*trace) {
+            std::fprintf(stderr, "kestrune-sim: cannot write the trace to %s\n", tracePath.c_str());
+            return 1;
+        }
+    }
+    MatchSimulator sim(options);
+    const auto summary = sim.Run(trace.get());
+    std::fputs(MatchSimulator::Format(summary, options).c_str(), stdout);
+    if (trace) trace->flush();
+    if (dataDir.empty()) Engine::PreferenceStore::SetCurrent(nullptr);
+    return summary.Stuck == 0 ? 0 : 3;
+}

@@ -1,0 +1,125 @@
+#include "game/scenes/MatchDesigns.h"
+
+#include <algorithm>
+
+#include "engine/render/DieArt.h"
+#include "game/common/Constants.h"
+#include "game/match/PlayerPathsScriptable.h"
+#include "game/persistence/SaveData.h"
+#include "game/scenes/MatchArt.h"
+
+namespace Kestrune {
+
+using namespace Scriptables;
+using Engine::Vec3;
+
+Vec3 MatchDesigns::CellPosition(int n) {
+    const int r = (n - 1) / 15, c = (n - 1) % 15;
+    return {(static_cast<float>(c) - 7) * CellSize, (7 - static_cast<float>(r)) * CellSize, 0};
+}
+
+std::vector<int> MatchDesigns::StandardSafeCells() {
+    std::vector<int> safe;
+    for (int c = 0; c < 4; ++c) {
+        const auto path = PlayerPathsScriptable::StandardPath(static_cast<Enums::PlayerColor>(c));
+        safe.push_back(path[0]);
+        safe.push_back(path[8]);
+    }
+    return safe;
+}
+
+namespace {
+
+std::shared_ptr<BoardSettingsScriptable> MakeBoard(int design) {
+    auto b = std::make_shared<BoardSettingsScriptable>();
+    b->Id = design == 0 ? Constants::BoardDesign0Id : Constants::BoardDesign1Id;
+    b->IsDefault = design == 0;
+    b->Cost = design == 0 ? 0 : 50;
+    b->SafeCells = MatchDesigns::StandardSafeCells();
+    // Bombs may lie on any ring cell that is not safe.
+    for (int cell : PlayerPathsScriptable::Ring())
+        if (std::find(b->SafeCells.begin(), b->SafeCells.end(), cell) == b->SafeCells.end())
+            b->BombCells.push_back(cell);
+    const float c = MatchDesigns::CellSize;
+    // Yard places: the four spots of each 6 x 6 yard, two cells apart around its centre.
+    auto yard = [c](float sx, float sy) {
+        const float x = sx * 4.5f * c, y = sy * 4.5f * c;
+        return std::vector<Vec3>{{x - c, y + c, 0}, {x + c, y + c, 0}, {x - c, y - c, 0}, {x + c, y - c, 0}};
+    };
+    b->BluePositions = yard(-1, -1);
+    b->RedPositions = yard(-1, 1);
+    b->GreenPositions = yard(1, 1);
+    b->YellowPositions = yard(1, -1);
+    b->BlueTagPosition = {-4.5f * c, -8 * c, 0};
+    b->RedTagPosition = {-4.5f * c, 8 * c, 0};
+    b->GreenTagPosition = {4.5f * c, 8 * c, 0};
+    b->YellowTagPosition = {4.5f * c, -8 * c, 0};
+    b->ImageSprite = MatchArt::Board(design, c, b->SafeCells);
+    b->ThumbnailSprite = b->ImageSprite;
+    return b;
+}
+
+std::shared_ptr<PieceSettingsScriptable> MakePiece(int design) {
+    auto p = std::make_shared<PieceSettingsScriptable>();
+    p->Id = design == 0 ? Constants::PieceDesign0Id : Constants::PieceDesign1Id;
+    p->IsDefault = design == 0;
+    p->Cost = design == 0 ? 0 : 30;
+    // The rectangle is smaller than a cell so that four shrunk pieces fit its corners; the
+    // picture stands up out of it.
+    p->IconSize = {46, 46};
+    p->IconPosition = design == 0 ? Vec3{0, 18, 0} : Vec3{0, 4, 0};
+    for (int c = 0; c < 4; ++c) {
+        auto color = static_cast<Enums::PlayerColor>(c);
+        p->PieceSprites.push_back({color, MatchArt::Piece(design, color)});
+    }
+    return p;
+}
+
+std::shared_ptr<DiceSettingsScriptable> MakeDice(int design) {
+    auto d = std::make_shared<DiceSettingsScriptable>();
+    d->Id = design == 0 ? Constants::DiceDesign0Id : Constants::DiceDesign1Id;
+    d->IsDefault = design == 0;
+    d->ForegroundColor = design == 0 ? Engine::Color::Rgb(0xffb020) : Engine::Color::Rgb(0x6fe3ff);
+    for (int face = 1; face <= 6; ++face)
+        d->DiceFaceLocationInfos.push_back({face, Engine::DieArt::RotationShowing(face).ToEuler()});
+    return d;
+}
+
+template <typename T>
+std::string ActiveOr(std::string T::*field, const char* fallback) {
+    using DataPersistence::SaveData;
+    if (SaveData::HasState()) {
+        const std::string& id = SaveData::State().*field;
+        if (!id.empty()) return id;
+    }
+    return fallback;
+}
+
+}  // namespace
+
+const MatchDesigns::BoardList& MatchDesigns::Boards() {
+    static const BoardList list{MakeBoard(0), MakeBoard(1)};
+    return list;
+}
+
+const MatchDesigns::PieceList& MatchDesigns::Pieces() {
+    static const PieceList list{MakePiece(0), MakePiece(1)};
+    return list;
+}
+
+const MatchDesigns::DiceList& MatchDesigns::Dices() {
+    static const DiceList list{MakeDice(0), MakeDice(1)};
+    return list;
+}
+
+std::string MatchDesigns::ActiveBoardId() {
+    return ActiveOr(&DataPersistence::GameState::ActiveBoardId, Constants::DefaultBoardId);
+}
+std::string MatchDesigns::ActivePieceId() {
+    return ActiveOr(&DataPersistence::GameState::ActivePieceId, Constants::DefaultPieceId);
+}
+std::string MatchDesigns::ActiveDiceId() {
+    return ActiveOr(&DataPersistence::GameState::ActiveDiceId, Constants::DefaultDiceId);
+}
+
+}  // namespace Kestrune

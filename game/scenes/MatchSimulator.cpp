@@ -1,0 +1,278 @@
+#include "game/scenes/MatchSimulator.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "game/match/BoardSetup.h"
+#include "game/match/Dice.h"
+#include "game/match/GameManager.h"
+#include "game/match/GamePlay.h"
+#include "game/match/Piece.h"
+#include "game/match/Player.h"
+#include "game/match_ui/TimerUI.h"
+#include "game/scenes/GameScene.h"
+
+namespace Kestrune {
+
+using namespace Engine;
+using Enums::PlayerId;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+std::string Name(PlayerId id) { return std::string(Enums::ToString(id)); }
+
+// Plays the seats of persons: taps their die, then one of their movable pieces, through the
+// buttons, after a short human pause. Runs first in each frame's update, like input would.
+class SimulatedPersons : public Component {
+public:
+    RandomSource Rng;
+    double TimeoutChance = 0.15;
+    int Timeouts = 0;
+    std::vector<Ref<Player>> Persons;
+
+protected:
+    void Update() override {
+        const double now = Time::TimeSinceStart();
+        for (const auto& ref : Persons) {
+            Player* p = ref.Get();
+            if (!p || !p->GetGameObject().ActiveInHierarchy()) continue;
+            Seat& s = m_Seats[static_cast<int>(p->Id)];
+            Dice* dice = p->PlayerDice.Get();
+            const auto movable = p->GetMovablePieces();
+            const bool choosing = std::any_of(movable.begin(), movable.end(), [](Piece* x) { return x->IsEnabled(); });
+            const bool dieReady = dice && dice->IsDiceEnabled() && !dice->IsRolling();
+            if (!choosing && !dieReady) {
+                s.due = -1;
+                continue;
+            }
+            const int state = choosing ? 2 : 1;
+            if (s.due < 0 || s.state != state) {
+                s.state = state;
+                s.due = now + Rng.Range(0.25f, 1.4f);
+                s.waitTimer = false;
+                if (choosing && movable.size() == 1 && Rng.Value() < TimeoutChance) {
+                    // Leave it to the timer; step in only if it never fires.
+                    s.waitTimer = true;
+                    ++Timeouts;
+                    s.due = now + GameScene::TimerDuration + 2.0;
+                }
+                continue;
+            }
+            if (now < s.due) continue;
+            s.due = -1;
+            if (state == 1) {
+                if (auto* button = dice->GetComponent<Button>()) button->Press();
+            } else {
+                std::vector<Piece*> enabled;
+                for (Piece* x : movable)
+                    if (x->IsEnabled()) enabled.push_back(x);
+                if (enabled.empty()) continue;
+                Piece* pick = enabled[static_cast<size_t>(Rng.Range(0, static_cast<int>(enabled.size())))];
+                if (auto* button = pick->GetComponent<Button>()) button->Press();
+            }
+        }
+    }
+
+private:
+    struct Seat {
+        double due = -1;
+        int state = 0;
+        bool waitTimer = false;
+    };
+    Seat m_Seats[4];
+};
+
+void WriteLine(std::ostream* out, const json& line) {
+    if (out) *out << line.dump() << '\n';
+}
+
+}  // namespace
+
+uint64_t MatchSimulator::MatchSeed(uint64_t seed, int index) {
+    // splitmix64 of the pair: neighbouring indices give unrelated seeds.
+    uint64_t z = seed * 0x9e3779b97f4a7c15ull + static_cast<uint64_t>(index) + 1;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+MatchSimulator::MatchResult MatchSimulator::RunMatch(int index, std::ostream* trace) {
+    MatchResult result;
+    result.Index = index;
+    result.Seed = MatchSeed(m_Options.Seed, index);
+
+    GameManager::SetPlayerCount(m_Options.Players);
+    GameManager::SetGameType(m_Options.Type);
+    GameManager::SetGameMode(m_Options.Mode);
+    GameManager::SetPlayerColor(m_Options.Color);
+
+    HeadlessRunner runner(result.Seed, {}, m_Options.Step);
+    Engine::Engine& engine = runner.GetEngine();
+    GameScene::Register(engine);
+
+    bool ended = false;
+    std::vector<Subscription> subs;
+    const int count = static_cast<int>(m_Options.Players);
+
+    subs.push_back(BoardSetup::OnBoardSetupComplete.Subscribe([&](const std::vector<Player*>& players) {
+        json seats = json::array();
+        for (int s = 0; s < 4; ++s) {
+            const auto id = static_cast<PlayerId>(s);
+            const bool plays = count == 4 || (count == 3 && id != PlayerId::Four) ||
+                               (count == 2 && (id == PlayerId::One || id == PlayerId::Three));
+            if (!plays) continue;
+            for (Player* p : players)
+                if (p->Id == id) seats.push_back({Name(id), std::string(Enums::ToString(p->GetColor()))});
+        }
+        std::vector<int> safe;
+        for (GameObject* g : GameObject::FindGameObjectsWithTag("Safe")) safe.push_back(std::stoi(g->Name()));
+        std::sort(safe.begin(), safe.end());
+        WriteLine(trace, {{"e", "start"},
+                          {"match", index},
+                          {"seed", result.Seed},
+                          {"type", std::string(Enums::ToString(m_Options.Type))},
+                          {"mode", std::string(Enums::ToString(m_Options.Mode))},
+                          {"count", count},
+                          {"color", std::string(Enums::ToString(m_Options.Color))},
+                          {"seats", seats},
+                          {"safe", safe}});
+        // Moves are heard on the pieces themselves, before their seats hear them.
+        for (Player* p : players)
+            for (Piece* piece : p->GetPieces())
+                subs.push_back(piece->MoveStart.Subscribe([&, trace](Piece* x) {
+                    ++result.Moves;
+                    GameObject* target = x->GetTargetSquare();
+                    WriteLine(trace, {{"e", "move"},
+                                      {"seat", Name(x->GetOwner())},
+                                      {"piece", x->Id()},
+                                      {"from", x->GetSquaresMoved()},
+                                      {"to", x->GetSquaresMoved() + x->GetPendingSteps()},
+                                      {"cell", target ? std::stoi(target->Name()) : 0}});
+                }));
+    }));
+    subs.push_back(GamePlay::OnTurnStart.Subscribe([&](Player* p, bool forced) {
+        WriteLine(trace, {{"e", "turn"}, {"seat", Name(p->Id)}, {"forced_six", forced}});
+    }));
+    subs.push_back(Piece::OnPieceCaptured.Subscribe([&](Piece& by, Piece& victim) {
+        ++result.Captures;
+        GameObject* cell = by.GetCurrentSquare();
+        WriteLine(trace, {{"e", "capture"},
+                          {"seat", Name(by.GetOwner())},
+                          {"piece", by.Id()},
+                          {"victim", Name(victim.GetOwner())},
+                          {"victim_piece", victim.Id()},
+                          {"cell", cell ? std::stoi(cell->Name()) : 0}});
+    }));
+    subs.push_back(Piece::OnPieceFinished.Subscribe([&](Piece& p) {
+        WriteLine(trace, {{"e", "home"}, {"seat", Name(p.GetOwner())}, {"piece", p.Id()}});
+    }));
+    subs.push_back(GamePlay::OnGameEnd.Subscribe([&](Player* winner) {
+        ended = true;
+        result.Winner = winner->Id;
+        result.WinnerHasAllHome = winner->IsOutOfPieces();
+        std::vector<Player*> seats;
+        if (auto* gp = Engine::Engine::Current().FindObjectOfType<GamePlay>()) seats = gp->GetPlayers();
+        json scores = json::array();
+        for (Player* p : seats) {
+            scores.push_back({Name(p->Id), p->GetScore()});
+            result.Scores.emplace_back(p->Id, p->GetScore());
+        }
+        std::stable_sort(seats.begin(), seats.end(), [](Player* a, Player* b) { return a->GetScore() > b->GetScore(); });
+        json ranking = json::array();
+        for (Player* p : seats) ranking.push_back(Name(p->Id));
+        WriteLine(trace, {{"e", "end"}, {"winner", Name(winner->Id)}, {"scores", scores}, {"ranking", ranking}});
+    }));
+
+    runner.LoadScene(GameScene::Name);
+    // Rolls and empty rolls are heard on the dice and seats, ahead of the match's own listeners.
+    for (Dice* d : engine.FindObjectsOfType<Dice>(true))
+        subs.push_back(d->OnRoll.Subscribe([&](PlayerId id, int value) {
+            ++result.Rolls;
+            WriteLine(trace, {{"e", "roll"}, {"seat", Name(id)}, {"value", value}});
+        }));
+    for (Player* p : engine.FindObjectsOfType<Player>(true))
+        subs.push_back(p->NothingToMove.Subscribe(
+            [&](PlayerId id) { WriteLine(trace, {{"e", "none"}, {"seat", Name(id)}}); }));
+
+    GameObject* driverObject = GameObject::Create("Simulated Persons");
+    auto* persons = driverObject->AddComponent<SimulatedPersons>();
+    persons->Rng.Seed(result.Seed ^ 0x5eedf00dull);
+    persons->TimeoutChance = m_Options.TimeoutChance;
+    for (Player* p : engine.FindObjectsOfType<Player>(true))
+        if (!p->IsBot()) persons->Persons.emplace_back(p);
+
+    const auto maxFrames = static_cast<uint64_t>(m_Options.MaxGameSeconds / m_Options.Step);
+    while (!ended && result.Frames < maxFrames) {
+        runner.Step();
+        ++result.Frames;
+    }
+    result.Finished = ended;
+    result.GameSeconds = static_cast<double>(result.Frames) * m_Options.Step;
+    result.Timeouts = persons->Timeouts;
+    subs.clear();
+    return result;
+}
+
+MatchSimulator::Summary MatchSimulator::Run(std::ostream* trace, const std::function<void(const MatchResult&)>& each) {
+    Summary s;
+    double moves = 0, seconds = 0, rolls = 0;
+    for (int i = 0; i < m_Options.Matches; ++i) {
+        MatchResult r = RunMatch(i, trace);
+        ++s.Matches;
+        if (r.Finished && r.WinnerHasAllHome) {
+            ++s.Finished;
+            ++s.Wins[r.Winner];
+        } else {
+            ++s.Stuck;
+            s.StuckSeeds.push_back(r.Seed);
+        }
+        moves += r.Moves;
+        seconds += r.GameSeconds;
+        rolls += r.Rolls;
+        s.MaxGameSeconds = std::max(s.MaxGameSeconds, r.GameSeconds);
+        s.Captures += r.Captures;
+        s.Timeouts += r.Timeouts;
+        if (each) each(r);
+    }
+    if (s.Matches > 0) {
+        s.MeanMoves = moves / s.Matches;
+        s.MeanGameSeconds = seconds / s.Matches;
+        s.MeanRolls = rolls / s.Matches;
+    }
+    return s;
+}
+
+std::string MatchSimulator::Format(const Summary& s, const Options& o) {
+    char buf[512];
+    std::string out;
+    std::snprintf(buf, sizeof buf, "matches %d (%s, %s, %d seats, colour %s, seed %llu)\n", s.Matches,
+                  std::string(Enums::ToString(o.Type)).c_str(), std::string(Enums::ToString(o.Mode)).c_str(),
+                  static_cast<int>(o.Players), std::string(Enums::ToString(o.Color)).c_str(),
+                  static_cast<unsigned long long>(o.Seed));
+    out += buf;
+    std::snprintf(buf, sizeof buf,
+                  "finished %d, stuck %d\nmean moves %.1f, mean rolls %.1f, mean game time %.1f s (longest %.1f s)\n",
+                  s.Finished, s.Stuck, s.MeanMoves, s.MeanRolls, s.MeanGameSeconds, s.MaxGameSeconds);
+    out += buf;
+    out += "wins";
+    for (int i = 0; i < 4; ++i) {
+        auto id = static_cast<PlayerId>(i);
+        auto it = s.Wins.find(id);
+        if (it == s.Wins.end()) continue;
+        std::snprintf(buf, sizeof buf, " %s %d", std::string(Enums::ToString(id)).c_str(), it->second);
+        out += buf;
+    }
+    std::snprintf(buf, sizeof buf, "\ncaptures %d (%.2f per match), timer moves let run out %d\n", s.Captures,
+                  s.Matches ? static_cast<double>(s.Captures) / s.Matches : 0.0, s.Timeouts);
+    out += buf;
+    return out;
+}
+
+}  // namespace Kestrune

@@ -1,0 +1,77 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "game/common/Enums.h"
+
+namespace Kestrune {
+
+// Plays whole matches of the real Game scene headless, at a fixed step, as fast as the CPU
+// allows. Bots play themselves; a person's seat is played by tapping its die and then a random
+// movable piece after a short random pause, and now and then by letting the turn timer run out.
+class MatchSimulator {
+public:
+    struct Options {
+        int Matches = 1;
+        uint64_t Seed = 1;
+        Enums::PlayersCount Players = Enums::PlayersCount::Four;
+        Enums::GameType Type = Enums::GameType::WithBot;
+        Enums::GameMode Mode = Enums::GameMode::Classic;
+        Enums::PlayerColor Color = Enums::PlayerColor::Blue;
+        float Step = 1.0f / 60.0f;
+        // A match still running after this much game time counts as stuck.
+        double MaxGameSeconds = 4 * 3600;
+        // Chance that a person with a single movable piece lets the timer move it.
+        double TimeoutChance = 0.15;
+    };
+
+    struct MatchResult {
+        int Index = 0;
+        uint64_t Seed = 0;
+        bool Finished = false;
+        Enums::PlayerId Winner = Enums::PlayerId::One;
+        bool WinnerHasAllHome = false;
+        int Moves = 0;
+        int Rolls = 0;
+        int Captures = 0;
+        int Timeouts = 0;
+        double GameSeconds = 0;
+        uint64_t Frames = 0;
+        std::vector<std::pair<Enums::PlayerId, int>> Scores;
+    };
+
+    struct Summary {
+        int Matches = 0;
+        int Finished = 0;
+        int Stuck = 0;
+        double MeanMoves = 0;
+        double MeanGameSeconds = 0;
+        double MaxGameSeconds = 0;
+        double MeanRolls = 0;
+        int Captures = 0;
+        int Timeouts = 0;
+        std::map<Enums::PlayerId, int> Wins;
+        std::vector<uint64_t> StuckSeeds;
+    };
+
+    explicit MatchSimulator(Options options) : m_Options(options) {}
+
+    // The seed of match i of a run seeded with s.
+    static uint64_t MatchSeed(uint64_t seed, int index);
+
+    // Plays match `index`; writes its trace lines to `trace` when given.
+    MatchResult RunMatch(int index, std::ostream* trace = nullptr);
+    // Plays every match; `each` is told about each result as it comes.
+    Summary Run(std::ostream* trace = nullptr, const std::function<void(const MatchResult&)>& each = {});
+    static std::string Format(const Summary& summary, const Options& options);
+
+private:
+    Options m_Options;
+};
+
+}  // namespace Kestrune
