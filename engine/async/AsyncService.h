@@ -19,6 +19,11 @@ class GameObject;
 // checked; a routine whose owner is gone is torn down instead (its frames destroyed, its awaiters
 // woken with TaskCancelled). Use it through Routine.h and the awaitables; awaiters call the
 // Resume* functions from await_suspend.
+//
+// Order within the Scheduled phase: owners are checked; completions (completion sources, ended
+// routines, work posted from other threads) run; due delays run (scaled, then unscaled, each in
+// due order); next-frame and wait-until waits run in the order they began; then completions
+// caused by all that run too, so a routine that ends wakes its awaiters in the same frame.
 class AsyncService : public EngineService {
 public:
     using Wake = AsyncDetail::Wake;

@@ -44,8 +44,9 @@ class CompletionSource {
             }
             if (!wake.empty())
                 queue->Post([wake = std::move(wake)] {
-                    auto& service = AsyncService::Get();
-                    for (auto& w : wake) service.Resume(w);
+                    // A routine still suspended here belongs to a live service: shutdown ends them all.
+                    for (auto& w : wake)
+                        if (auto r = w.routine.lock(); r && r->IsSuspendedAt(w.serial)) r->Service().Resume(w);
                 });
             return true;
         }

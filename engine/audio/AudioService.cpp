@@ -8,10 +8,15 @@
 #include "engine/core/Time.h"
 
 namespace Kestrune::Engine {
+namespace {
+bool g_PreferSilent = false;
+}  // namespace
+
+void AudioService::PreferSilent(bool silent) { g_PreferSilent = silent; }
 
 AudioService::AudioService() {
     const char* mode = std::getenv("KESTRUNE_AUDIO");
-    if (!mode || std::strcmp(mode, "silent") != 0) {
+    if (!g_PreferSilent && (!mode || std::strcmp(mode, "silent") != 0)) {
         auto mixer = std::make_unique<MixerAudioBackend>();
         if (mixer->Ok()) {
             m_Backend = std::move(mixer);

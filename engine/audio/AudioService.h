@@ -13,6 +13,9 @@ public:
     AudioService();
     static AudioService& Get() { return Engine::Current().Service<AudioService>(); }
 
+    // Makes services created from now on start silent (screenshots, tools) without trying the device.
+    static void PreferSilent(bool silent);
+
     AudioBackend& Backend() { return *m_Backend; }
     void SetBackend(std::unique_ptr<AudioBackend> backend);
     void UseSilentBackend();

@@ -23,7 +23,7 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) {
         m_Error = std::string("cannot create the software renderer: ") + SDL_GetError();
         return;
     }
-    m_Painter = std::make_unique<Painter>(m_Renderer);
+    m_Painter = std::make_unique<Painter>(m_Renderer, true);
 }
 
 OffscreenRenderer::~OffscreenRenderer() {

@@ -22,24 +22,86 @@ void ApplyTint(SDL_Texture* t, Color c) {
 bool Near(float a, float b) { return std::abs(a - b) < 0.05f; }
 }  // namespace
 
-Painter::Painter(SDL_Renderer* renderer) : m_Renderer(renderer) {}
+Painter::Painter(SDL_Renderer* renderer, bool bakeTints) : m_Renderer(renderer), m_BakeTints(bakeTints) {}
 
 Painter::~Painter() {
-    for (auto& [k, e] : m_Textures) SDL_DestroyTexture(e.ref.texture);
+    for (auto* m : {&m_Textures, &m_Dynamic, &m_Tinted})
+        for (auto& [k, e] : *m) SDL_DestroyTexture(e.ref.texture);
     for (auto& [k, e] : m_Text) SDL_DestroyTexture(e.ref.texture);
+    for (auto& [k, s] : m_Copies) SDL_FreeSurface(s);
+}
+
+void Painter::Keep(Entry& e, SDL_Surface* pixels, bool owned) {
+    if (!m_BakeTints) {
+        if (owned) SDL_FreeSurface(pixels);
+        return;
+    }
+    SDL_Surface* copy = owned ? pixels : SDL_DuplicateSurface(pixels);
+    if (!copy) return;
+    e.copy = copy;
+    m_Copies[e.ref.id] = copy;
+}
+
+TextureRef Painter::Tinted(const TextureRef& tex, Color tint, bool& baked) {
+    baked = false;
+    if (!m_BakeTints || tex.id == 0) return tex;
+    uint32_t rgba = uint32_t(ToByte(tint.r)) << 24 | uint32_t(ToByte(tint.g)) << 16 | uint32_t(ToByte(tint.b)) << 8 | ToByte(tint.a);
+    if (rgba == 0xffffffffu) return tex;
+    uint64_t key = tex.id * 0x9E3779B97F4A7C15ull ^ rgba;
+    if (auto it = m_Tinted.find(key); it != m_Tinted.end()) {
+        it->second.lastFrame = m_Frame;
+        baked = true;
+        return it->second.ref;
+    }
+    // A colour or fade that changes every frame would bake a texture per frame: allow a few
+    // new tints per texture each second, draw the rest modulated.
+    TintBudget& b = m_Budgets[tex.id];
+    if (m_Frame - b.windowStart > 60) b = {m_Frame, 0};
+    if (b.baked >= 4) return tex;
+    auto src = m_Copies.find(tex.id);
+    if (src == m_Copies.end()) return tex;
+    SDL_Surface* s = SDL_DuplicateSurface(src->second);
+    if (!s) return tex;
+    SDL_LockSurface(s);
+    uint32_t tr = rgba >> 24, tg = (rgba >> 16) & 0xff, tb = (rgba >> 8) & 0xff, ta = rgba & 0xff;
+    for (int y = 0; y < s->h; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<unsigned char*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            uint32_t p = row[x];
+            uint32_t a = (p >> 24) * ta / 255, r = ((p >> 16) & 0xff) * tr / 255, g = ((p >> 8) & 0xff) * tg / 255,
+                     bl = (p & 0xff) * tb / 255;
+            row[x] = a << 24 | r << 16 | g << 8 | bl;
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_Texture* t = SDL_CreateTextureFromSurface(m_Renderer, s);
+    SDL_FreeSurface(s);
+    if (!t) return tex;
+    bool opaque = tex.opaque && ta == 255;
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    TextureRef ref{t, tex.width, tex.height, opaque, 0};
+    m_Tinted[key] = {ref, m_Frame, nullptr};
+    ++b.baked;
+    baked = true;
+    return ref;
 }
 
 void Painter::BeginFrame(const Viewport& viewport, Color clear, Color letterbox) {
     m_Viewport = viewport;
     ++m_Frame;
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_Renderer, ToByte(letterbox.r), ToByte(letterbox.g), ToByte(letterbox.b), 255);
-    SDL_RenderClear(m_Renderer);
     Vec2 o = viewport.Offset();
     float s = viewport.Scale();
     SDL_FRect area{o.x, o.y, Viewport::CanvasWidth * s, Viewport::CanvasHeight * s};
-    SDL_SetRenderDrawColor(m_Renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
-    SDL_RenderFillRectF(m_Renderer, &area);
+    bool bars = o.x >= 0.5f || o.y >= 0.5f;
+    Color first = bars ? letterbox : clear;
+    SDL_SetRenderDrawColor(m_Renderer, ToByte(first.r), ToByte(first.g), ToByte(first.b), 255);
+    SDL_RenderClear(m_Renderer);
+    if (bars) {
+        SDL_SetRenderDrawColor(m_Renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+        SDL_RenderFillRectF(m_Renderer, &area);
+    }
     // Nothing is drawn into the letterbox bars.
     SDL_Rect clip{static_cast<int>(std::floor(o.x)), static_cast<int>(std::floor(o.y)),
                   static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h))};
@@ -59,8 +121,25 @@ void Painter::EndFrame() {
             }
         }
     };
-    sweep(m_Textures);
-    sweep(m_Text);
+    auto sweepKept = [&](auto& map) {
+        for (auto it = map.begin(); it != map.end();) {
+            if (m_Frame - it->second.lastFrame > EvictAfterFrames) {
+                SDL_DestroyTexture(it->second.ref.texture);
+                if (it->second.copy) {
+                    m_Copies.erase(it->second.ref.id);
+                    m_Budgets.erase(it->second.ref.id);
+                    SDL_FreeSurface(it->second.copy);
+                }
+                it = map.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    };
+    sweepKept(m_Textures);
+    sweepKept(m_Text);
+    sweep(m_Dynamic);
+    sweep(m_Tinted);
 }
 
 TextureRef Painter::SpriteTexture(Sprite& sprite, int pw, int ph) {
@@ -72,10 +151,24 @@ TextureRef Painter::SpriteTexture(Sprite& sprite, int pw, int ph) {
     }
     SDL_Texture* t = SDL_CreateTextureFromSurface(m_Renderer, r.surface);
     if (!t) return {};
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    // Fully opaque art (backgrounds) is copied without blending: much cheaper in software.
+    bool opaque = true;
+    SDL_LockSurface(r.surface);
+    for (int y = 0; y < r.surface->h && opaque; ++y) {
+        auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(r.surface->pixels) + y * r.surface->pitch);
+        for (int x = 0; x < r.surface->w; ++x)
+            if ((row[x] >> 24) != 0xff) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(r.surface);
+    SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    TextureRef ref{t, r.surface->w, r.surface->h};
-    m_Textures[r.id] = {ref, m_Frame};
+    TextureRef ref{t, r.surface->w, r.surface->h, opaque, r.id};
+    Entry& e = m_Textures[r.id];
+    e = {ref, m_Frame, nullptr};
+    Keep(e, r.surface, false);
     return ref;
 }
 
@@ -98,17 +191,50 @@ TextureRef Painter::TextTexture(const std::string& line, FontStyle style, int px
     SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
     if (!s) return {};
     SDL_Texture* t = SDL_CreateTextureFromSurface(m_Renderer, s);
-    TextureRef ref{t, s->w, s->h};
-    SDL_FreeSurface(s);
-    if (!t) return {};
+    TextureRef ref{t, s->w, s->h, false, m_NextTextId++};
+    if (!t) {
+        SDL_FreeSurface(s);
+        return {};
+    }
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    m_Text[key] = {ref, m_Frame};
+    Entry& e = m_Text[key];
+    e = {ref, m_Frame, nullptr};
+    Keep(e, s, true);
     return ref;
 }
 
-void Painter::DrawTexture(const TextureRef& tex, const Rect* src, const Quad& q, Color tint) {
-    if (!tex || tint.a <= 0.002f) return;
+uint64_t Painter::NewDynamicKey() {
+    static uint64_t next = 1;
+    return next++;
+}
+
+TextureRef Painter::DynamicTexture(uint64_t key, SDL_Surface* s, bool changed) {
+    if (!s) return {};
+    auto it = m_Dynamic.find(key);
+    if (it != m_Dynamic.end() && (it->second.ref.width != s->w || it->second.ref.height != s->h)) {
+        SDL_DestroyTexture(it->second.ref.texture);
+        m_Dynamic.erase(it);
+        it = m_Dynamic.end();
+    }
+    if (it == m_Dynamic.end()) {
+        SDL_Texture* t = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s->w, s->h);
+        if (!t) return {};
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+        it = m_Dynamic.emplace(key, Entry{{t, s->w, s->h}, m_Frame}).first;
+        changed = true;
+    }
+    if (changed) SDL_UpdateTexture(it->second.ref.texture, nullptr, s->pixels, s->pitch);
+    it->second.lastFrame = m_Frame;
+    return it->second.ref;
+}
+
+void Painter::DrawTexture(const TextureRef& given, const Rect* src, const Quad& q, Color tint) {
+    if (!given || tint.a <= 0.002f) return;
+    bool baked = false;
+    TextureRef tex = Tinted(given, tint, baked);
+    if (baked) tint = Color::White();
     Vec2 bl = ToScreen(q.bl), br = ToScreen(q.br), tl = ToScreen(q.tl), tr = ToScreen(q.tr);
     SDL_Rect srect;
     const SDL_Rect* sp = nullptr;
@@ -119,6 +245,7 @@ void Painter::DrawTexture(const TextureRef& tex, const Rect* src, const Quad& q,
         sp = &srect;
     }
     ApplyTint(tex.texture, tint);
+    if (tex.opaque) SDL_SetTextureBlendMode(tex.texture, tint.a >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     if (Near(bl.y, br.y) && Near(tl.y, tr.y) && Near(bl.x, tl.x) && Near(br.x, tr.x)) {
         // Axis-aligned: the fast blit. Negative sizes mean a mirrored element.
         int flip = SDL_FLIP_NONE;

@@ -10,6 +10,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace Kestrune::Engine {
 
@@ -27,6 +28,8 @@ struct Quad {
 struct TextureRef {
     SDL_Texture* texture = nullptr;
     int width = 0, height = 0;
+    bool opaque = false;  // every pixel opaque: copied without blending when not faded
+    uint64_t id = 0;      // names the pixels (for tinted copies); 0 = never tinted ahead
     explicit operator bool() const { return texture != nullptr; }
 };
 
@@ -34,7 +37,10 @@ struct TextureRef {
 // for this renderer and drops the ones not used for a while.
 class Painter {
 public:
-    explicit Painter(SDL_Renderer* renderer);
+    // `bakeTints`: keep tinted copies of textures drawn in a steady colour. SDL's software
+    // renderer blends plain textures several times faster than colour-modulated ones, so a
+    // green button is cheaper as a green texture; GPU renderers do not need it.
+    explicit Painter(SDL_Renderer* renderer, bool bakeTints = false);
     ~Painter();
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
@@ -51,6 +57,11 @@ public:
     // One line of text, white, at a pixel size (tint it with the colour of the draw).
     TextureRef TextTexture(const std::string& line, FontStyle style, int pixelSize, int outlinePixels = 0);
 
+    // A texture that its owner redraws (a tumbling die): `key` names it (take one from
+    // NewDynamicKey); when `changed`, the pixels of `surface` are uploaded again.
+    TextureRef DynamicTexture(uint64_t key, SDL_Surface* surface, bool changed);
+    static uint64_t NewDynamicKey();
+
     // Draws part of a texture (src in texture pixels; null = all) into a quad.
     void DrawTexture(const TextureRef& tex, const Rect* src, const Quad& dst, Color tint);
     void FillQuad(const Quad& dst, Color color);
@@ -64,12 +75,25 @@ private:
     struct Entry {
         TextureRef ref;
         uint64_t lastFrame = 0;
+        SDL_Surface* copy = nullptr;  // straight-alpha pixels kept for tinting (bakeTints only)
     };
+    struct TintBudget {
+        uint64_t windowStart = 0;
+        int baked = 0;
+    };
+    TextureRef Tinted(const TextureRef& tex, Color tint, bool& baked);
+    void Keep(Entry& e, SDL_Surface* pixels, bool owned);
     SDL_Renderer* m_Renderer;
     Viewport m_Viewport;
     uint64_t m_Frame = 0;
     std::unordered_map<uint64_t, Entry> m_Textures;  // by raster id
     std::unordered_map<std::string, Entry> m_Text;
+    std::unordered_map<uint64_t, Entry> m_Dynamic;
+    bool m_BakeTints;
+    uint64_t m_NextTextId = 1ull << 40;
+    std::unordered_map<uint64_t, SDL_Surface*> m_Copies;  // by texture id
+    std::unordered_map<uint64_t, Entry> m_Tinted;         // by (id, rgba) hash
+    std::unordered_map<uint64_t, TintBudget> m_Budgets;   // by texture id
 };
 
 }  // namespace Kestrune::Engine

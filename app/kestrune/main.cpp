@@ -1,0 +1,197 @@
+// kestrune: the game. Opens the portrait window (or renders one frame offscreen with
+// --screenshot) and runs the scenes.
+#include <SDL.h>
+
+#include <CLI/CLI.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "GameStartup.h"
+#include "engine/audio/AudioService.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/FontLibrary.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/RenderService.h"
+#include "engine/render/WindowRenderer.h"
+#include "game/scenes/GameScenes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::filesystem::path(x) / "kestrune";
+    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".local/share/kestrune";
+    return "kestrune-data";
+}
+
+bool ParseSize(const std::string& s, int& w, int& h) {
+    auto x = s.find_first_of("xX");
+    if (x == std::string::npos) return false;
+    try {
+        size_t a = 0, b = 0;
+        w = std::stoi(s.substr(0, x), &a);
+        h = std::stoi(s.substr(x + 1), &b);
+        return a == x && b == s.size() - x - 1 && w >= 90 && h >= 160 && w <= 8192 && h <= 8192;
+    } catch (...) {
+        return false;
+    }
+}
+
+// A display exists when a window system is named; SDL's offscreen and dummy drivers are none.
+bool DisplayAvailable() {
+    if (const char* d = std::getenv("SDL_VIDEODRIVER"); d && *d) {
+        std::string v = d;
+        return v != "offscreen" && v != "dummy" && v != "evdev";
+    }
+#if defined(__linux__) && !defined(__ANDROID__)
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+#else
+    return true;
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Kestrune: a Ludo game. Opens the game window; --screenshot renders offscreen instead."};
+    std::string dataDir, size = "540x960", scene, screenshot;
+    uint64_t seed = 0;
+    double after = 1.0, closeAfter = -1;
+    bool fullscreen = false, verbose = false, offline = false;
+    app.add_option("--data-dir", dataDir, "Folder of the player's data (default: XDG data folder)");
+    app.add_option("--size", size, "Window or screenshot size in pixels, WxH")->capture_default_str();
+    app.add_flag("--fullscreen", fullscreen, "Fill the screen");
+    app.add_option("--scene", scene, "Start at this scene (development), e.g. gallery or \"3. Start\"");
+    auto* seedOpt = app.add_option("--seed", seed, "Seed of the game's random source (default: from the clock)");
+    auto* shotOpt = app.add_option("--screenshot", screenshot, "Render offscreen, write this PNG and exit");
+    app.add_option("--after", after, "Game seconds to run before the screenshot")->capture_default_str()->needs(shotOpt);
+    app.add_flag("--verbose", verbose, "Report start-up and frame timing on stderr");
+    app.add_flag("--offline", offline, "Do not start or reach the game backend");
+    app.add_option("--close-after", closeAfter, "Close the window after this many seconds, as its close button does")
+        ->group("");  // for the window test
+    CLI11_PARSE(app, argc, argv);
+
+    int width = 0, height = 0;
+    if (!ParseSize(size, width, height)) {
+        std::fprintf(stderr, "kestrune: --size wants WxH in pixels (at least 90x160), got \"%s\"\n", size.c_str());
+        return 2;
+    }
+    if (after < 0 || after > 3600) {
+        std::fprintf(stderr, "kestrune: --after wants 0 to 3600 seconds\n");
+        return 2;
+    }
+    bool shot = !screenshot.empty();
+    if (!shot && !DisplayAvailable()) {
+        std::fprintf(stderr, "kestrune: no display to open a window on (set DISPLAY, or use --screenshot FILE)\n");
+        return 3;
+    }
+    if (std::string p = Kestrune::Engine::FontLibrary::Problem(); !p.empty()) {
+        std::fprintf(stderr, "kestrune: %s\n", p.c_str());
+        return 4;
+    }
+
+    Kestrune::Engine::EngineOptions eo;
+    eo.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+    eo.seed = seed;
+    eo.seeded = seedOpt->count() > 0 || shot;  // screenshots are reproducible
+    Kestrune::Engine::Engine engine(eo);
+    if (shot) Kestrune::Engine::AudioService::PreferSilent(true);
+    Kestrune::RegisterGameScenes(engine);
+
+    std::string start = scene.empty() ? Kestrune::FirstSceneName : scene;
+    if (!engine.HasScene(start)) {
+        std::fprintf(stderr, "kestrune: no scene named \"%s\"\n", start.c_str());
+        return 2;
+    }
+
+    Kestrune::StartupOptions so{eo.dataDir, offline, verbose, shot};
+    if (std::string err = Kestrune::GameStartup(engine, so); !err.empty()) {
+        std::fprintf(stderr, "kestrune: %s\n", err.c_str());
+        return 1;
+    }
+
+    auto& render = Kestrune::Engine::RenderService::Get();
+    if (shot) {
+        auto off = std::make_unique<Kestrune::Engine::OffscreenRenderer>(width, height);
+        if (!off->Ok()) {
+            std::fprintf(stderr, "kestrune: %s\n", off->Error().c_str());
+            return 1;
+        }
+        auto* offscreen = off.get();
+        render.SetRenderer(std::move(off));
+        engine.LoadScene(start);
+        // Fixed steps, so the same seed and time give the same picture.
+        const float step = 1.0f / 60.0f;
+        long frames = std::max(1L, std::lround(after / step));
+        for (long i = 0; i < frames; ++i) engine.Step(step);
+        if (!offscreen->SavePng(screenshot)) {
+            std::fprintf(stderr, "kestrune: %s\n", offscreen->Error().c_str());
+            return 1;
+        }
+        if (verbose) std::fprintf(stderr, "kestrune: wrote %s (%dx%d, %ld frames)\n", screenshot.c_str(), width, height, frames);
+        Kestrune::GameShutdown(engine);
+        return 0;
+    }
+
+    Kestrune::Engine::WindowOptions wo;
+    wo.width = width;
+    wo.height = height;
+    wo.fullscreen = fullscreen;
+    auto win = std::make_unique<Kestrune::Engine::WindowRenderer>(wo);
+    if (!win->Ok()) {
+        std::fprintf(stderr, "kestrune: %s\n", win->Error().c_str());
+        return 3;
+    }
+    auto* window = win.get();
+    render.SetRenderer(std::move(win));
+    Kestrune::Engine::Time::SetTargetFrameRate(60);
+    engine.LoadScene(start);
+    if (verbose)
+        std::fprintf(stderr, "kestrune: window %dx%d, %s, scene \"%s\"\n", width, height,
+                     window->VsyncActive() ? "vsync" : "frame cap", start.c_str());
+
+    auto begin = Clock::now(), last = begin;
+    long frames = 0;
+    double worst = 0;
+    bool closePushed = false;
+    while (window->PumpEvents()) {
+        auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        worst = frames > 0 ? std::max(worst, dt) : 0;
+        engine.Step(static_cast<float>(std::min(dt, 0.1)));
+        ++frames;
+        if (closeAfter >= 0 && !closePushed && std::chrono::duration<double>(Clock::now() - begin).count() >= closeAfter) {
+            // The same event the window manager's close button produces.
+            SDL_Event e{};
+            e.type = SDL_WINDOWEVENT;
+            e.window.event = SDL_WINDOWEVENT_CLOSE;
+            e.window.windowID = SDL_GetWindowID(window->Window());
+            SDL_PushEvent(&e);
+            closePushed = true;
+        }
+        // Frame cap: vsync may be absent (virtual displays) or faster than the target.
+        int fps = std::max(1, Kestrune::Engine::Time::TargetFrameRate());
+        auto due = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        auto sleepUntil = due - std::chrono::milliseconds(1);
+        if (Clock::now() < sleepUntil) std::this_thread::sleep_until(sleepUntil);
+        while (Clock::now() < due) {
+        }
+    }
+    double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    if (verbose)
+        std::fprintf(stderr, "kestrune: closed after %ld frames in %.2f s (%.1f fps, slowest frame %.1f ms)\n", frames, seconds,
+                     seconds > 0 ? frames / seconds : 0.0, worst * 1000);
+    Kestrune::GameShutdown(engine);
+    return 0;
+}
