@@ -190,6 +190,46 @@ TEST(RoutineCancel, OwnerThatIsNotActiveAndEnabledCancelsBeforeTheFirstLine) {
     EXPECT_EQ(ran, 0);
 }
 
+// A game object owner has no OnDisable to report it: the frame's owner check catches it going
+// inactive (also via a parent) or being destroyed, before anything resumes.
+TEST(RoutineCancel, GameObjectOwnerGoneNeverResumes) {
+    const std::function<void(GameObject*, GameObject*)> removals[] = {
+        [](GameObject*, GameObject* g) { g->SetActive(false); },
+        [](GameObject* p, GameObject*) { p->SetActive(false); },
+        [](GameObject*, GameObject* g) { g->SetActive(false); g->SetActive(true); GameObject::Destroy(g); },
+        [](GameObject* p, GameObject*) { GameObject::Destroy(p); },
+    };
+    for (const auto& remove : removals) {
+        HeadlessRunner runner(1, {}, 0.1f);
+        Journal journal;
+        GameObject* parent = GameObject::Create("p");
+        GameObject* owner = GameObject::Create("g", parent);
+        auto body = [](GameObject* g, Journal* j) -> Task<void> {
+            FrameGuard guard{j};
+            co_await Delay(0.3);
+            g->SetName("resumed");  // a write into the owner: must never happen once it is gone
+            ++j->resumed;
+        };
+        auto r = StartRoutine(owner, body(owner, &journal));
+        runner.Step();
+        remove(parent, owner);
+        runner.StepFrames(5);
+        EXPECT_TRUE(r.WasCancelled());
+        EXPECT_EQ(journal.resumed, 0);
+        EXPECT_EQ(journal.framesFreed, 1);
+    }
+    HeadlessRunner runner(1, {}, 0.1f);
+    Journal journal;
+    GameObject* owner = GameObject::Create("g");
+    auto r = StartRoutine(owner, [](Journal* j) -> Task<void> {
+        co_await Delay(0.3);
+        ++j->resumed;
+    }(&journal));
+    runner.StepFrames(5);
+    EXPECT_TRUE(r.Succeeded());
+    EXPECT_EQ(journal.resumed, 1);
+}
+
 // A routine that disables its own owner keeps running to its next await, then stops there; the
 // owner is still alive when its frame is freed.
 TEST(RoutineCancel, DisablingTheOwnerFromInsideStopsAtTheNextAwait) {
