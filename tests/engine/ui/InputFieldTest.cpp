@@ -1,0 +1,126 @@
+#include <string>
+#include <vector>
+
+#include "UiFixture.h"
+#include "engine/ui/InputField.h"
+
+namespace Kestrune::Engine::Testing {
+namespace {
+
+class InputFieldTest : public UiFixture {
+protected:
+    void SetUp() override {
+        GameObject* canvas = UiBuilder::MakeCanvas("C");
+        E().BeginConstruction();
+        field = UiBuilder::MakeInputField(canvas, "Name", "Your name", {0, 200}, {800, 100}, 0);
+        E().EndConstruction();
+        UiBuilder::MakeImage(canvas, "Elsewhere", nullptr, {0, -600}, {400, 200});
+        field->onValueChanged.AddListener([this](const std::string& s) { changes.push_back(s); });
+        field->onSubmit.AddListener([this](const std::string& s) { submitted.push_back(s); });
+        field->onEndEdit.AddListener([this](const std::string& s) { ended.push_back(s); });
+        runner.Step();
+    }
+    void Type(const std::string& s) {
+        Input::Get().InjectText(s);
+        runner.Step();
+    }
+    void Press(Key k) {
+        Input::Get().InjectKey(k);
+        runner.Step();
+    }
+    std::string Shown() const { return field->textComponent->text; }
+
+    InputField* field = nullptr;
+    std::vector<std::string> changes, submitted, ended;
+};
+
+TEST_F(InputFieldTest, TypingNeedsFocusAndGoesThroughTextInput) {
+    Type("ignored");
+    EXPECT_EQ(field->GetText(), "");
+    EXPECT_TRUE(field->placeholder->GetGameObject().ActiveSelf());
+    Tap({0, 200});
+    ASSERT_TRUE(field->IsFocused());
+    EXPECT_TRUE(Input::Get().TextInputActive());
+    EXPECT_FALSE(field->placeholder->GetGameObject().ActiveSelf());
+    Type("Kes");
+    Type("trune");
+    EXPECT_EQ(field->GetText(), "Kestrune");
+    EXPECT_EQ(Shown(), "Kestrune");
+    EXPECT_EQ(changes, (std::vector<std::string>{"Kes", "Kestrune"}));
+}
+
+TEST_F(InputFieldTest, BackspaceRemovesWholeCharacters) {
+    Tap({0, 200});
+    Type("Zoë€");
+    ASSERT_EQ(InputField::CountCharacters(field->GetText()), 4u);
+    Press(Key::Backspace);
+    EXPECT_EQ(field->GetText(), "Zoë");
+    Press(Key::Backspace);
+    EXPECT_EQ(field->GetText(), "Zo");
+    Press(Key::Backspace);
+    Press(Key::Backspace);
+    Press(Key::Backspace);  // on an empty field: nothing, no change event
+    EXPECT_EQ(field->GetText(), "");
+    EXPECT_EQ(changes.size(), 5u);  // the typing and four removals
+}
+
+TEST_F(InputFieldTest, CharacterLimitCountsCodePoints) {
+    field->characterLimit = 5;
+    Tap({0, 200});
+    Type("ab");
+    Type("çdéfg");  // only three more fit
+    EXPECT_EQ(field->GetText(), "abçdé");
+    Press(Key::Backspace);
+    Type("xyz");
+    EXPECT_EQ(field->GetText(), "abçdx");
+    field->SetText("1234567");
+    EXPECT_EQ(field->GetText(), "12345");
+}
+
+TEST_F(InputFieldTest, ControlCharactersNeverEnter) {
+    Tap({0, 200});
+    Type("a\tb\nc\x7f");
+    EXPECT_EQ(field->GetText(), "abc");
+}
+
+TEST_F(InputFieldTest, ReturnSubmitsAndLeavesTheField) {
+    Tap({0, 200});
+    Type("Ludo");
+    Press(Key::Return);
+    EXPECT_EQ(submitted, (std::vector<std::string>{"Ludo"}));
+    EXPECT_EQ(ended, (std::vector<std::string>{"Ludo"}));
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_FALSE(Input::Get().TextInputActive());
+    Type("more");
+    EXPECT_EQ(field->GetText(), "Ludo");
+}
+
+TEST_F(InputFieldTest, TappingElsewhereEndsTheEditWithoutSubmit) {
+    Tap({0, 200});
+    Type("abc");
+    Tap({0, -600});
+    EXPECT_FALSE(field->IsFocused());
+    EXPECT_EQ(ended, (std::vector<std::string>{"abc"}));
+    EXPECT_TRUE(submitted.empty());
+}
+
+TEST_F(InputFieldTest, ANonInteractableFieldIgnoresTaps) {
+    field->interactable = false;
+    Tap({0, 200});
+    EXPECT_FALSE(field->IsFocused());
+}
+
+TEST_F(InputFieldTest, PasswordShowsDotsAndNumbersTakeDigits) {
+    field->contentType = InputField::ContentType::Password;
+    Tap({0, 200});
+    Type("pa55");
+    EXPECT_EQ(field->GetText(), "pa55");
+    EXPECT_EQ(Shown(), "\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2\xE2\x80\xA2");
+    field->SetText("");
+    field->contentType = InputField::ContentType::IntegerNumber;
+    Type("-1a2.3");
+    EXPECT_EQ(field->GetText(), "-123");
+}
+
+}  // namespace
+}  // namespace Kestrune::Engine::Testing
