@@ -58,10 +58,17 @@ void TweenCore::MoveTo(float pos) {
         m_Position = pos;
         return;
     }
-    int k0, k1;
-    float l0, l1;
-    Split(m_Position, k0, l0);
-    Split(pos, k1, l1);
+    int k0 = m_Cycle, k1;
+    float l0 = m_InCycle, l1;
+    float advance = pos - m_Position;
+    if (advance >= 0 && l0 + advance < duration * (1 - 1e-3f)) {
+        k1 = k0;  // the usual step: still inside the same cycle, no division needed
+        l1 = l0 + advance;
+    } else {
+        Split(pos, k1, l1);
+    }
+    m_Cycle = k1;
+    m_InCycle = l1;
     float from = CycleLocal(k0, l0);
     bool include = m_Fresh;
     m_Fresh = false;
@@ -122,8 +129,10 @@ bool TweenCore::Step(float dt) {
     MoveTo(next);
     if (killed) return false;
     // Keep an endless tween's clock small; two cycles keep the yoyo direction.
-    if (Endless() && duration > 0 && m_Position > 2 * duration)
+    if (Endless() && duration > 0 && m_Position > 2 * duration) {
         m_Position -= (std::ceil(m_Position / (2 * duration)) - 1) * 2 * duration;
+        Split(m_Position, m_Cycle, m_InCycle);
+    }
     Fire(onUpdate);
     if (killed) return false;
     if (done) {
@@ -189,6 +198,8 @@ void TweenCore::GotoInParent(float q) {
 void TweenCore::Rewind() {
     if (m_StartedUp) RenderStart();
     m_Position = 0;
+    m_Cycle = 0;
+    m_InCycle = 0;
     m_Fresh = true;
     m_AtCycleEnd = false;
     m_Complete = false;

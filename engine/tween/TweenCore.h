@@ -94,6 +94,8 @@ private:
     void Split(float position, int& cycle, float& inCycle) const;
 
     float m_Position = 0;
+    int m_Cycle = 0;  // Split(m_Position), kept up to date
+    float m_InCycle = 0;
     float m_DelayElapsed = 0;
     bool m_StartedUp = false;
     bool m_Began = false;
