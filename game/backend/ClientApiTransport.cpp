@@ -1,0 +1,152 @@
+#include "game/backend/ClientApiTransport.h"
+
+#include <exception>
+#include <utility>
+
+#include "engine/net/HttpClient.h"
+#include "engine/net/NetService.h"
+#include "game/services/Logger.h"
+
+namespace Kestrune::PlayFab {
+
+using nlohmann::json;
+
+namespace {
+
+struct ClientState {
+    std::string BaseUrl;
+    std::string TitleId;
+    std::string PlayFabId;
+    std::string SessionTicket;
+};
+
+ClientState& State() {
+    static ClientState state;
+    return state;
+}
+
+std::string Endpoint(const std::string& operation) { return "/Client/" + operation; }
+
+PlayFabError Unreadable(const std::string& operation, long status, const std::string& why) {
+    PlayFabError e;
+    e.ApiEndpoint = Endpoint(operation);
+    e.HttpCode = static_cast<int>(status);
+    e.Error = "JsonParseError";
+    e.ErrorCode = PlayFabError::JsonParseErrorCode;
+    e.ErrorMessage = "The backend's reply could not be read: " + why;
+    return e;
+}
+
+std::string TextOr(const json& body, const char* key, std::string fallback) {
+    auto it = body.find(key);
+    return it != body.end() && it->is_string() ? it->get<std::string>() : fallback;
+}
+
+}  // namespace
+
+void ClientApiTransport::Configure(const std::string& baseUrl, const std::string& titleId) {
+    std::string url = baseUrl;
+    while (!url.empty() && url.back() == '/') url.pop_back();
+    State().BaseUrl = std::move(url);
+    State().TitleId = titleId;
+}
+
+const std::string& ClientApiTransport::BaseUrl() { return State().BaseUrl; }
+const std::string& ClientApiTransport::TitleId() { return State().TitleId; }
+bool ClientApiTransport::IsConfigured() { return !State().BaseUrl.empty(); }
+
+bool ClientApiTransport::IsClientLoggedIn() { return !State().SessionTicket.empty(); }
+
+void ClientApiTransport::SetCredentials(const std::string& playFabId, const std::string& sessionTicket) {
+    State().PlayFabId = playFabId;
+    State().SessionTicket = sessionTicket;
+}
+
+void ClientApiTransport::ForgetAllCredentials() {
+    State().PlayFabId.clear();
+    State().SessionTicket.clear();
+}
+
+const std::string& ClientApiTransport::PlayFabId() { return State().PlayFabId; }
+
+bool ClientApiTransport::ReadReply(const std::string& operation, bool transportOk, const std::string& transportError,
+                                   long httpStatus, const std::string& body, json& data, PlayFabError& error) {
+    if (!transportOk) {
+        error = {};
+        error.ApiEndpoint = Endpoint(operation);
+        error.Error = "ConnectionError";
+        error.ErrorCode = PlayFabError::ConnectionErrorCode;
+        error.ErrorMessage = "The backend could not be reached: " + (transportError.empty() ? "no reply" : transportError);
+        return false;
+    }
+    json reply = json::parse(body, nullptr, false);
+    if (reply.is_discarded() || !reply.is_object()) {
+        error = Unreadable(operation, httpStatus, httpStatus == 200 ? "not a JSON object"
+                                                                    : "HTTP " + std::to_string(httpStatus) +
+                                                                          " without an error object");
+        return false;
+    }
+    const bool replyOk = httpStatus == 200 && reply.value("code", 200) == 200 && !reply.contains("errorCode");
+    if (!replyOk) {
+        error = {};
+        error.ApiEndpoint = Endpoint(operation);
+        error.HttpCode = static_cast<int>(httpStatus);
+        error.HttpStatus = TextOr(reply, "status", "");
+        error.Error = TextOr(reply, "error", "ServiceError");
+        auto code = reply.find("errorCode");
+        error.ErrorCode = code != reply.end() && code->is_number_integer() ? code->get<int>() : 1;
+        error.ErrorMessage = TextOr(reply, "errorMessage", "The backend refused the request");
+        if (auto details = reply.find("errorDetails"); details != reply.end() && details->is_object()) {
+            for (const auto& [key, values] : details->items()) {
+                auto& list = error.ErrorDetails[key];
+                if (values.is_array()) {
+                    for (const auto& v : values)
+                        if (v.is_string()) list.push_back(v.get<std::string>());
+                } else if (values.is_string()) {
+                    list.push_back(values.get<std::string>());
+                }
+            }
+        }
+        return false;
+    }
+    auto payload = reply.find("data");
+    if (payload == reply.end() || !payload->is_object()) {
+        error = Unreadable(operation, httpStatus, "it has no data object");
+        return false;
+    }
+    data = std::move(*payload);
+    return true;
+}
+
+void ClientApiTransport::Post(const std::string& operation, const json& body, bool authenticated, Success onSuccess,
+                              Failure onFailure) {
+    Engine::NetService::Attach();
+    Engine::HttpRequest request;
+    request.Method = "POST";
+    request.Url = State().BaseUrl + Endpoint(operation);
+    request.Headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
+    if (authenticated && !State().SessionTicket.empty())
+        request.Headers.emplace_back("X-Authorization", State().SessionTicket);
+    request.Body = body.dump(-1, ' ', false, json::error_handler_t::replace);
+    request.TimeoutSeconds = TimeoutSeconds;
+    Engine::HttpClient::Current().Send(
+        std::move(request), [operation, onSuccess = std::move(onSuccess),
+                             onFailure = std::move(onFailure)](const Engine::HttpResult& result) {
+            json data;
+            PlayFabError error;
+            const std::string transportError = result.TimedOut ? "timed out" : result.Error;
+            const bool ok =
+                ReadReply(operation, result.Ok, transportError, result.Status, result.Body, data, error);
+            try {
+                if (ok)
+                    onSuccess(data);
+                else
+                    onFailure(error);
+            } catch (const std::exception& e) {
+                // A handler fault must not escape into the frame loop.
+                Logger::LogException(e);
+            }
+        });
+}
+
+}  // namespace Kestrune::PlayFab

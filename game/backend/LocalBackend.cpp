@@ -1,0 +1,31 @@
+#include "game/backend/LocalBackend.h"
+
+#include <system_error>
+
+#include "server/BackendServer.h"
+
+namespace Kestrune::PlayFab {
+
+LocalBackend::LocalBackend(const std::filesystem::path& dataDir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    if (ec) throw std::runtime_error("cannot create the data folder " + dataDir.string() + ": " + ec.message());
+    Server::ServerOptions options;
+    options.Host = "127.0.0.1";
+    options.Port = 0;
+    options.DatabasePath = (dataDir / DatabaseFileName).string();
+    // One player on this machine: the game's own connections and the sign-in adapters.
+    options.WorkerThreads = 16;
+    m_Server = std::make_unique<Server::BackendServer>(std::move(options));
+    m_Server->Start();
+}
+
+LocalBackend::~LocalBackend() {
+    if (m_Server) m_Server->Stop();
+}
+
+std::string LocalBackend::Url() const { return m_Server->Url(); }
+
+int LocalBackend::Port() const { return m_Server->Port(); }
+
+}  // namespace Kestrune::PlayFab

@@ -1,0 +1,343 @@
+#include "game/backend/PlayFabApiService.h"
+
+#include <functional>
+#include <type_traits>
+
+#include "engine/async/CompletionSource.h"
+#include "engine/async/TaskCancelled.h"
+#include "game/backend/ClientApiTransport.h"
+#include "game/backend/ClientJson.h"
+#include "game/services/Logger.h"
+#include "game/services/Utils.h"
+#include "platform/DeviceInfo.h"
+
+namespace Kestrune::PlayFab {
+
+using nlohmann::json;
+
+namespace {
+
+template <typename T>
+using Pending = Engine::CompletionSource<T>;
+
+// The caller's end of a pending result. A result the client dropped at shutdown reads as none.
+template <typename T>
+Engine::Task<T> Await(Pending<T> pending, T dropped) {
+    try {
+        co_return co_await pending.Wait();
+    } catch (const Engine::TaskCancelled&) {
+        co_return dropped;
+    }
+}
+
+template <typename T>
+Engine::Task<std::optional<T>> Await(Pending<std::optional<T>> pending) {
+    return Await<std::optional<T>>(std::move(pending), std::nullopt);
+}
+
+Engine::Task<void> AwaitDone(Pending<void> pending) {
+    try {
+        co_await pending.Wait();
+    } catch (const Engine::TaskCancelled&) {
+    }
+}
+
+template <typename T>
+Engine::Task<std::optional<T>> CompletedWithNone() {
+    Pending<std::optional<T>> pending;
+    pending.SetResult(std::nullopt);
+    return Await(std::move(pending));
+}
+
+bool Online() { return Utils::IsInternetReachable(); }
+bool LoggedIn() { return ClientApiTransport::IsClientLoggedIn(); }
+
+void RaiseSyncFailed() { PlayFabApiService::OnSyncFailed().Raise(); }
+
+void ReportServiceError(const PlayFabError& error) { Logger::LogError(error.GenerateErrorReport()); }
+
+// Sends one request and reads its answer as T; `onResult` gets the result, or none once the
+// error has been reported. An answer of the wrong shape is a service error like any other.
+template <typename T>
+void Send(const std::string& operation, const json& body, bool authenticated,
+          std::function<void(std::optional<T>)> onResult) {
+    ClientApiTransport::Post(
+        operation, body, authenticated,
+        [operation, onResult](const json& data) {
+            std::optional<T> result;
+            try {
+                if constexpr (std::is_same_v<T, json>)
+                    result = data;  // an acknowledgement; nothing in it is read
+                else
+                    result = ClientJson::Read<T>(data);
+            } catch (const ClientJsonError& e) {
+                PlayFabError error;
+                error.ApiEndpoint = "/Client/" + operation;
+                error.HttpCode = 200;
+                error.HttpStatus = "OK";
+                error.Error = "JsonParseError";
+                error.ErrorCode = PlayFabError::JsonParseErrorCode;
+                error.ErrorMessage = std::string("The backend's answer could not be read: ") + e.what();
+                ReportServiceError(error);
+            }
+            onResult(std::move(result));
+        },
+        [onResult](const PlayFabError& error) {
+            ReportServiceError(error);
+            onResult(std::nullopt);
+        });
+}
+
+// A change of server-side data: a refusal or a lost answer also raises OnSyncFailed.
+template <typename T>
+void SendChange(const std::string& operation, const json& body, Pending<std::optional<T>> pending) {
+    Send<T>(operation, body, true, [pending](std::optional<T> result) {
+        const bool failed = !result;
+        pending.SetResult(std::move(result));
+        if (failed) RaiseSyncFailed();
+    });
+}
+
+// Every login asks for the account block only, so the answer carries the title display name.
+json AccountInfoRequest() {
+    return {{"GetUserAccountInfo", true},        {"GetUserInventory", false},    {"GetUserVirtualCurrency", false},
+            {"GetUserData", false},              {"GetUserReadOnlyData", false}, {"GetCharacterInventories", false},
+            {"GetCharacterList", false},         {"GetTitleData", false},        {"GetPlayerStatistics", false},
+            {"GetPlayerProfile", false}};
+}
+
+Engine::Task<std::optional<LoginResult>> Login(const std::string& operation, json body) {
+    Pending<std::optional<LoginResult>> pending;
+    body["TitleId"] = ClientApiTransport::TitleId();
+    body["CreateAccount"] = true;
+    body["InfoRequestParameters"] = AccountInfoRequest();
+    Send<LoginResult>(operation, body, false, [pending, operation](std::optional<LoginResult> result) {
+        if (result && (result->SessionTicket.empty() || result->PlayFabId.empty())) {
+            PlayFabError error;
+            error.ApiEndpoint = "/Client/" + operation;
+            error.HttpCode = 200;
+            error.Error = "JsonParseError";
+            error.ErrorCode = PlayFabError::JsonParseErrorCode;
+            error.ErrorMessage = "The login answer has no account id or session ticket";
+            ReportServiceError(error);
+            result.reset();
+        }
+        if (result) ClientApiTransport::SetCredentials(result->PlayFabId, result->SessionTicket);
+        pending.SetResult(std::move(result));
+    });
+    return Await(std::move(pending));
+}
+
+template <typename T>
+Engine::Task<std::optional<T>> Link(const std::string& operation, const char* credentialField,
+                                    const std::string& credential) {
+    if (credential.empty()) return CompletedWithNone<T>();
+    Pending<std::optional<T>> pending;
+    Send<T>(operation, json{{credentialField, credential}, {"ForceLink", true}}, true,
+            [pending](std::optional<T> result) { pending.SetResult(std::move(result)); });
+    return Await(std::move(pending));
+}
+
+}  // namespace
+
+Engine::Event<>& PlayFabApiService::OnSyncFailed() {
+    static Engine::Event<> event;
+    return event;
+}
+
+// ---- sign-in and linking
+
+Engine::Task<std::optional<LoginResult>> PlayFabApiService::LoginWithFacebookAsync(const std::string& accessToken) {
+    if (accessToken.empty()) return CompletedWithNone<LoginResult>();
+    return Login("LoginWithFacebook", json{{"AccessToken", accessToken}});
+}
+
+Engine::Task<std::optional<LoginResult>> PlayFabApiService::LoginWithAppleAsync(const std::string& token) {
+    if (token.empty()) return CompletedWithNone<LoginResult>();
+    return Login("LoginWithApple", json{{"IdentityToken", token}});
+}
+
+Engine::Task<std::optional<LoginResult>> PlayFabApiService::LoginWithDeviceIDAsync() {
+    return Login("LoginWithAndroidDeviceID", json{{"AndroidDevice", Platform::DeviceInfo::DeviceModel()},
+                                                  {"OS", Platform::DeviceInfo::OperatingSystem()},
+                                                  {"AndroidDeviceId", Utils::GetDeviceId()}});
+}
+
+Engine::Task<std::optional<LoginResult>> PlayFabApiService::LoginWithGooglePlayGamesAsync(const std::string& token) {
+    if (token.empty()) return CompletedWithNone<LoginResult>();
+    return Login("LoginWithGooglePlayGamesServices", json{{"ServerAuthCode", token}});
+}
+
+Engine::Task<std::optional<LinkFacebookAccountResult>> PlayFabApiService::LinkWithFacebookAsync(
+    const std::string& accessToken) {
+    return Link<LinkFacebookAccountResult>("LinkFacebookAccount", "AccessToken", accessToken);
+}
+
+Engine::Task<bool> PlayFabApiService::LinkWithAppleAsync(const std::string& accessToken) {
+    Pending<bool> pending;
+    if (accessToken.empty()) {
+        pending.SetResult(false);
+        return Await<bool>(std::move(pending), false);
+    }
+    // The link answer carries nothing; success is that it came.
+    Send<LinkFacebookAccountResult>("LinkApple", json{{"IdentityToken", accessToken}, {"ForceLink", true}}, true,
+                                    [pending](std::optional<LinkFacebookAccountResult> result) {
+                                        pending.SetResult(result.has_value());
+                                    });
+    return Await<bool>(std::move(pending), false);
+}
+
+Engine::Task<std::optional<LinkGooglePlayGamesServicesAccountResult>> PlayFabApiService::LinkWithGooglePlayGamesAsync(
+    const std::string& token) {
+    return Link<LinkGooglePlayGamesServicesAccountResult>("LinkGooglePlayGamesServicesAccount", "ServerAuthCode",
+                                                          token);
+}
+
+bool PlayFabApiService::IsClientLoggedIn() { return LoggedIn(); }
+
+void PlayFabApiService::ForgetAllCredentials() { ClientApiTransport::ForgetAllCredentials(); }
+
+// ---- reading
+
+Engine::Task<std::optional<GetUserInventoryResult>> PlayFabApiService::GetPlayerInventoryAsync() {
+    if (!LoggedIn()) return CompletedWithNone<GetUserInventoryResult>();
+    Pending<std::optional<GetUserInventoryResult>> pending;
+    Send<GetUserInventoryResult>("GetUserInventory", json::object(), true,
+                                 [pending](std::optional<GetUserInventoryResult> r) { pending.SetResult(std::move(r)); });
+    return Await(std::move(pending));
+}
+
+// ---- changing server-side data
+
+void PlayFabApiService::AddPlayerVirtualCurrency(const std::string& currencyKey, int amount) {
+    if (Online() && LoggedIn()) {
+        if (amount > 0) {
+            Send<json>("AddUserVirtualCurrency", json{{"VirtualCurrency", currencyKey}, {"Amount", amount}}, true,
+                       [amount](std::optional<json> result) {
+                           if (result)
+                               Logger::Log("Added " + std::to_string(amount) + " VC to player");
+                           else
+                               RaiseSyncFailed();
+                       });
+            return;
+        }
+        Logger::LogError("Amount must be greater than 0");
+    }
+    RaiseSyncFailed();
+}
+
+void PlayFabApiService::SubtractPlayerVirtualCurrency(const std::string& currencyKey, int current, int amount) {
+    if (Online() && LoggedIn()) {
+        if (current < amount) {
+            Logger::LogError("No enough " + currencyKey + " to subtract");
+        } else if (amount <= 0) {
+            Logger::LogError("Amount must be greater than 0");
+        } else {
+            Send<json>("SubtractUserVirtualCurrency", json{{"VirtualCurrency", currencyKey}, {"Amount", amount}}, true,
+                       [amount](std::optional<json> result) {
+                           if (result)
+                               Logger::Log("Subtracted " + std::to_string(amount) + " VC from player");
+                           else
+                               RaiseSyncFailed();
+                       });
+            return;
+        }
+    }
+    RaiseSyncFailed();
+}
+
+Engine::Task<std::optional<UpdatePlayerStatisticsResult>> PlayFabApiService::UpdatePlayerStatisticsAsync(
+    const StatisticsMap& stats) {
+    Pending<std::optional<UpdatePlayerStatisticsResult>> pending;
+    if (!Online() || !LoggedIn()) {
+        RaiseSyncFailed();
+        pending.SetResult(std::nullopt);
+        return Await(std::move(pending));
+    }
+    json list = json::array();
+    for (const auto& [name, value] : stats) list.push_back({{"StatisticName", name}, {"Value", value}});
+    SendChange<UpdatePlayerStatisticsResult>("UpdatePlayerStatistics", json{{"Statistics", list}}, pending);
+    return Await(std::move(pending));
+}
+
+Engine::Task<std::optional<UpdateUserDataResult>> PlayFabApiService::UpdateUserDataAsync(const UserDataMap& data) {
+    Pending<std::optional<UpdateUserDataResult>> pending;
+    if (!Online() || !LoggedIn()) {
+        RaiseSyncFailed();
+        pending.SetResult(std::nullopt);
+        return Await(std::move(pending));
+    }
+    json values = json::object();
+    for (const auto& [key, value] : data) values[key] = value;
+    SendChange<UpdateUserDataResult>("UpdateUserData", json{{"Data", values}}, pending);
+    return Await(std::move(pending));
+}
+
+Engine::Task<void> PlayFabApiService::UpdateDisplayName(const std::string& displayName) {
+    Pending<void> pending;
+    if (Online() && LoggedIn()) {
+        if (!displayName.empty()) {
+            Send<json>("UpdateUserTitleDisplayName", json{{"DisplayName", displayName}}, true,
+                       [pending](std::optional<json> result) {
+                           pending.SetResult();
+                           if (!result) RaiseSyncFailed();
+                       });
+            return AwaitDone(std::move(pending));
+        }
+        Logger::LogError("Display name cannot be empty");
+    }
+    pending.SetResult();
+    RaiseSyncFailed();
+    return AwaitDone(std::move(pending));
+}
+
+Engine::Task<std::optional<PurchaseItemResult>> PlayFabApiService::PurchaseItem(const std::string& itemId, int price,
+                                                                               const std::string& currencyKey) {
+    Pending<std::optional<PurchaseItemResult>> pending;
+    if (!Online() || !LoggedIn()) {
+        RaiseSyncFailed();
+        pending.SetResult(std::nullopt);
+        return Await(std::move(pending));
+    }
+    SendChange<PurchaseItemResult>(
+        "PurchaseItem", json{{"ItemId", itemId}, {"VirtualCurrency", currencyKey}, {"Price", price}}, pending);
+    return Await(std::move(pending));
+}
+
+Engine::Task<std::optional<ConsumeItemResult>> PlayFabApiService::ConsumeItem(const std::string& itemId,
+                                                                             int consumeCount) {
+    Logger::Log("ConsumeItem: " + itemId + " " + std::to_string(consumeCount));
+    Pending<std::optional<ConsumeItemResult>> pending;
+    if (Online() && LoggedIn()) {
+        if (consumeCount > 0) {
+            Send<ConsumeItemResult>("ConsumeItem", json{{"ItemInstanceId", itemId}, {"ConsumeCount", consumeCount}},
+                                    true, [pending](std::optional<ConsumeItemResult> result) {
+                                        const bool failed = !result;
+                                        if (result) Logger::Log("ConsumeItem: Success");
+                                        pending.SetResult(std::move(result));
+                                        if (failed) RaiseSyncFailed();
+                                    });
+            return Await(std::move(pending));
+        }
+        Logger::LogError("Consume count must be greater than 0");
+    }
+    RaiseSyncFailed();
+    pending.SetResult(std::nullopt);
+    return Await(std::move(pending));
+}
+
+Engine::Task<std::optional<ExecuteCloudScriptResult>> PlayFabApiService::ExecuteCloudScript(
+    const std::string& functionName, const std::optional<json>& functionParameter) {
+    Pending<std::optional<ExecuteCloudScriptResult>> pending;
+    if (!Online() || !LoggedIn()) {
+        RaiseSyncFailed();
+        pending.SetResult(std::nullopt);
+        return Await(std::move(pending));
+    }
+    json body = {{"FunctionName", functionName}};
+    if (functionParameter) body["FunctionParameter"] = *functionParameter;
+    SendChange<ExecuteCloudScriptResult>("ExecuteCloudScript", body, pending);
+    return Await(std::move(pending));
+}
+
+}  // namespace Kestrune::PlayFab
