@@ -149,11 +149,12 @@ void TweenManager::Step(float dt, float unscaledDt) {
         size_t count = m_Active.size();  // tweens made while stepping wait for the next step
         for (size_t i = 0; i < count; ++i) {
             TweenCore* c = m_Slots[m_Active[i]].core.get();
-            if (!c || c->killed || c->parent || c->paused) continue;
-            if (!c->TargetsAlive()) {
+            if (!c || c->killed || c->parent) continue;
+            if (!c->TargetsAlive()) {  // paused ones too: a dead target's tween never lingers
                 Drop(c, false);
                 continue;
             }
+            if (c->paused) continue;
             if (c->Step(c->unscaled ? unscaledDt : dt) && !c->killed) Drop(c, true);
         }
     }
