@@ -65,18 +65,27 @@ void GamePlay::OnBoardSetupComplete(const std::vector<Player*>& players) {
     m_Players = std::move(playing);
     if (m_Players.empty()) return;
     m_TurnIndex = std::clamp(m_TurnIndex, 0, static_cast<int>(m_Players.size()) - 1);
-    for (Player* p : m_Players) p->DisableTap();
+    for (Player* p : m_Players) {
+        p->DisableTap();
+        // Heard from the start: a seat whose piece is sent home before its first turn reports too.
+        ListenTo(p);
+    }
     // Against bots the very first roll is a six.
     GiveTurn(m_TurnIndex, GameManager::GetGameType() == Enums::GameType::WithBot);
+}
+
+void GamePlay::ListenTo(Player* seat) {
+    // Replacing the pair keeps each seat heard once.
+    auto& subs = m_SeatSubscriptions[static_cast<int>(seat->Id)];
+    subs.first = seat->PieceMoved.Subscribe([this, seat](PlayerId) { CheckNextAction(seat); });
+    subs.second = seat->NothingToMove.Subscribe([this, seat](PlayerId) { CheckNextAction(seat); });
 }
 
 void GamePlay::GiveTurn(int index, bool forceSix) {
     Player* seat = m_Players[static_cast<size_t>(index)];
     if (forceSix)
         if (Dice* dice = seat->PlayerDice.Get()) dice->PreConfigureRollIdx(5);
-    auto& subs = m_SeatSubscriptions[static_cast<int>(seat->Id)];
-    subs.first = seat->PieceMoved.Subscribe([this, seat](PlayerId) { CheckNextAction(seat); });
-    subs.second = seat->NothingToMove.Subscribe([this, seat](PlayerId) { CheckNextAction(seat); });
+    ListenTo(seat);
     OnTurnStart.Raise(seat, forceSix);
     seat->EnableTap();
 }

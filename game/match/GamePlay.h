@@ -38,6 +38,7 @@ protected:
 
 private:
     void OnBoardSetupComplete(const std::vector<Player*>& players);
+    void ListenTo(Player* seat);
     void GiveTurn(int index, bool forceSix);
     void ChangeTurn(bool forceSix);
     void CheckNextAction(Player* seat);

@@ -84,6 +84,9 @@ void SquarePieceArranger::LayOut(const std::vector<Ref<GameObject>>& colliders, 
         if (GameObject* g = ref.Get())
             if (Piece* p = g->GetComponent<Piece>()) pieces.push_back(p);
     if (pieces.size() <= 1) return;
+    // A layout still under way goes first (its end puts the piece back under its holder).
+    for (Piece* p : pieces)
+        if (!p->IsMoving()) Tweens::KillTweensOf(&p->GetGameObject());
     for (Piece* p : pieces) ResetToNormal(*p, 0);
     ResetToNormal(piece, 0);
     const Vec3 scale = ShrinkScale(piece);

@@ -1,0 +1,119 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/core/HeadlessRunner.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "game/match/Dice.h"
+#include "game/match/GameManager.h"
+#include "game/match/GamePlay.h"
+#include "game/match/Piece.h"
+#include "game/match/Player.h"
+#include "game/persistence/SaveData.h"
+#include "game/scenes/GameScene.h"
+#include "platform/DeviceInfo.h"
+
+namespace Kestrune::TestSupport {
+
+// A real Game scene in the headless engine, with the save record in memory and analytics in a
+// folder of the test's own. Set-up has run once Start() returns; seat One has its first turn.
+class MatchFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_PreviousDataDir = Platform::DeviceInfo::DataDir();
+        std::random_device rd;
+        m_DataDir = std::filesystem::temp_directory_path() / ("kestrune-match-" + std::to_string(rd()));
+        std::filesystem::create_directories(m_DataDir);
+        Platform::DeviceInfo::SetDataDir(m_DataDir);
+        Engine::PreferenceStore::SetCurrent(&m_Store);
+        DataPersistence::SaveData::LoadLocal();
+    }
+    void TearDown() override {
+        m_Runner.reset();
+        Engine::PreferenceStore::SetCurrent(nullptr);
+        Platform::DeviceInfo::SetDataDir(m_PreviousDataDir);
+        std::error_code ec;
+        std::filesystem::remove_all(m_DataDir, ec);
+        GameManager::Reset();
+    }
+
+    void Start(Enums::GameType type, Enums::PlayersCount count, Enums::PlayerColor color = Enums::PlayerColor::Blue,
+               uint64_t seed = 11) {
+        m_Runner.reset();  // the previous match's scene resets the settings when it goes
+        GameManager::SetGameType(type);
+        GameManager::SetPlayerCount(count);
+        GameManager::SetPlayerColor(color);
+        GameManager::SetGameMode(Enums::GameMode::Classic);
+        m_Runner = std::make_unique<Engine::HeadlessRunner>(seed);
+        GameScene::Register(m_Runner->GetEngine());
+        m_Turns.clear();
+        m_TurnSub = GamePlay::OnTurnStart.Subscribe(
+            [this](Player* p, bool forced) { m_Turns.push_back({p->Id, forced}); });
+        m_Runner->LoadScene(GameScene::Name);
+        m_Runner->Step();
+    }
+
+    Engine::Engine& Eng() { return m_Runner->GetEngine(); }
+    Player* Seat(Enums::PlayerId id) {
+        for (Player* p : Eng().FindObjectsOfType<Player>(true))
+            if (p->Id == id) return p;
+        return nullptr;
+    }
+    Piece* PieceOf(Enums::PlayerId id, int index) {
+        for (Piece* p : Eng().FindObjectsOfType<Piece>(true))
+            if (p->GetOwner() == id && p->Id() == index) return p;
+        return nullptr;
+    }
+    // Places pieces and lets the cells count them.
+    void Place(Enums::PlayerId id, int index, int squares) {
+        PieceOf(id, index)->PlaceAt(squares);
+        m_Runner->Step();
+    }
+    // The seat's person taps the die, which lands on `value`; returns after the roll.
+    void Roll(Enums::PlayerId id, int value) {
+        Player* seat = Seat(id);
+        Dice* dice = seat->PlayerDice.Get();
+        dice->PreConfigureRollIdx(value - 1);
+        dice->GetComponent<Engine::Button>()->Press();
+        m_Runner->RunFor(0.8);
+    }
+    void Tap(Piece* piece) { piece->GetComponent<Engine::Button>()->Press(); }
+    // Runs until no piece moves or flies home (and the cells have settled).
+    void Settle(double maxSeconds = 30) {
+        m_Runner->RunUntil(
+            [this] {
+                if (GamePlay::WaitForBackOff()) return false;
+                for (Piece* p : Eng().FindObjectsOfType<Piece>())
+                    if (p->IsMoving()) return false;
+                return true;
+            },
+            maxSeconds);
+        m_Runner->RunFor(0.6);
+    }
+    std::vector<Piece*> Enabled(Enums::PlayerId id) {
+        std::vector<Piece*> out;
+        for (Piece* p : Seat(id)->GetPieces())
+            if (p->IsEnabled()) out.push_back(p);
+        return out;
+    }
+
+    struct Turn {
+        Enums::PlayerId seat;
+        bool forced;
+    };
+    std::vector<Turn> m_Turns;
+    std::unique_ptr<Engine::HeadlessRunner> m_Runner;
+
+private:
+    Engine::PreferenceStore m_Store;
+    std::filesystem::path m_DataDir, m_PreviousDataDir;
+    Engine::Subscription m_TurnSub;
+};
+
+}  // namespace Kestrune::TestSupport
