@@ -157,11 +157,12 @@ int main(int argc, char** argv) {
     Kestrune::Engine::Time::SetTargetFrameRate(60);
     engine.LoadScene(start);
     if (verbose)
-        std::fprintf(stderr, "kestrune: window %dx%d, %s, scene \"%s\"\n", width, height,
-                     window->VsyncActive() ? "vsync" : "frame cap", start.c_str());
+        std::fprintf(stderr, "kestrune: window %dx%d, %s renderer, %s, scene \"%s\"\n", width, height,
+                     window->RendererName().c_str(), window->VsyncActive() ? "vsync" : "frame cap", start.c_str());
 
     auto begin = Clock::now(), last = begin;
-    long frames = 0;
+    long frames = 0, steadyFrames = 0;
+    std::optional<Clock::time_point> steadyStart;
     double worst = 0;
     bool closePushed = false;
     while (window->PumpEvents()) {
@@ -171,6 +172,9 @@ int main(int argc, char** argv) {
         worst = frames > 0 ? std::max(worst, dt) : 0;
         engine.Step(static_cast<float>(std::min(dt, 0.1)));
         ++frames;
+        // The first second draws the art and opens fonts; the rate after it is the one to hold.
+        if (!steadyStart && std::chrono::duration<double>(now - begin).count() >= 1.0) steadyStart = now;
+        if (steadyStart) ++steadyFrames;
         if (closeAfter >= 0 && !closePushed && std::chrono::duration<double>(Clock::now() - begin).count() >= closeAfter) {
             // The same event the window manager's close button produces.
             SDL_Event e{};
@@ -188,10 +192,13 @@ int main(int argc, char** argv) {
         while (Clock::now() < due) {
         }
     }
-    double seconds = std::chrono::duration<double>(Clock::now() - begin).count();
+    auto end = Clock::now();
+    double seconds = std::chrono::duration<double>(end - begin).count();
+    double steadySeconds = steadyStart ? std::chrono::duration<double>(end - *steadyStart).count() : 0;
     if (verbose)
-        std::fprintf(stderr, "kestrune: closed after %ld frames in %.2f s (%.1f fps, slowest frame %.1f ms)\n", frames, seconds,
-                     seconds > 0 ? frames / seconds : 0.0, worst * 1000);
+        std::fprintf(stderr, "kestrune: closed after %ld frames in %.2f s (%.1f fps, %.1f fps after the first second, slowest frame %.1f ms)\n",
+                     frames, seconds, seconds > 0 ? frames / seconds : 0.0,
+                     steadySeconds > 0 ? steadyFrames / steadySeconds : 0.0, worst * 1000);
     Kestrune::GameShutdown(engine);
     return 0;
 }

@@ -60,41 +60,47 @@ void VectorArt::VerticalGradient(cairo_t* cr, double y0, double y1, Color top, C
     cairo_pattern_destroy(p);
 }
 
+namespace {
+// Three box passes per axis over one 8-bit channel (alpha), close to a Gaussian.
+void BlurA8(unsigned char* data, int w, int h, int stride, int radius) {
+    std::vector<unsigned char> line(static_cast<size_t>(std::max(w, h)));
+    int win = 2 * radius + 1;
+    auto blurLine = [&](unsigned char* first, int len, int step) {
+        for (int i = 0; i < len; ++i) line[i] = first[i * step];
+        int sum = 0;
+        for (int i = 0; i <= radius && i < len; ++i) sum += line[i];
+        for (int i = 0; i < len; ++i) {
+            first[i * step] = static_cast<unsigned char>(sum / win);
+            int out = i - radius, in = i + radius + 1;
+            if (out >= 0) sum -= line[out];
+            if (in < len) sum += line[in];
+        }
+    };
+    for (int pass = 0; pass < 3; ++pass) {
+        for (int y = 0; y < h; ++y) blurLine(data + y * stride, w, 1);
+        for (int x = 0; x < w; ++x) blurLine(data + x, h, stride);
+    }
+}
+}  // namespace
+
 void VectorArt::BlurSurface(cairo_surface_t* surface, int radius) {
     if (radius < 1) return;
     cairo_surface_flush(surface);
     int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
     int stride = cairo_image_surface_get_stride(surface);
     unsigned char* data = cairo_image_surface_get_data(surface);
-    std::vector<uint32_t> tmp(static_cast<size_t>(std::max(w, h)));
-    auto pass = [&](bool horizontal) {
-        int lines = horizontal ? h : w, len = horizontal ? w : h;
-        for (int l = 0; l < lines; ++l) {
-            auto at = [&](int i) -> uint32_t& {
-                int x = horizontal ? i : l, y = horizontal ? l : i;
-                return reinterpret_cast<uint32_t*>(data + y * stride)[x];
-            };
-            for (int i = 0; i < len; ++i) tmp[i] = at(i);
-            uint32_t sum[4] = {0, 0, 0, 0};
-            int win = 2 * radius + 1;
-            auto add = [&](int i, int sign) {
-                if (i < 0 || i >= len) return;
-                uint32_t p = tmp[i];
-                for (int c = 0; c < 4; ++c) sum[c] += sign * ((p >> (c * 8)) & 0xff);
-            };
-            for (int i = -radius; i <= radius; ++i) add(i, 1);
-            for (int i = 0; i < len; ++i) {
-                uint32_t v = 0;
-                for (int c = 0; c < 4; ++c) v |= (std::min<uint32_t>(255, sum[c] / win) << (c * 8));
-                at(i) = v;
-                add(i - radius, -1);
-                add(i + radius + 1, 1);
-            }
+    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_A8) {
+        BlurA8(data, w, h, stride, radius);
+    } else {
+        // Premultiplied ARGB: each byte is blurred as its own channel.
+        for (int c = 0; c < 4; ++c) {
+            std::vector<unsigned char> plane(static_cast<size_t>(w) * h);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) plane[y * w + x] = data[y * stride + x * 4 + c];
+            BlurA8(plane.data(), w, h, w, radius);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) data[y * stride + x * 4 + c] = plane[y * w + x];
         }
-    };
-    for (int k = 0; k < 3; ++k) {
-        pass(true);
-        pass(false);
     }
     cairo_surface_mark_dirty(surface);
 }
@@ -111,12 +117,13 @@ void VectorArt::SoftShadow(cairo_t* cr, double blur, double dx, double dy, Color
     cairo_get_matrix(cr, &m);
     cairo_new_path(cr);
 
-    cairo_surface_t* tmp = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    // The shadow is one colour: blur its coverage only, then paint the colour through it.
+    cairo_surface_t* tmp = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
     cairo_t* t = cairo_create(tmp);
     cairo_set_matrix(t, &m);
     cairo_translate(t, dx, dy);
     cairo_append_path(t, path);
-    SetColor(t, color);
+    cairo_set_source_rgba(t, 0, 0, 0, 1);
     cairo_fill(t);
     cairo_destroy(t);
     double bx = blur, by = 0;
@@ -125,8 +132,8 @@ void VectorArt::SoftShadow(cairo_t* cr, double blur, double dx, double dy, Color
 
     cairo_save(cr);
     cairo_identity_matrix(cr);
-    cairo_set_source_surface(cr, tmp, 0, 0);
-    cairo_paint(cr);
+    SetColor(cr, color);
+    cairo_mask_surface(cr, tmp, 0, 0);
     cairo_restore(cr);
     cairo_surface_destroy(tmp);
     cairo_path_destroy(path);

@@ -33,6 +33,7 @@ WindowRenderer::WindowRenderer(const WindowOptions& o) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(m_Renderer, &info);
     m_Vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+    m_RendererName = info.name ? info.name : "unknown";
     m_Painter = std::make_unique<Painter>(m_Renderer, (info.flags & SDL_RENDERER_SOFTWARE) != 0);
     UpdateViewport();
 }

@@ -32,6 +32,7 @@ public:
     bool PumpEvents();
     bool CloseRequested() const { return m_CloseRequested; }
     bool VsyncActive() const { return m_Vsync; }
+    const std::string& RendererName() const { return m_RendererName; }
 
     void RenderFrame(Engine& engine) override;
     Viewport GetViewport() const override { return m_Viewport; }
@@ -46,6 +47,7 @@ private:
     std::string m_Error;
     bool m_CloseRequested = false;
     bool m_Vsync = false;
+    std::string m_RendererName;
     bool m_VideoAcquired = false;
 };
 

@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Regenerates the review pictures into out/screenshots/ (no display needed):
+#   scripts/screenshots.sh [build-folder]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/screenshots}
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTRUNE_BUILD_BENCH=OFF >/dev/null
+fi
+cmake --build "$build" --target kestrune >/dev/null
+out=out/screenshots
+mkdir -p "$out"
+data=$(mktemp -d)
+trap 'rm -rf "$data"' EXIT
+shot() {  # name, scene, seconds, size
+  KESTRUNE_AUDIO=silent "$build/app/kestrune/kestrune" --data-dir "$data" --offline --seed 1 \
+    --scene "$2" --size "${4:-540x960}" --screenshot "$out/$1.png" --after "$3"
+  echo "$out/$1.png"
+}
+shot gallery gallery 1.0
+shot gallery-1080x1920 gallery 1.0 1080x1920
+shot gallery-tablet gallery 1.0 1024x768
+for scene in "1. Splash" "2. Login" "3. Start" "4. Game" "5. Loading"; do
+  name=$(echo "$scene" | tr 'A-Z' 'a-z' | tr -cd 'a-z0-9')
+  shot "scene-$name" "$scene" 2.5
+done

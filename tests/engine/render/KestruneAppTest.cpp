@@ -1,0 +1,115 @@
+// The game executable: its window under a virtual X display, its screenshot mode and its
+// refusal to start without a display.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path Binary() {
+    const char* dir = std::getenv("KESTRUNE_TEST_BIN_DIR");
+    return dir ? fs::path(dir) / "app/kestrune/kestrune" : fs::path();
+}
+
+struct ProcessResult {
+    int code = -1;
+    std::string err;
+};
+
+// Runs a shell command line, capturing stderr; stdout is discarded.
+ProcessResult Shell(const std::string& command) {
+    fs::path errFile = fs::temp_directory_path() / ("kestrune-app-test-" + std::to_string(::getpid()) + ".err");
+    int status = std::system((command + " >/dev/null 2>" + errFile.string()).c_str());
+    ProcessResult r;
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errFile);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    r.err = ss.str();
+    fs::remove(errFile);
+    return r;
+}
+
+std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+
+class KestruneApp : public ::testing::Test {
+protected:
+    void SetUp() override {
+        bin = Binary();
+        if (bin.empty() || !fs::exists(bin)) GTEST_SKIP() << "kestrune binary not built (looked at " << bin << ")";
+        data = fs::temp_directory_path() / ("kestrune-app-data-" + std::to_string(::getpid()));
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(data, ec);
+    }
+    std::string Cmd(const std::string& args) const {
+        return Quote(bin) + " --data-dir " + Quote(data) + " " + args;
+    }
+    fs::path bin, data;
+};
+
+TEST_F(KestruneApp, WithoutADisplayItSaysSoInOneLineAndFails) {
+    ProcessResult r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER KESTRUNE_AUDIO=silent " + Cmd("--scene gallery"));
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.err.find("no display"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(KestruneApp, BadArgumentsAreRefusedClearly) {
+    const struct {
+        const char* args;
+        const char* says;
+    } cases[] = {{"--size 540by960 --screenshot x.png", "--size"},
+                 {"--size 10x10 --screenshot x.png", "--size"},
+                 {"--scene Nowhere --screenshot x.png", "no scene named"},
+                 {"--after 2", "--after"}};
+    for (const auto& c : cases) {
+        ProcessResult r = Shell("KESTRUNE_AUDIO=silent " + Cmd(c.args));
+        EXPECT_NE(r.code, 0) << c.args;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << c.args << ": " << r.err;
+    }
+    EXPECT_EQ(Shell(Cmd("--help")).code, 0);
+}
+
+TEST_F(KestruneApp, ScreenshotModeNeedsNoDisplay) {
+    fs::path png = data / "shot.png";
+    ProcessResult r = Shell("env -u DISPLAY -u WAYLAND_DISPLAY " + Cmd("--scene gallery --size 270x480 --screenshot " + Quote(png) +
+                                                            " --after 0.5"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_TRUE(fs::exists(png));
+    EXPECT_GT(fs::file_size(png), 10000u);
+}
+
+TEST_F(KestruneApp, WindowUnderXvfbHoldsItsFrameRateAndClosesOnTheCloseEvent) {
+    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth): window test skipped";
+    // The window closes itself after 3 s through the same event the close button sends.
+    ProcessResult r = Shell("KESTRUNE_AUDIO=silent timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' " +
+                  Cmd("--scene gallery --verbose --close-after 3"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::smatch m;
+    std::regex report(R"(closed after (\d+) frames in ([0-9.]+) s \([0-9.]+ fps, ([0-9.]+) fps after the first second)");
+    ASSERT_TRUE(std::regex_search(r.err, m, report)) << r.err;
+    double seconds = std::stod(m[2]), fps = std::stod(m[3]);
+    EXPECT_GE(seconds, 2.9);
+    EXPECT_LT(seconds, 6.0);  // closed promptly after the event
+    // 60 fps target: capped (not running free) and held (not falling far below).
+    EXPECT_GT(fps, 50.0) << r.err;
+    EXPECT_LT(fps, 63.0) << r.err;
+}
+
+}  // namespace
