@@ -1,0 +1,47 @@
+#pragma once
+#include <functional>
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "game/services/ads/IAdSdkAdapter.h"
+
+namespace Kestrune::Ads {
+
+// The game's front for advertisements. Put one on an object of each scene that shows ads; the
+// first one starts the ad network, later ones (in later scenes) reuse it. It never grants a
+// reward itself: it tells the caller whether the video was watched.
+class AdsManager : public Engine::Component {
+public:
+    // Shows a rewarded video. onAdWatched(true) when it earned its reward, onAdWatched(false)
+    // when it failed, was unavailable or was closed; a video watched to the end brings both, so
+    // callers act on true only. Replaces the callback of any earlier request.
+    static void WatchRewardedAd(std::function<void(bool)> onAdWatched);
+    static void ShowBanner();
+    static void HideBanner();
+    // Shows an interstitial if one is ready, otherwise nothing.
+    static void ShowInterstitial();
+
+    // The app was sent to the background (true) or came back (false).
+    static void OnApplicationPause(bool isPaused);
+
+    // Tests: forget the adapter and the callback, as a new process would.
+    static void ResetForTesting();
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void HandleAdWatched();
+    void HandleAdWatchedFailed();
+
+    static inline std::unique_ptr<IAdSdkAdapter> m_Adapter;
+    static inline std::function<void(bool)> m_RewardedAdResultCallback;
+    static inline bool m_Initialized = false;
+
+    Engine::Subscription m_WatchedSubscription;
+    Engine::Subscription m_FailedSubscription;
+};
+
+}  // namespace Kestrune::Ads

@@ -1,0 +1,138 @@
+#include "platform/PushService.h"
+
+#include <chrono>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <system_error>
+#include <vector>
+
+#include "platform/DeviceInfo.h"
+#include "platform/FirebaseApp.h"
+
+namespace Kestrune::Platform {
+namespace {
+constexpr const char* FileName = "push_token";
+constexpr const char* UrlSafe = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+
+std::mutex s_HandlersMutex;
+std::vector<std::pair<int, PushService::MessageHandler>> s_Handlers;
+int s_NextId = 1;
+
+std::mutex s_TokenMutex;
+std::string s_ProcessToken;  // only when the data folder cannot hold one
+std::string s_LastError;
+
+bool IsValidToken(const std::string& token) {
+    if (token.size() < 32 || token.size() > 4096) return false;
+    for (char c : token) {
+        const bool ok = (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '-' ||
+                        c == '_' || c == ':';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+// The shape of a cloud-messaging token: an instance id, a colon, a long registration part.
+std::string NewToken() {
+    std::random_device rd;
+    std::uniform_int_distribution<int> pick(0, 63);
+    std::string token;
+    for (int i = 0; i < 22; ++i) token.push_back(UrlSafe[pick(rd)]);
+    token += ":APA91b";
+    for (int i = 0; i < 134; ++i) token.push_back(UrlSafe[pick(rd)]);
+    return token;
+}
+
+std::optional<std::string> ReadTrimmed(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string text = ss.str();
+    const auto first = text.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return std::string();
+    const auto last = text.find_last_not_of(" \t\r\n");
+    return text.substr(first, last - first + 1);
+}
+
+// Two processes starting together end up with one token: the new token is linked into place
+// only when no file is there yet, and whatever is there then is the answer.
+std::string Create(const std::filesystem::path& path) {
+    std::error_code ec;
+    const std::string token = NewToken();
+    const auto temp = path.parent_path() / (std::string(FileName) + ".tmp-" + token.substr(0, 22));
+    {
+        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+        if (!out) return {};
+        out << token << '\n';
+        out.flush();
+        if (!out) {
+            std::filesystem::remove(temp, ec);
+            return {};
+        }
+    }
+    std::filesystem::create_hard_link(temp, path, ec);
+    if (ec && !std::filesystem::exists(path)) std::filesystem::rename(temp, path, ec);
+    std::filesystem::remove(temp, ec);
+    const auto stored = ReadTrimmed(path);
+    return stored && IsValidToken(*stored) ? *stored : std::string();
+}
+}  // namespace
+
+int PushService::SubscribeMessageReceived(MessageHandler handler) {
+    std::lock_guard lock(s_HandlersMutex);
+    const int id = s_NextId++;
+    s_Handlers.emplace_back(id, std::move(handler));
+    return id;
+}
+
+void PushService::UnsubscribeMessageReceived(int id) {
+    std::lock_guard lock(s_HandlersMutex);
+    std::erase_if(s_Handlers, [id](const auto& h) { return h.first == id; });
+}
+
+void PushService::DeliverMessage(const PushMessage& message) {
+    std::vector<MessageHandler> handlers;
+    {
+        std::lock_guard lock(s_HandlersMutex);
+        for (const auto& h : s_Handlers) handlers.push_back(h.second);
+    }
+    for (const auto& h : handlers) h(message);
+}
+
+void PushService::GetTokenAsync(std::function<void(std::string)> onToken) {
+    FirebaseApp::RunInBackground([onToken = std::move(onToken)] { onToken(GetToken()); });
+}
+
+std::filesystem::path PushService::FilePath() { return DeviceInfo::DataDir() / FileName; }
+
+std::string PushService::GetToken() {
+    std::lock_guard lock(s_TokenMutex);
+    const auto path = FilePath();
+    if (const auto stored = ReadTrimmed(path)) {
+        if (IsValidToken(*stored)) return *stored;
+        const auto stamp =
+            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+        auto keptAs = path;
+        keptAs += ".corrupt-" + std::to_string(stamp);
+        std::error_code ec;
+        std::filesystem::rename(path, keptAs, ec);
+        s_LastError = ec ? "push token file holds no token and could not be moved aside: " + path.string()
+                         : "push token file held no token; kept as " + keptAs.string();
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (std::string token = Create(path); !token.empty()) return token;
+    if (s_ProcessToken.empty()) s_ProcessToken = NewToken();
+    return s_ProcessToken;
+}
+
+std::string PushService::LastError() {
+    std::lock_guard lock(s_TokenMutex);
+    return s_LastError;
+}
+
+}  // namespace Kestrune::Platform
