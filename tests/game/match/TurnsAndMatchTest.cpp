@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "MatchFixture.h"
+#include "game/scenes/MatchSimulator.h"
+
+namespace Kestrune {
+namespace {
+
+using Enums::GameType;
+using Enums::PlayerId;
+using Enums::PlayersCount;
+using TurnsTest = TestSupport::MatchFixture;
+
+TEST_F(TurnsTest, BonusRollsForASixOnceAndTurnOrderWithTwoSeats) {
+    Start(GameType::Local, PlayersCount::Two);
+    Roll(PlayerId::One, 6);
+    Tap(PieceOf(PlayerId::One, 0));
+    Settle();
+    Roll(PlayerId::One, 6);  // the extra roll is a six again: it moves, then the turn passes
+    Tap(PieceOf(PlayerId::One, 0));
+    Settle();
+    Roll(PlayerId::Three, 2);  // nothing to move
+    Roll(PlayerId::One, 3);
+    Tap(PieceOf(PlayerId::One, 0));
+    Settle();
+    const std::vector<PlayerId> expected{PlayerId::One, PlayerId::One, PlayerId::Three, PlayerId::One, PlayerId::Three};
+    ASSERT_EQ(m_Turns.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(m_Turns[i].seat, expected[i]) << i;
+    EXPECT_EQ(PieceOf(PlayerId::One, 0)->GetSquaresMoved(), 1 + 6 + 3);
+}
+
+TEST_F(TurnsTest, ASixWithACaptureRollsAgainAndAThreeThenPasses) {
+    Start(GameType::Local, PlayersCount::Two);
+    Place(PlayerId::One, 0, 4);
+    Place(PlayerId::Three, 0, 36);  // cell 122 = Blue 10
+    Roll(PlayerId::One, 6);
+    Tap(PieceOf(PlayerId::One, 0));
+    Settle();
+    ASSERT_TRUE(PieceOf(PlayerId::Three, 0)->IsAtBase());
+    ASSERT_EQ(m_Turns.back().seat, PlayerId::One);
+    Roll(PlayerId::One, 3);
+    Tap(PieceOf(PlayerId::One, 0));
+    Settle();
+    // The capture gave the extra roll; a 3 without a capture then passes the turn.
+    EXPECT_EQ(m_Turns.back().seat, PlayerId::Three);
+}
+
+TEST_F(TurnsTest, AForcedSixAfterThreeEmptyRollsOncePerSeat) {
+    Start(GameType::Local, PlayersCount::Two);
+    for (int i = 0; i < 3; ++i) {
+        Roll(PlayerId::One, 1);
+        Roll(PlayerId::Three, 2);
+    }
+    ASSERT_EQ(m_Turns.size(), 7u);
+    for (size_t i = 0; i < 6; ++i) EXPECT_FALSE(m_Turns[i].forced) << i;
+    EXPECT_EQ(m_Turns[6].seat, PlayerId::One);
+    EXPECT_TRUE(m_Turns[6].forced);
+    Seat(PlayerId::One)->PlayerDice->GetComponent<Engine::Button>()->Press();  // no preset: the six is forced
+    m_Runner->RunFor(0.8);
+    EXPECT_EQ(Seat(PlayerId::One)->GetCurrentToken(), 6);
+    EXPECT_TRUE(Seat(PlayerId::One)->IsFreeTurnTaken());
+    EXPECT_EQ(Enabled(PlayerId::One).size(), 4u);
+}
+
+TEST_F(TurnsTest, TheMatchEndsWhenASeatHasAllFourHome) {
+    Start(GameType::Local, PlayersCount::Three);
+    for (int i = 0; i < 4; ++i) Place(PlayerId::Two, i, 56);
+    Place(PlayerId::One, 0, 20);
+    Place(PlayerId::Three, 0, 30);
+    // Seat One moves, then seat Two brings its pieces home one by one: each finish rolls again.
+    Roll(PlayerId::One, 2);
+    Tap(PieceOf(PlayerId::One, 0));
+    Settle();
+    std::vector<Player*> winners;
+    auto sub = GamePlay::OnGameEnd.Subscribe([&](Player* p) { winners.push_back(p); });
+    size_t turnsBefore = 0;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(m_Turns.back().seat, PlayerId::Two) << i;
+        turnsBefore = m_Turns.size();
+        Roll(PlayerId::Two, 1);
+        Tap(PieceOf(PlayerId::Two, i));
+        Settle();
+    }
+    m_Runner->RunFor(10);
+    ASSERT_EQ(winners.size(), 1u);
+    EXPECT_EQ(winners[0]->Id, PlayerId::Two);
+    EXPECT_EQ(winners[0]->GetScore(), 4 * 56);
+    EXPECT_EQ(Seat(PlayerId::One)->GetScore(), 21);
+    EXPECT_EQ(Seat(PlayerId::Three)->GetScore(), 29);
+    EXPECT_EQ(m_Turns.size(), turnsBefore);  // nobody gets another turn
+}
+
+// Whole matches of the real scene, checked through their trace.
+TEST(SimulatedMatches, EveryMatchEndsWithAllFourHomeAndTheTraceKeepsTheRules) {
+    struct Case {
+        PlayersCount players;
+        GameType type;
+        Enums::PlayerColor color;
+        uint64_t seed;
+        int matches;
+    };
+    // A small sample: the long runs are the simulator's (kestrune-sim).
+    const Case cases[] = {{PlayersCount::Four, GameType::WithBot, Enums::PlayerColor::Blue, 21, 2},
+                          {PlayersCount::Two, GameType::Local, Enums::PlayerColor::Yellow, 22, 2},
+                          {PlayersCount::Three, GameType::WithBot, Enums::PlayerColor::Red, 23, 1}};
+    Engine::PreferenceStore memory;
+    Engine::PreferenceStore::SetCurrent(&memory);
+    DataPersistence::SaveData::LoadLocal();
+    for (const Case& c : cases) {
+        MatchSimulator::Options o;
+        o.Players = c.players;
+        o.Type = c.type;
+        o.Color = c.color;
+        o.Seed = c.seed;
+        o.Matches = c.matches;
+        o.MaxGameSeconds = 3 * 3600;
+        std::ostringstream trace;
+        const auto summary = MatchSimulator(o).Run(&trace);
+        EXPECT_EQ(summary.Finished, c.matches);
+        EXPECT_EQ(summary.Stuck, 0);
+
+        std::istringstream in(trace.str());
+        std::string line;
+        std::map<std::pair<std::string, int>, int> at;
+        std::map<std::string, int> homes, empties, forced;
+        std::string lastTurn;
+        bool lastForced = false, first = true;
+        int ends = 0;
+        while (std::getline(in, line)) {
+            const auto e = nlohmann::json::parse(line);
+            const std::string kind = e["e"];
+            if (kind == "start") {
+                at.clear();
+                homes.clear();
+                empties.clear();
+                forced.clear();
+                first = true;
+            } else if (kind == "turn") {
+                lastTurn = e["seat"];
+                lastForced = e["forced_six"];
+                if (lastForced && !(first && c.type == GameType::WithBot)) {
+                    EXPECT_GE(empties[lastTurn], 3) << line;
+                    EXPECT_LE(++forced[lastTurn], 1) << line;
+                }
+                first = false;
+            } else if (kind == "roll") {
+                EXPECT_EQ(e["seat"], lastTurn);
+                if (lastForced) {
+                    EXPECT_EQ(e["value"], 6);
+                }
+            } else if (kind == "none") {
+                ++empties[e["seat"].get<std::string>()];
+            } else if (kind == "move") {
+                auto key = std::make_pair(e["seat"].get<std::string>(), e["piece"].get<int>());
+                EXPECT_EQ(e["from"].get<int>(), at[key]) << line;
+                EXPECT_LE(e["to"].get<int>(), 57);
+                at[key] = e["to"];
+            } else if (kind == "capture") {
+                at[{e["victim"].get<std::string>(), e["victim_piece"].get<int>()}] = 0;
+            } else if (kind == "home") {
+                ++homes[e["seat"].get<std::string>()];
+            } else if (kind == "end") {
+                ++ends;
+                EXPECT_EQ(homes[e["winner"].get<std::string>()], 4);
+                EXPECT_EQ(e["ranking"][0], e["winner"]);
+            }
+        }
+        EXPECT_EQ(ends, c.matches);
+        // The same seed plays the same matches.
+        std::ostringstream again;
+        o.Matches = 1;
+        MatchSimulator(o).Run(&again);
+        EXPECT_EQ(trace.str().substr(0, again.str().size()), again.str());
+    }
+    Engine::PreferenceStore::SetCurrent(nullptr);
+}
+
+}  // namespace
+}  // namespace Kestrune
