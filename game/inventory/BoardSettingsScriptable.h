@@ -16,6 +16,17 @@ struct BoardSettingsScriptable : InventoryItemScriptableBase {
     std::vector<int> SafeCells;
     // Cell numbers whose square allows a bomb to be laid.
     std::vector<int> BombCells;
+
+    // Side of one cell in board units; the cell grid is 15 cells of this size, centred on the
+    // origin. ImageSprite is the grid plus FrameWidth on every side.
+    float CellSize = 68;
+    float FrameWidth = 30;
+
+    // Centre of cell n (1-225) in the board's local space.
+    Engine::Vec3 CellPosition(int n) const {
+        const int r = (n - 1) / 15, c = (n - 1) % 15;
+        return {(static_cast<float>(c) - 7) * CellSize, (7 - static_cast<float>(r)) * CellSize, 0};
+    }
 };
 
 }  // namespace Kestrune::Scriptables

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/render/DieArt.h"
 #include "game/inventory/InventoryItemScriptableBase.h"
 
 namespace Kestrune {
@@ -19,6 +20,10 @@ namespace Kestrune::Scriptables {
 struct DiceSettingsScriptable : InventoryItemScriptableBase {
     Engine::Color ForegroundColor = Engine::Color::White();  // the hand marker
     std::vector<DiceFaceRotationInfo> DiceFaceLocationInfos;
+
+    // The body with its six faces, and the blank body shown while the die waits for a tap.
+    Engine::DieStyle DiceMaterial;
+    Engine::DieStyle DiceBlankMaterial{.showPips = false};
 };
 
 }  // namespace Kestrune::Scriptables

@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "engine/render/DieArt.h"
 #include "engine/render/Sprite.h"
 
 namespace Kestrune::Scriptables {
@@ -13,6 +14,13 @@ struct InventoryItemScriptableBase {
     int Cost = 0;
     Engine::SpritePtr ThumbnailSprite;
     Engine::SpritePtr ImageSprite;  // the full picture (a board design's frame)
+
+    // Shown in the shop and inventory lists.
+    std::string Name;
+    // The model an inventory entry shows instead of the thumbnail: empty for none, "Die" for a
+    // die drawn with ModelMaterial (entries turn it slowly).
+    std::string ModelMesh;
+    Engine::DieStyle ModelMaterial;
 };
 
 }  // namespace Kestrune::Scriptables

@@ -1,0 +1,26 @@
+#include "game/inventory/InventoryManager.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "game/battle/Bomb.h"
+#include "game/common/Constants.h"
+#include "game/persistence/SaveData.h"
+
+namespace Kestrune::Inventory {
+
+void InventoryManager::UpdateBombInventory(int count, uint32_t bombUnitPrice) {
+    // A price beyond what the record's int holds is kept at the largest it can hold.
+    const int cost = static_cast<int>(std::min<uint32_t>(bombUnitPrice, INT_MAX));
+    auto& items = DataPersistence::SaveData::State().Inventory;
+    auto it = std::find_if(items.begin(), items.end(),
+                           [](const InventoryItem& item) { return item.Class == Constants::ItemClassBomb; });
+    if (it != items.end()) {
+        it->Count = count;
+        it->Cost = cost;
+        return;
+    }
+    items.push_back(Bomb::Create(count, cost));
+}
+
+}  // namespace Kestrune::Inventory
