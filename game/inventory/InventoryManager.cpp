@@ -9,6 +9,12 @@
 
 namespace Kestrune::Inventory {
 
+void InventoryManager::OnItemPurchased(Engine::Vec3 entryWorldPosition) {
+    GetTransform().SetPosition(entryWorldPosition);
+    if (Engine::AudioSource* audio = EffectAudio.Get()) audio->Play();
+    if (PurchaseEffect) Engine::Engine::Current().Instantiate(PurchaseEffect, &GetGameObject());
+}
+
 void InventoryManager::UpdateBombInventory(int count, uint32_t bombUnitPrice) {
     // A price beyond what the record's int holds is kept at the largest it can hold.
     const int cost = static_cast<int>(std::min<uint32_t>(bombUnitPrice, INT_MAX));

@@ -4,6 +4,10 @@
 
 #include <climits>
 
+#include "engine/audio/AudioService.h"
+#include "engine/audio/SynthClips.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HeadlessRunner.h"
 #include "game/battle/Bomb.h"
 #include "game/match/Board.h"
 #include "game/match/Dice.h"
@@ -66,6 +70,39 @@ TEST_F(InventoryManagerTest, WritesNothingTheCallerSaves) {
 TEST_F(InventoryManagerTest, APriceBeyondTheRecordsRangeIsHeldAtItsLargest) {
     InventoryManager::UpdateBombInventory(3, UINT32_MAX);
     EXPECT_EQ(Items().front().Cost, INT_MAX);
+}
+
+TEST(InventoryManagerPurchase, EffectAndSoundPlayWhereTheEntryWasBought) {
+    Engine::HeadlessRunner runner(3);
+    Engine::AudioService::Get().UseSilentBackend();
+    auto* object = Engine::GameObject::Create("Inventory Manager");
+    auto* audio = object->AddComponent<Engine::AudioSource>();
+    audio->playOnAwake = false;
+    audio->clip = Engine::SynthClips::Click();
+    auto* manager = object->AddComponent<InventoryManager>();
+    manager->EffectAudio = audio;
+    int effects = 0;
+    manager->PurchaseEffect = [&effects](Engine::GameObject* parent) {
+        ++effects;
+        return Engine::GameObject::Create("Purchase Effect", parent);
+    };
+    runner.Step();
+    ASSERT_EQ(InventoryManager::Instance(), manager);
+
+    for (Engine::Vec3 at : {Engine::Vec3{120, -340, 0}, Engine::Vec3{-60, 80, 0}}) {
+        manager->OnItemPurchased(at);
+        EXPECT_EQ(object->GetTransform().Position(), at);
+        EXPECT_TRUE(audio->IsPlaying());
+    }
+    // Each purchase leaves its own copy under the manager; the effect removes itself later.
+    EXPECT_EQ(effects, 2);
+    EXPECT_EQ(object->GetTransform().ChildCount(), 2u);
+
+    // Without an effect or a sound a purchase still moves the manager and nothing fails.
+    manager->PurchaseEffect = nullptr;
+    manager->EffectAudio = nullptr;
+    manager->OnItemPurchased({1, 2, 0});
+    EXPECT_EQ(object->GetTransform().Position(), (Engine::Vec3{1, 2, 0}));
 }
 
 }  // namespace
