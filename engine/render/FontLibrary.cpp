@@ -18,6 +18,11 @@ struct State {
     std::map<std::tuple<int, int, int>, TTF_Font*> fonts;
     std::map<int, std::filesystem::path> files;
     bool initialised = false;
+    ~State() {
+        // At exit: nothing draws any more, and leak checkers want the fonts back.
+        for (auto& [k, f] : fonts)
+            if (f) TTF_CloseFont(f);
+    }
 };
 State& S() {
     static State s;

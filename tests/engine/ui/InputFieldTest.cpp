@@ -20,6 +20,8 @@ protected:
         field->onEndEdit.AddListener([this](const std::string& s) { ended.push_back(s); });
         runner.Step();
     }
+    // The field reports the end of an edit when it goes away: free it while the lists live.
+    void TearDown() override { E().DestroyAllNow(); }
     void Type(const std::string& s) {
         Input::Get().InjectText(s);
         runner.Step();
