@@ -100,8 +100,8 @@ private:
                 if (Neon()) {
                     VectorArt::RoundedRect(cr, x, y, s, s, rad);
                     if (owner >= 0)
-                        VectorArt::VerticalGradient(cr, y, y + s, K::Mix(L.track, Seat(owner), 0.38f),
-                                                    K::Mix(L.trackShade, Seat(owner), 0.22f));
+                        VectorArt::VerticalGradient(cr, y, y + s, K::Mix(L.track, Seat(owner), 0.3f),
+                                                    K::Mix(L.trackShade, Seat(owner), 0.16f));
                     else
                         VectorArt::VerticalGradient(cr, y, y + s, L.track, L.trackShade);
                     cairo_fill(cr);
@@ -220,7 +220,7 @@ private:
             path();
             const double bx = (tri[k][0] + tri[k][2]) / 2, by = (tri[k][1] + tri[k][3]) / 2;
             if (Neon())
-                K::Linear(cr, bx, by, mx, my, {{0, K::Mix(L.track, Seat(k), 0.45f)}, {1, K::Mix(L.trackShade, Seat(k), 0.2f)}});
+                K::Linear(cr, bx, by, mx, my, {{0, K::Mix(L.trackShade, Seat(k), 0.62f)}, {1, K::Mix(L.trackShade, Seat(k), 0.12f)}});
             else
                 K::Linear(cr, bx, by, mx, my, {{0, K::Shade(Seat(k), 0.86f)}, {1, K::Shade(Seat(k), 1.22f)}});
             cairo_fill(cr);

@@ -110,10 +110,10 @@ void Pawn(cairo_t* cr, const PieceLook& look, Color c) {
 
 // Drawn in a 60 x 60 box: a round brilliant seen from above in a polished bezel.
 void Gem(cairo_t* cr, const PieceLook& look, Color c) {
-    const double cx = 30, cy = 28, R = 24.5;
-    K::SoftEllipse(cr, cx, cy + 6, R + 4, R * 0.95 + 1, look.shadow);
+    const double cx = 30, cy = 28.5, R = 25.5;
+    K::SoftEllipse(cr, cx, cy + 4.5, R + 3, R * 0.9, look.shadow);
     // Bezel.
-    cairo_arc(cr, cx, cy, R + 3.2, 0, 2 * K::Pi);
+    cairo_arc(cr, cx, cy, R + 3.4, 0, 2 * K::Pi);
     K::Source(cr, K::Shade(look.outline, 0.55f));
     cairo_fill(cr);
     cairo_arc(cr, cx, cy, R + 2.2, 0, 2 * K::Pi);

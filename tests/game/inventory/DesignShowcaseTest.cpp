@@ -169,7 +169,7 @@ TEST_F(DesignShowcaseTest, EachBoardWithEachPieceDesignInTheYards) {
             const bool neon = board->Id == "board_design_1";
             GameObject* root = neon ? Canvas(Color::Rgb(0x241a5c), Color::Rgb(0x070918))
                                     : Canvas(Color::Rgb(0x4fb3ff), Color::Rgb(0x1f4fc4));
-            Label(root, board->Name + "  \xc2\xb7  " + design->Name, {0, 840}, 56, Color::White());
+            Label(root, board->Name + "  \xc2\xb7  " + design->Name, {0, 840}, 48, Color::White());
             const float side = board->ImageSprite->Size().x;
             GameObject* boardNode = Node(root, "Board", {0, 0}, {side, side});
             Picture(boardNode, "Frame", board->ImageSprite, {0, 0}, {side, side});
