@@ -1,0 +1,43 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
+#include "game/auth/SceneLoader.h"
+#include "game/menus/widgets/BackgroundColorSwitcher.h"
+
+namespace Kestrune {
+
+// The transition screen: a new background colour, a die that pulses and spins, and after
+// LoadDelay seconds the target scene.
+class LoadingScene : public Engine::Component {
+public:
+    static constexpr float LoadDelay = 2.0f;
+    static constexpr float PulseScale = 1.25f;
+    static constexpr float PulseDuration = 0.25f;
+
+    // Degrees per second about each axis.
+    float RotateSpeed = 90;
+    Engine::Ref<Engine::GameObject> DiceTransform;
+    Engine::Ref<UI::BackgroundColorSwitcher> ColorSwitcher;
+
+    static void SetTargetScene(SceneLoader::Scene scene) { m_TargetScene = scene; }
+    static SceneLoader::Scene TargetScene() { return m_TargetScene; }
+
+    // Turns a transform the way the dice lists turn their models: by (s*dt, s*dt, s*dt) degrees
+    // about its own axes.
+    static void Rotate(Engine::Transform& t, float rotateSpeed, float deltaTime);
+
+protected:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+private:
+    void LoadTargetScene();
+
+    static inline SceneLoader::Scene m_TargetScene = SceneLoader::Scene::Start;
+    Engine::Tween m_ScaleAnimation;
+};
+
+}  // namespace Kestrune

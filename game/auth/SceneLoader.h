@@ -1,0 +1,28 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace Kestrune {
+
+// Switches between the game's five scenes. Loading one replaces every loaded scene; inside a
+// frame the switch happens at the end of that frame.
+class SceneLoader {
+public:
+    enum class Scene : int32_t { Splash = 0, Login = 1, Start = 2, Game = 3, Loading = 4 };
+
+    // The engine's names of the scenes, indexed by Scene.
+    static constexpr std::array<const char*, 5> SceneNames = {"1. Splash", "2. Login", "3. Start", "4. Game",
+                                                              "5. Loading"};
+
+    static const char* NameOf(Scene scene);
+    // The scene of an engine scene name; none for other names (the gallery, tools).
+    static std::optional<Scene> FromName(std::string_view name);
+
+    static void Load(Scene scene);
+    // Shows the Loading scene first; it goes on to `scene` by itself.
+    static void LoadWithLoadingScene(Scene scene);
+};
+
+}  // namespace Kestrune
