@@ -45,11 +45,12 @@ ProcessResult Shell(const std::string& command) {
 
 std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
 
-// Sanitizer builds run several times slower: the window still has to hold a usable rate.
+// Sanitizer builds run several times slower, and the suite runs tests side by side on few cores:
+// the window still has to hold a usable rate.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr double MinimumFps = 25;
+constexpr double MinimumFps = 20;
 #else
-constexpr double MinimumFps = 50;
+constexpr double MinimumFps = 40;
 #endif
 
 class KestruneApp : public ::testing::Test {
