@@ -24,3 +24,8 @@ for scene in "1. Splash" "2. Login" "3. Start" "4. Game" "5. Loading"; do
   name=$(echo "$scene" | tr 'A-Z' 'a-z' | tr -cd 'a-z0-9')
   shot "scene-$name" "$scene" 2.5
 done
+# The designs: each board with each piece design in the yards, and both dice designs.
+cmake --build "$build" --target game_tests >/dev/null
+KESTRUNE_SOURCE_DIR="$PWD" KESTRUNE_SCREENSHOT_DIR="$out/designs" \
+  "$build/tests/game_tests" --gtest_filter='DesignShowcaseTest.*' >/dev/null
+ls "$out"/designs/*.png
