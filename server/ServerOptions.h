@@ -15,6 +15,8 @@ struct ServerOptions {
     int64_t TicketLifetimeSeconds = 24 * 3600;
     size_t MaxBodyBytes = 64 * 1024;
     size_t WorkerThreads = 64;  // one per open keep-alive connection
+    // How long an idle keep-alive connection is held; Stop waits for the idle ones to time out.
+    int KeepAliveSeconds = 5;
     // The sign-in provider simulator signs anyone in as any test identity they name; it is
     // meant for this machine only. Off: provider logins are refused (no credential is valid).
     bool ProviderSimulator = true;

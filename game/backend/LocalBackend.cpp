@@ -16,6 +16,9 @@ LocalBackend::LocalBackend(const std::filesystem::path& dataDir) {
     options.DatabasePath = (dataDir / DatabaseFileName).string();
     // One player on this machine: the game's own connections and the sign-in adapters.
     options.WorkerThreads = 16;
+    // The game's HTTP client keeps its connections open to the end; stopping at exit waits for
+    // them to time out, so keep that short.
+    options.KeepAliveSeconds = 1;
     m_Server = std::make_unique<Server::BackendServer>(std::move(options));
     m_Server->Start();
 }
