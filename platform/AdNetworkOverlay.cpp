@@ -19,7 +19,7 @@ using Engine::TextAnchor;
 using Engine::UiTheme;
 using B = Engine::UiBuilder;
 
-constexpr Color Backdrop = Color::Rgb(0x0b0e1c, 0.97f);
+constexpr Color Backdrop = Color::Rgb(0x0b0e1c);  // opaque, as a video is
 constexpr Color AdYellow = Color::Rgb(0xffc928);
 
 // The small yellow "AD" tag that marks every advertisement.
@@ -49,7 +49,7 @@ void Creative(GameObject* parent, const char* title, const char* body) {
     B::MakeImage(a, "Gem", UiTheme::Gem(), {-150, 10}, {230, 230})->raycastTarget = false;
     B::MakeImage(a, "Star", UiTheme::Star(), {150, 40}, {200, 200}, AdYellow)->raycastTarget = false;
     B::MakeImage(a, "Coin", UiTheme::Coin(), {10, -170}, {140, 140})->raycastTarget = false;
-    Label(c, "Title", title, 66, {0, -110}, {820, 90}, UiTheme::Ink);
+    Label(c, "Title", title, 56, {0, -100}, {840, 80}, UiTheme::Ink);
     Engine::Text* t = Label(c, "Body", body, 36, {0, -250}, {780, 170}, UiTheme::Muted, TextAnchor::UpperCenter,
                             FontStyle::Regular);
     t->lineSpacing = 1.1f;
@@ -80,7 +80,7 @@ void BottomBar(GameObject* root, AdView& view) {
     view.Status = Label(root, "Status", "", 42, {0, -715}, {960, 70}, Color::White(), TextAnchor::MiddleCenter,
                         FontStyle::Regular);
     Engine::Image* track = B::MakeImage(root, "Progress Track", UiTheme::BarTrack(), {0, -800}, {900, 34},
-                                        Color(1, 1, 1, 0.35f));
+                                        Color(1, 1, 1, 0.6f));
     track->raycastTarget = false;
     Engine::Image* bar = B::MakeImage(&track->GetGameObject(), "Progress", UiTheme::BarFill(), {0, 0}, {900, 34}, AdYellow);
     bar->raycastTarget = false;
