@@ -1,21 +1,57 @@
 #include "GameStartup.h"
 
+#include <memory>
 #include <system_error>
 
 #include "engine/core/Engine.h"
+#include "engine/prefs/CredentialStore.h"
+#include "game/persistence/DataFolder.h"
+#include "game/persistence/SaveData.h"
+#include "game/services/Logger.h"
+#include "game/services/Utils.h"
+#include "platform/DeviceInfo.h"
 
 namespace Kestrune {
+namespace {
 
-std::string GameStartup(Engine::Engine&, const StartupOptions& options) {
+// What start-up opened, kept until shutdown.
+struct Running {
+    DataPersistence::DataFolder::Stores stores;
+    std::unique_ptr<Engine::CredentialStore> credentials;
+};
+std::unique_ptr<Running> g_Running;
+
+}  // namespace
+
+std::string GameStartup(Engine::Engine& engine, const StartupOptions& options) {
     std::error_code ec;
     if (!options.dataDir.empty()) {
         std::filesystem::create_directories(options.dataDir, ec);
         if (ec) return "cannot create the data folder " + options.dataDir.string() + ": " + ec.message();
+        Platform::DeviceInfo::SetDataDir(options.dataDir);
     }
-    // Backend start and save load join here as their issues land.
+    Logger::SetVerbose(options.verbose);
+    Utils::ForceOffline(options.offline);
+    // Anything a component lets escape becomes an error report, never a crash.
+    engine.OnUncaughtError = [](const std::string& what) { Logger::LogError(what); };
+
+    auto running = std::make_unique<Running>();
+    const auto& dir = Platform::DeviceInfo::DataDir();
+    running->stores = DataPersistence::DataFolder::OpenStores(dir);
+    running->credentials = std::make_unique<Engine::CredentialStore>(dir / "credentials.json");
+    Engine::CredentialStore::SetCurrent(running->credentials.get());
+    g_Running = std::move(running);
+
+    // An unreadable record is kept aside and reported; the game goes on from a new state.
+    DataPersistence::SaveData::LoadOnStartup();
     return {};
 }
 
-void GameShutdown(Engine::Engine&) {}
+void GameShutdown(Engine::Engine& engine) {
+    engine.OnUncaughtError = nullptr;
+    if (!g_Running) return;
+    Engine::CredentialStore::SetCurrent(nullptr);
+    g_Running.reset();
+}
 
 }  // namespace Kestrune

@@ -20,6 +20,8 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/WindowRenderer.h"
+#include "game/common/Enums.h"
+#include "game/match/GameManager.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -60,6 +62,45 @@ bool DisplayAvailable() {
 #endif
 }
 
+// Short names for development: "game" for "4. Game" and so on.
+std::string ResolveSceneName(const std::string& name) {
+    static const std::pair<const char*, const char*> kShort[] = {
+        {"splash", "1. Splash"}, {"login", "2. Login"}, {"start", "3. Start"}, {"game", "4. Game"}, {"loading", "5. Loading"}};
+    for (auto [shortName, full] : kShort)
+        if (name == shortName) return full;
+    return name;
+}
+
+// The match a --scene game starts with, until the menus set it up.
+struct MatchFlags {
+    std::string type, mode, color;
+    int players = 0;
+};
+
+std::string ApplyMatchFlags(const MatchFlags& f) {
+    using namespace Kestrune;
+    if (!f.type.empty()) {
+        auto t = Enums::ParseGameType(f.type);
+        if (!t) return "--type wants local or withbot, got \"" + f.type + "\"";
+        GameManager::SetGameType(*t);
+    }
+    if (!f.mode.empty()) {
+        auto m = Enums::ParseGameMode(f.mode);
+        if (!m) return "--mode wants classic or battle, got \"" + f.mode + "\"";
+        GameManager::SetGameMode(*m);
+    }
+    if (!f.color.empty()) {
+        auto c = Enums::ParsePlayerColor(f.color);
+        if (!c) return "--color wants blue, red, green or yellow, got \"" + f.color + "\"";
+        GameManager::SetPlayerColor(*c);
+    }
+    if (f.players != 0) {
+        if (f.players < 2 || f.players > 4) return "--players wants 2, 3 or 4";
+        GameManager::SetPlayerCount(static_cast<Enums::PlayersCount>(f.players));
+    }
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -77,6 +118,11 @@ int main(int argc, char** argv) {
     app.add_option("--after", after, "Game seconds to run before the screenshot")->capture_default_str()->needs(shotOpt);
     app.add_flag("--verbose", verbose, "Report start-up and frame timing on stderr");
     app.add_flag("--offline", offline, "Do not start or reach the game backend");
+    MatchFlags match;
+    app.add_option("--type", match.type, "Match against bots or pass-and-play: withbot | local")->group("Match (with --scene game)");
+    app.add_option("--mode", match.mode, "classic | battle")->group("Match (with --scene game)");
+    app.add_option("--players", match.players, "Seats: 2 | 3 | 4")->group("Match (with --scene game)");
+    app.add_option("--color", match.color, "Your colour: blue | red | green | yellow")->group("Match (with --scene game)");
     app.add_option("--close-after", closeAfter, "Close the window after this many seconds, as its close button does")
         ->group("");  // for the window test
     CLI11_PARSE(app, argc, argv);
@@ -108,7 +154,11 @@ int main(int argc, char** argv) {
     if (shot) Kestrune::Engine::AudioService::PreferSilent(true);
     Kestrune::RegisterGameScenes(engine);
 
-    std::string start = scene.empty() ? Kestrune::FirstSceneName : scene;
+    if (std::string err = ApplyMatchFlags(match); !err.empty()) {
+        std::fprintf(stderr, "kestrune: %s\n", err.c_str());
+        return 2;
+    }
+    std::string start = scene.empty() ? Kestrune::FirstSceneName : ResolveSceneName(scene);
     if (!engine.HasScene(start)) {
         std::fprintf(stderr, "kestrune: no scene named \"%s\"\n", start.c_str());
         return 2;
