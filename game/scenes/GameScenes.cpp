@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/WidgetGallery.h"
 #include "game/scenes/GameScene.h"
+#include "game/scenes/LoadingSceneBuilder.h"
 #include "game/scenes/PlaceholderScene.h"
 
 namespace Kestrune {
@@ -10,6 +11,7 @@ namespace Kestrune {
 void RegisterGameScenes(Engine::Engine& engine) {
     Engine::WidgetGallery::Register(engine);
     GameScene::Register(engine);
+    LoadingSceneBuilder::Register(engine);
     for (const char* name : {"1. Splash", "2. Login", "3. Start", "4. Game", "5. Loading"})
         if (!engine.HasScene(name)) PlaceholderScene::Register(engine, name);
 }

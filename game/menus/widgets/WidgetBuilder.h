@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/render/Sprite.h"
+#include "game/common/Enums.h"
+
+namespace Kestrune {
+class LudoButton;
+class Popup;
+class NetworkChecker;
+}  // namespace Kestrune
+
+namespace Kestrune::UI {
+
+// One-line constructors for the shared widgets, as the screens' builders use them. Positions and
+// sizes follow UiBuilder: canvas units from the parent's centre.
+class WidgetBuilder {
+public:
+    // A theme button with a caption ("Label" child) and a LudoButton: wire its actions to
+    // LudoButton::Clicks, not to the Button.
+    static LudoButton* MakeLudoButton(Engine::GameObject* parent, const std::string& name, const std::string& label,
+                                      Engine::Vec2 position, Engine::Vec2 size, Engine::Color color,
+                                      Enums::LudoButtonAnimation animation = Enums::LudoButtonAnimation::SelfScale);
+    // A button showing a picture (an "Icon" child, which IconScale and IconMove animate).
+    static LudoButton* MakeIconButton(Engine::GameObject* parent, const std::string& name, Engine::SpritePtr icon,
+                                      Engine::Vec2 position, Engine::Vec2 size, Engine::Color color,
+                                      Enums::LudoButtonAnimation animation = Enums::LudoButtonAnimation::IconScale);
+
+    // A closed popup: a dark backdrop that takes every tap below the panel, and a white panel
+    // ("Content") with a title ("Title") and an empty "Body" node for the screen to fill. Without
+    // a parent it gets a root canvas of its own at `sortingOrder`, switched off while closed;
+    // with one it fills that parent (a dialog over one part of a screen).
+    static Popup* MakePopup(const std::string& name, const std::string& title, Engine::Vec2 panelSize,
+                            int sortingOrder = 50, Engine::GameObject* parent = nullptr);
+
+    // The no-network overlay: a root canvas above everything, shown only while offline.
+    static NetworkChecker* MakeNetworkChecker(int sortingOrder = 500);
+    // The icon frames of the overlay: a signal ping widening into rings, in glyphs of the UI font.
+    static std::vector<std::string> DefaultWifiSteps();
+    // The background colours the Loading scene picks from.
+    static std::vector<Engine::Color> BackgroundPalette();
+};
+
+}  // namespace Kestrune::UI

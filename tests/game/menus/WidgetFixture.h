@@ -1,0 +1,47 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "engine/audio/AudioService.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/menus/widgets/BackgroundColorSwitcher.h"
+#include "game/menus/widgets/ChristmasItem.h"
+#include "game/services/Utils.h"
+
+namespace Kestrune::Testing {
+
+// A headless engine with the real input and event system: taps go in through Input as the
+// window's do. Process-wide widget state is put back after each test.
+class WidgetFixture : public ::testing::Test {
+protected:
+    WidgetFixture() {
+        Engine::AudioService::PreferSilent(true);
+        Engine::EventSystem::Get();
+        Utils::ForceOffline(false);
+    }
+    ~WidgetFixture() override {
+        Utils::ForceOffline(false);
+        UI::BackgroundColorSwitcher::ResetCurrentBackground();
+        UI::ChristmasItem::SetToday(std::nullopt);
+    }
+
+    Engine::Engine& E() { return runner.GetEngine(); }
+    void Tap(Engine::Vec2 p) {
+        Engine::Input::Get().InjectTap(p);
+        runner.Step();
+    }
+    void Frames(int n) { runner.StepFrames(n); }
+    // Whole frames covering `seconds`.
+    void RunFor(double seconds) { runner.RunFor(seconds); }
+    double Now() { return E().GetTime().time; }
+
+    Engine::HeadlessRunner runner{7};
+};
+
+}  // namespace Kestrune::Testing
