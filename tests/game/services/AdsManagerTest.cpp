@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BuildSettings.h"
 #include "TempDataDir.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/ui/Button.h"
@@ -67,6 +68,15 @@ protected:
     TempDataDir m_Dir;
     Engine::HeadlessRunner m_Runner{11};
 };
+
+TEST_F(AdsManagerTest, TheFirstManagerStartsTheNetworkWithTheBuildsKeyAndAllThreeUnits) {
+    m_Runner.LoadScene("Menu");
+    EXPECT_EQ(AdNetwork::AppKey(), BuildSettings::AdAppKey);
+    EXPECT_EQ(AdNetwork::Units(), (std::vector<Platform::AdUnit>{Platform::AdUnit::RewardedVideo,
+                                                                 Platform::AdUnit::Interstitial, Platform::AdUnit::Banner}));
+    EXPECT_TRUE(AdNetwork::TracksNetworkState());
+    EXPECT_FALSE(AdNetwork::IsInitialized());  // that takes a moment, as over a network
+}
 
 TEST_F(AdsManagerTest, RewardedVideoWatchedToTheEndGrantsOnceAndLogsOnce) {
     // The second case goes through a later scene with its own manager: it reuses the network
