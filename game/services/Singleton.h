@@ -32,8 +32,11 @@ public:
     // instance or null (scene objects are made on the main thread only).
     static T* Instance() {
         std::lock_guard lock(m_Lock);
-        if (m_Instance) return static_cast<T*>(m_Instance);
-        if (!SingletonDetail::OnMainThread() || !Engine::Engine::HasCurrent()) return nullptr;
+        const bool mainThread = SingletonDetail::OnMainThread();
+        // Only the main thread may look at the destruction mark; others take what is there.
+        if (m_Instance && (!mainThread || !m_Instance->IsDestroyed())) return static_cast<T*>(m_Instance);
+        if (!mainThread || !Engine::Engine::HasCurrent()) return nullptr;
+        m_Instance = nullptr;  // one on its way out (destroyed this frame) no longer counts
         Engine::Engine& engine = Engine::Engine::Current();
         if (T* found = engine.FindObjectOfType<T>()) {
             m_Instance = found;
@@ -64,7 +67,8 @@ protected:
     // Becomes the instance when there is none yet (true), or removes this duplicate's object (false).
     bool ClaimInstance() {
         std::lock_guard lock(m_Lock);
-        if (m_Instance == nullptr || m_Instance == this) {
+        // An instance destroyed earlier in this frame is gone at its end: the newcomer takes over.
+        if (m_Instance == nullptr || m_Instance == this || m_Instance->IsDestroyed()) {
             m_Instance = this;
             if (DontDestroy) Engine::GameObject::DontDestroyOnLoad(&GetGameObject());
             return true;

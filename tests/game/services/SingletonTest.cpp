@@ -120,6 +120,23 @@ TEST_F(SingletonTest, InstanceAskedInsideASceneBuildIsClaimedBeforeItWakes) {
     EXPECT_EQ(Keeper::ClaimedAwakes, 1);
 }
 
+TEST_F(SingletonTest, ANewcomerInTheFrameTheInstanceIsDestroyedTakesOver) {
+    Keeper* old = Keeper::Instance();
+    Keeper* newcomer = nullptr;
+    Keeper* askedWhileDying = nullptr;
+    m_Runner.GetEngine().GetScheduler().Invoke(0, [&] {
+        GameObject::Destroy(&old->GetGameObject());  // freed only at the end of this frame
+        newcomer = GameObject::Create("Newcomer")->AddComponent<Keeper>();
+        askedWhileDying = Keeper::Instance();
+    });
+    m_Runner.StepFrames(2);
+    EXPECT_EQ(askedWhileDying, newcomer);
+    const auto keepers = m_Runner.GetEngine().FindObjectsOfType<Keeper>();
+    ASSERT_EQ(keepers.size(), 1u);
+    EXPECT_EQ(keepers[0], newcomer);
+    EXPECT_EQ(Keeper::Instance(), newcomer);
+}
+
 TEST_F(SingletonTest, OtherThreadsGetTheExistingInstanceAndNeverMakeOne) {
     // With none, a worker thread gets null and nothing is created off the main thread.
     Keeper* seen = reinterpret_cast<Keeper*>(1);
