@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/VectorArt.h"
+
 namespace Kestrune::Inventory {
 
 using Engine::Color;
@@ -50,6 +52,51 @@ void ArtKit::SoftEllipse(cairo_t* cr, double cx, double cy, double rx, double ry
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     cairo_restore(cr);
+}
+
+void ArtKit::Shadow(cairo_t* cr, double blur, double dx, double dy, Color c) {
+    cairo_path_t* path = cairo_copy_path(cr);
+    double x0, y0, x1, y1;
+    cairo_path_extents(cr, &x0, &y0, &x1, &y1);
+    cairo_new_path(cr);
+    // The path's box in device pixels, grown by the blur's reach.
+    double px[4] = {x0 + dx, x1 + dx, x0 + dx, x1 + dx}, py[4] = {y0 + dy, y0 + dy, y1 + dy, y1 + dy};
+    double bx0 = 1e9, by0 = 1e9, bx1 = -1e9, by1 = -1e9;
+    for (int i = 0; i < 4; ++i) {
+        cairo_user_to_device(cr, &px[i], &py[i]);
+        bx0 = std::min(bx0, px[i]);
+        by0 = std::min(by0, py[i]);
+        bx1 = std::max(bx1, px[i]);
+        by1 = std::max(by1, py[i]);
+    }
+    double bw = blur, bh = 0;
+    cairo_user_to_device_distance(cr, &bw, &bh);
+    const int radius = static_cast<int>(std::lround(std::abs(bw) / 2));
+    const int margin = radius * 3 + 2;
+    const int ox = static_cast<int>(std::floor(bx0)) - margin, oy = static_cast<int>(std::floor(by0)) - margin;
+    const int w = static_cast<int>(std::ceil(bx1)) + margin - ox, h = static_cast<int>(std::ceil(by1)) + margin - oy;
+    if (x1 > x0 && y1 > y0 && w > 0 && h > 0 && w <= 8192 && h <= 8192) {
+        // Only the shape's coverage is blurred (one channel), then painted in the colour.
+        cairo_surface_t* tmp = cairo_image_surface_create(CAIRO_FORMAT_A8, w, h);
+        cairo_t* t = cairo_create(tmp);
+        cairo_matrix_t m;
+        cairo_get_matrix(cr, &m);
+        cairo_translate(t, -ox, -oy);
+        cairo_transform(t, &m);
+        cairo_translate(t, dx, dy);
+        cairo_append_path(t, path);
+        cairo_set_source_rgba(t, 0, 0, 0, 1);
+        cairo_fill(t);
+        cairo_destroy(t);
+        Engine::VectorArt::BlurSurface(tmp, radius);
+        cairo_save(cr);
+        cairo_identity_matrix(cr);
+        Source(cr, c);
+        cairo_mask_surface(cr, tmp, ox, oy);
+        cairo_restore(cr);
+        cairo_surface_destroy(tmp);
+    }
+    cairo_path_destroy(path);
 }
 
 void ArtKit::Glow(cairo_t* cr, const std::function<void()>& path, Color c, double width) {

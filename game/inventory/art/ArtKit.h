@@ -21,6 +21,9 @@ public:
     static void EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry);
     // A radial fade from `c` at the centre to transparent at the rim, over an ellipse.
     static void SoftEllipse(cairo_t* cr, double cx, double cy, double rx, double ry, Engine::Color c);
+    // Fills the current path blurred, offset by (dx, dy): a soft shadow `blur` units wide. Works
+    // on the path's own box only, so a small shadow on a large picture stays cheap. Consumes the path.
+    static void Shadow(cairo_t* cr, double blur, double dx, double dy, Engine::Color c);
     // Strokes the path that `path` builds with a neon glow: wide faint strokes, then a bright core.
     static void Glow(cairo_t* cr, const std::function<void()>& path, Engine::Color c, double width);
     // A linear gradient from (x0, y0) to (x1, y1) through the given stops, set as the source.

@@ -61,8 +61,12 @@ private:
 
     void Frame() {
         const double r = cs * 0.5;
-        VectorArt::RoundedRect(cr, 5, 8, T - 10, T - 10, r);
-        VectorArt::SoftShadow(cr, 12, 0, 2, Color(0, 0, 0, Neon() ? 0.55f : 0.4f));
+        // The drop shadow: rings fading outwards (a blur of the whole picture costs far more).
+        for (int i = 6; i >= 1; --i) {
+            VectorArt::RoundedRect(cr, 3 - i * 0.5, 5 - i * 0.4, T - 6 + i, T - 6 + i * 0.8, r + i * 0.5);
+            K::Source(cr, Color(0, 0, 0, (Neon() ? 0.16f : 0.11f) * (7 - i) / 6.0f));
+            cairo_fill(cr);
+        }
         VectorArt::RoundedRect(cr, 3, 3, T - 6, T - 6, r);
         VectorArt::VerticalGradient(cr, 0, T, L.frameTop, L.frameBottom);
         cairo_fill(cr);
@@ -167,7 +171,7 @@ private:
             cairo_restore(cr);
             const double ci = cs * 0.8, cw = s - 2 * ci, cr0 = cs * 0.55;
             VectorArt::RoundedRect(cr, x + ci, y + ci + 2, cw, cw, cr0);
-            VectorArt::SoftShadow(cr, 10, 0, 3, Color(0, 0, 0, 0.38f));
+            K::Shadow(cr, 10, 0, 3, Color(0, 0, 0, 0.38f));
             VectorArt::RoundedRect(cr, x + ci, y + ci, cw, cw, cr0);
             VectorArt::VerticalGradient(cr, y + ci, y + ci + cw, L.yardInner, K::Shade(L.yardInner, 0.92f));
             cairo_fill(cr);
@@ -188,19 +192,20 @@ private:
             K::Glow(cr, [&] { cairo_arc(cr, sx, sy, R, 0, 2 * K::Pi); }, seat, 2.0);
             return;
         }
-        // A socket: a dark lip, a recessed coloured disc lit from above, a white catch-light below.
+        // A socket: a coloured ring around a pale cup, lit from above, so a piece of the same
+        // colour standing in it still stands out.
         cairo_arc(cr, sx, sy + 1.5, R + 1.5, 0, 2 * K::Pi);
         K::Source(cr, Color(1, 1, 1, 0.9f));
         cairo_fill(cr);
         cairo_arc(cr, sx, sy, R, 0, 2 * K::Pi);
-        VectorArt::VerticalGradient(cr, sy - R, sy + R, K::Shade(seat, 0.62f), K::Shade(seat, 0.92f));
+        VectorArt::VerticalGradient(cr, sy - R, sy + R, K::Shade(seat, 1.1f), K::Shade(seat, 0.82f));
         cairo_fill(cr);
-        cairo_arc(cr, sx, sy + R * 0.06, R * 0.8, 0, 2 * K::Pi);
-        K::Radial(cr, sx, sy + R * 0.35, R * 0.1, sx, sy, R * 0.85,
-                  {{0, K::Shade(seat, 1.45f)}, {0.7, K::Shade(seat, 1.1f)}, {1, K::Shade(seat, 0.95f)}});
+        cairo_arc(cr, sx, sy, R * 0.74, 0, 2 * K::Pi);
+        K::Radial(cr, sx, sy + R * 0.3, R * 0.05, sx, sy, R * 0.74,
+                  {{0, Color::White()}, {0.6, K::Mix(seat, Color::White(), 0.82f)}, {1, K::Mix(seat, Color::White(), 0.6f)}});
         cairo_fill(cr);
-        cairo_arc(cr, sx, sy, R * 0.8, K::Pi * 1.1, K::Pi * 1.9);
-        K::Source(cr, Color(0, 0, 0, 0.16f));
+        cairo_arc(cr, sx, sy, R * 0.74, K::Pi * 1.1, K::Pi * 1.9);
+        K::Source(cr, K::Shade(seat, 0.6f).WithAlpha(0.35f));
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
     }
@@ -246,7 +251,7 @@ private:
             return;
         }
         cairo_arc(cr, mx, my + 2, R, 0, 2 * K::Pi);
-        VectorArt::SoftShadow(cr, 8, 0, 2, Color(0, 0, 0, 0.4f));
+        K::Shadow(cr, 8, 0, 2, Color(0, 0, 0, 0.4f));
         cairo_arc(cr, mx, my, R, 0, 2 * K::Pi);
         VectorArt::VerticalGradient(cr, my - R, my + R, Color::White(), Color::Rgb(0xdfe4ee));
         cairo_fill(cr);
@@ -288,7 +293,7 @@ private:
             return;
         }
         arrow();
-        VectorArt::SoftShadow(cr, 4, 0, 1.5, Color(0, 0, 0, 0.3f));
+        K::Shadow(cr, 4, 0, 1.5, Color(0, 0, 0, 0.3f));
         arrow();
         VectorArt::VerticalGradient(cr, cy - a, cy + a, K::Shade(Seat(k), 1.15f), K::Shade(Seat(k), 0.85f));
         cairo_fill(cr);
@@ -304,7 +309,7 @@ private:
             return;
         }
         K::StarPath(cr, cx, cy + 1, ro, ri);
-        VectorArt::SoftShadow(cr, 4, 0, 1.5, Color(0, 0, 0, owner >= 0 ? 0.35f : 0.18f));
+        K::Shadow(cr, 4, 0, 1.5, Color(0, 0, 0, owner >= 0 ? 0.35f : 0.18f));
         K::StarPath(cr, cx, cy, ro, ri);
         if (owner >= 0) {
             VectorArt::VerticalGradient(cr, cy - ro, cy + ro, Color::White(), Color::Rgb(0xe8ecf4));
