@@ -34,6 +34,7 @@ void Popup::OnDestroy() {
 
 void Popup::Open() {
     if (m_IsOpen || m_IsOpening) return;
+    if (DisableCanvasOnClose && !m_Canvas) m_Canvas = GetComponent<Canvas>();  // set after creation
     if (Canvas* c = m_Canvas.Get()) c->SetEnabled(true);
     m_IsOpening = true;
     if (AudioSource* a = m_AudioSource.Get()) a->Play();

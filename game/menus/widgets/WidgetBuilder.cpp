@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SynthClips.h"
+#include "engine/core/Engine.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiBuilder.h"
@@ -16,8 +17,19 @@ namespace Kestrune::UI {
 using namespace Engine;
 using B = UiBuilder;
 
+namespace {
+// Components wait for their Awake until the whole widget is wired, as in a scene builder.
+struct Construction {
+    Construction() { Engine::Engine::Current().BeginConstruction(); }
+    ~Construction() { Engine::Engine::Current().EndConstruction(); }
+    Construction(const Construction&) = delete;
+    Construction& operator=(const Construction&) = delete;
+};
+}  // namespace
+
 LudoButton* WidgetBuilder::MakeLudoButton(GameObject* parent, const std::string& name, const std::string& label,
                                           Vec2 position, Vec2 size, Color color, Enums::LudoButtonAnimation animation) {
+    Construction scope;
     Button* b = B::MakeButton(parent, name, label, position, size, color);
     auto* l = b->GetGameObject().AddComponent<LudoButton>();
     l->ButtonAnimation = animation;
@@ -26,6 +38,7 @@ LudoButton* WidgetBuilder::MakeLudoButton(GameObject* parent, const std::string&
 
 LudoButton* WidgetBuilder::MakeIconButton(GameObject* parent, const std::string& name, SpritePtr icon, Vec2 position,
                                           Vec2 size, Color color, Enums::LudoButtonAnimation animation) {
+    Construction scope;
     Button* b = B::MakeButton(parent, name, "", position, size, color);
     Image* i = B::MakeImage(&b->GetGameObject(), "Icon", std::move(icon), {0, size.y * 0.045f}, size * 0.56f);
     i->raycastTarget = false;
@@ -38,6 +51,7 @@ LudoButton* WidgetBuilder::MakeIconButton(GameObject* parent, const std::string&
 
 Popup* WidgetBuilder::MakePopup(const std::string& name, const std::string& title, Vec2 panelSize, int sortingOrder,
                                 GameObject* parent) {
+    Construction scope;
     GameObject* root = nullptr;
     if (parent) {
         root = GameObject::CreateUI(name, parent);
@@ -81,6 +95,7 @@ std::vector<Color> WidgetBuilder::BackgroundPalette() {
 }
 
 NetworkChecker* WidgetBuilder::MakeNetworkChecker(int sortingOrder) {
+    Construction scope;
     GameObject* root = B::MakeCanvas("Network Checker", sortingOrder);
     // Covers (and takes the taps of) the whole screen while offline.
     B::MakeFill(root, "Shade", nullptr, Color(0.03f, 0.04f, 0.12f, 0.86f));

@@ -41,6 +41,13 @@ protected:
     void RunFor(double seconds) { runner.RunFor(seconds); }
     double Now() { return E().GetTime().time; }
 
+    // Builds like a scene builder: Awake and OnEnable wait until the tree is wired.
+    struct Building {
+        explicit Building(Engine::Engine& e) : engine(e) { engine.BeginConstruction(); }
+        ~Building() { engine.EndConstruction(); }
+        Engine::Engine& engine;
+    };
+
     Engine::HeadlessRunner runner{7};
 };
 
