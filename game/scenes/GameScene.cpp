@@ -276,7 +276,7 @@ GameObject* GameScene::BuildBoard(std::shared_ptr<const Scriptables::BoardSettin
                                 {BoardSize, BoardSize});
     auto* board = root->AddComponent<Board>();
     board->Settings = settings;
-    const float art = MatchDesigns::CellSize * 15.6f;
+    const float art = settings && settings->ImageSprite ? settings->ImageSprite->Size().x : MatchDesigns::CellSize * 15.6f;
     GameObject* frame = UiObject("Frame", root, {0, 0}, {art, art});
     AddImage(frame, settings ? settings->ImageSprite : nullptr);
     board->FrameImage = frame;

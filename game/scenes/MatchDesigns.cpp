@@ -4,6 +4,9 @@
 
 #include "engine/render/DieArt.h"
 #include "game/common/Constants.h"
+#include "game/inventory/BoardManager.h"
+#include "game/inventory/DiceManager.h"
+#include "game/inventory/PieceManager.h"
 #include "game/match/PlayerPathsScriptable.h"
 #include "game/persistence/SaveData.h"
 #include "game/scenes/MatchArt.h"
@@ -98,16 +101,22 @@ std::string ActiveOr(std::string T::*field, const char* fallback) {
 }  // namespace
 
 const MatchDesigns::BoardList& MatchDesigns::Boards() {
+    // The designs of the assets folder; the built-in pair only when it gave none.
+    if (const auto& loaded = Managers::BoardManager::Get(); !loaded.empty()) return loaded;
     static const BoardList list{MakeBoard(0), MakeBoard(1)};
     return list;
 }
 
 const MatchDesigns::PieceList& MatchDesigns::Pieces() {
+    // The designs of the assets folder; the built-in pair only when it gave none.
+    if (const auto& loaded = Managers::PieceManager::Get(); !loaded.empty()) return loaded;
     static const PieceList list{MakePiece(0), MakePiece(1)};
     return list;
 }
 
 const MatchDesigns::DiceList& MatchDesigns::Dices() {
+    // The designs of the assets folder; the built-in pair only when it gave none.
+    if (const auto& loaded = Managers::DiceManager::Get(); !loaded.empty()) return loaded;
     static const DiceList list{MakeDice(0), MakeDice(1)};
     return list;
 }
