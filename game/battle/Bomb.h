@@ -1,15 +1,68 @@
 #pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
+#include "engine/tween/Tween.h"
 #include "game/common/Constants.h"
+#include "game/common/Enums.h"
 #include "game/inventory/InventoryItem.h"
+
+namespace Kestrune::Engine {
+class Image;
+}
 
 namespace Kestrune {
 
-// A piece's bomb in Battle mode. Only the bomb stock factory lives here so far; the battle
-// code completes the class.
-class Bomb {
+class Piece;
+
+// A piece's bomb in Battle mode: a child of its piece while carried (hidden, or shown when
+// armed), then a child of the square it was laid on until an opponent's move ends within reach.
+class Bomb : public Engine::Component {
 public:
+    static constexpr float PulseScale = 1.3f;
+    static constexpr float PulseDuration = 0.25f;
+    static constexpr float PlacedScale = 1.5f;
+
+    // Raised by every bomb that goes off, with its world position.
+    static inline Engine::Event<Engine::Vec3> OnExplode;
+    // The same moment with the parties: the bomb (its owner piece is BombPiece) and the piece
+    // whose move ended on it, before that piece starts home.
+    static inline Engine::Event<Bomb&, Piece&> OnDetonate;
+
+    Engine::Ref<Piece> BombPiece;
+    Engine::ObjectTemplate ExplosionEffect;
+    Engine::Ref<Engine::Image> BombImage;
+    Engine::SpritePtr BlueSprite, RedSprite, GreenSprite, YellowSprite;
+
     // The bomb stock record (definition in game/inventory/DefaultItems.cpp).
     static Inventory::InventoryItem Create(int count, int cost = Constants::BombCost);
+
+    void SetColor(Enums::PlayerColor color);
+    // A laid bomb of another seat than otherPiece's.
+    bool CanExplode(const Piece* otherPiece) const;
+    // A piece ended its move within reach of this bomb.
+    void Trigger(Piece& other);
+    // Lays the bomb on `t` (a square): re-parented, centred, at PlacedScale.
+    void PlaceBomb(Engine::Transform& t);
+
+protected:
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void HandlePieceCollision(Piece& other);
+    void Explode();
+    void StartPulse(float restingScale);
+    void StopPulse();
+    Engine::Transform& CachedTransform();
+
+    Engine::Transform* m_Transform = nullptr;
+    Engine::Tween m_Pulse;
+    bool m_Exploded = false;
 };
 
 }  // namespace Kestrune

@@ -8,6 +8,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "game/battle/Bomb.h"
+#include "game/battle/PieceBomb.h"
 #include "game/match/GameManager.h"
 #include "game/match/GamePlay.h"
 #include "game/match/MatchPhysics.h"
@@ -37,6 +39,8 @@ void Piece::OnDestroy() {
 }
 
 RectTransform* Piece::GetRectTransform() const { return GetGameObject().GetRectTransform(); }
+
+PieceBomb* Piece::PieceBombRef() const { return GetComponent<PieceBomb>(); }
 
 int Piece::GetPendingSteps() const { return (m_CurrentSquareIdx == 0 && m_CurrentToken == 6) ? 1 : m_CurrentToken; }
 
@@ -71,7 +75,7 @@ void Piece::Configure(const PieceConfiguration& c) {
         image->GetTransform().SetLocalPosition(c.IconPosition);
     }
     if (RectTransform* rect = GetRectTransform()) rect->SetSize(c.IconSize);
-    // The piece's own bomb takes the piece colour with the Battle mode.
+    if (Bomb* bomb = BombRef.Get()) bomb->SetColor(c.Color);
 }
 
 void Piece::ActivateWithToken(int token) {
@@ -170,9 +174,15 @@ bool Piece::CheckCollision() {
     return true;
 }
 
-bool Piece::ExplodeBombIfAvailable(const std::vector<GameObject*>&) {
-    // Bombs laid on the board (Battle mode) are looked at here, before any capture.
-    return false;
+bool Piece::ExplodeBombIfAvailable(const std::vector<GameObject*>& hits) {
+    // Only the first bomb in reach counts; a harmless one shields any behind it.
+    auto first = std::find_if(hits.begin(), hits.end(), [](GameObject* g) { return g->CompareTag("Bomb"); });
+    if (first == hits.end()) return false;
+    Bomb* bomb = (*first)->GetComponent<Bomb>();
+    if (!bomb || !bomb->CanExplode(this)) return false;
+    s_CollisionInProgress = true;
+    bomb->Trigger(*this);
+    return true;
 }
 
 void Piece::Capture(Piece& victim) {
@@ -211,11 +221,18 @@ void Piece::MoveToHome(bool enableMoveEffect) {
 }
 
 void Piece::PlaceBomb() {
-    // Lays this piece's bomb on its current cell (Battle mode).
+    GameObject* cell = m_CurrentSquare.Get();
+    PieceBomb* holder = PieceBombRef();
+    if (cell && holder) holder->Place(cell->GetTransform());
 }
 
-void Piece::LayOwnBomb() {}
-void Piece::HideOwnBomb() {}
+void Piece::LayOwnBomb() {
+    if (PieceBomb* holder = PieceBombRef(); holder && holder->IsAvailable()) PlaceBomb();
+}
+
+void Piece::HideOwnBomb() {
+    if (PieceBomb* holder = PieceBombRef()) holder->Hide();
+}
 
 void Piece::ResetAnchorPosition() {
     if (RectTransform* rect = GetRectTransform()) rect->anchoredPosition = m_AnchorPosition;

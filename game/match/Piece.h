@@ -12,6 +12,8 @@
 
 namespace Kestrune {
 
+class Bomb;
+class PieceBomb;
 class PieceParticleController;
 
 // One token of a seat. Counts the squares it has moved (0 = yard, 57 = finished), walks its
@@ -42,6 +44,8 @@ public:
     Engine::ObjectTemplate HitEffect;
     Engine::ObjectTemplate EndEffect;
     Engine::Ref<Engine::GameObject> WrapperObject;
+    // The piece's own bomb (Battle mode), coloured with the piece.
+    Engine::Ref<Bomb> BombRef;
     float CollisionRadius = 0.1f;
     float PieceScale = 1;
 
@@ -49,6 +53,8 @@ public:
     Engine::Event<Piece*> MoveEnd;
 
     int Id() const { return m_Id; }
+    // The bomb holder on the same object.
+    PieceBomb* PieceBombRef() const;
 
     bool IsAtEnd() const { return m_CurrentSquareIdx >= GetPathLength(); }
     bool IsAtBase() const { return m_CurrentSquareIdx == 0; }

@@ -4,6 +4,11 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Random.h"
+#include "game/battle/BombArming.h"
+#include "game/battle/BombsButton.h"
+#include "game/battle/BombsInventory.h"
+#include "game/battle/PieceBomb.h"
+#include "game/battle/TempBombsInventory.h"
 #include "game/common/Constants.h"
 #include "game/match/BoardSetup.h"
 #include "game/match/Dice.h"
@@ -216,11 +221,57 @@ void Player::ShowTimer(bool shown) {
 
 // ---- hooks for the bombs and manual-roll buttons
 
-void Player::SetUpBombsButton() {}
-void Player::EnableBombsButton() {}
-void Player::DisableBombsButton() {}
-void Player::AfterMoveBombs(Piece*) {}
-void Player::ArmBombsIfChosen(Piece*) {}
+Kestrune::BombsButton* Player::GetBombsButton() const {
+    Engine::GameObject* g = BombsButton.Get();
+    return g ? g->GetComponent<Kestrune::BombsButton>() : nullptr;
+}
+
+void Player::SetUpBombsButton() {
+    using namespace Inventory::Bombs;
+    Engine::GameObject* object = BombsButton.Get();
+    Kestrune::BombsButton* button = GetBombsButton();
+    if (!object || !button || !object->ActiveInHierarchy()) return;
+    const bool battle = GameManager::GetGameMode() == Enums::GameMode::Battle;
+    if (GameManager::GetGameType() == Enums::GameType::Local) {
+        if (battle)
+            button->Init(this, std::make_shared<TempBombsInventory>());
+        else
+            object->SetActive(false);
+        return;
+    }
+    if (battle) {
+        object->SetActive(Id == PlayerId::One);
+        button->Init(this, std::make_shared<BombsInventory>(Id, Id != PlayerId::One));
+    } else {
+        button->Init(this, std::make_shared<BombsInventory>(Id, true));
+        object->SetActive(false);
+    }
+}
+
+void Player::EnableBombsButton() {
+    Engine::GameObject* object = BombsButton.Get();
+    if (Kestrune::BombsButton* button = GetBombsButton(); button && object->ActiveInHierarchy()) button->EnableBombSelect();
+}
+
+void Player::DisableBombsButton() {
+    if (Kestrune::BombsButton* button = GetBombsButton()) {
+        button->DisableBombSelect();
+        button->HideBombIconOnPieces();
+    }
+}
+
+void Player::AfterMoveBombs(Piece*) {
+    if (Id != PlayerId::One) {
+        for (Piece* p : GetPieces())
+            if (PieceBomb* holder = p->PieceBombRef()) holder->Hide();
+    } else if (Kestrune::BombsButton* button = GetBombsButton()) {
+        button->PlaceCurrentPieceBomb();
+    }
+}
+
+void Player::ArmBombsIfChosen(Piece* piece) {
+    if (piece && BombArming::CanArmOnto(*piece)) BombArming::BotEnableBomb(*this);
+}
 
 void Player::SetManualRollEnabled(bool) {
     // The manual-roll button (with its advertisement) joins with the manual-roll feature.

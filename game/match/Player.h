@@ -16,6 +16,7 @@ class Piece;
 class TimerUI;
 class PlayerNameTag;
 class Avatar;
+class BombsButton;
 
 // One seat: its die, its pieces, its name tag, avatar and turn timer. Told by the turn manager
 // when its turn starts; rolls (or lets its person roll), enables the movable pieces, moves one
@@ -60,6 +61,8 @@ public:
     std::string GetName() const { return m_Name; }
     int GetSkipTurns() const { return m_SkipTurns; }
     bool IsBot() const;
+    // The component on the bombs button object; none without one.
+    Kestrune::BombsButton* GetBombsButton() const;
 
     void StartAutoMove();
     void EnableAndRoll();

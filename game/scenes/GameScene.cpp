@@ -12,6 +12,7 @@
 #include "engine/ui/DieView.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/battle/BattleTemplates.h"
 #include "game/match/Board.h"
 #include "game/match/BoardSetup.h"
 #include "game/match/Dice.h"
@@ -326,6 +327,7 @@ GameObject* GameScene::BuildPiece(GameObject* parent) {
     piece->HitEffect = [](GameObject* p) { return BuildBurst(p, Color::Rgb(0xffe066)); };
     piece->EndEffect = [](GameObject* p) { return BuildBurst(p, Color::Rgb(0x7dffb0)); };
     MatchPhysics::AddPieceCollider(*g, PieceColliderRadius);
+    BattleTemplates::AddBomb(*g, *piece);
     return g;
 }
 
@@ -383,6 +385,7 @@ void GameScene::Build() {
     setup->ActivePieceId = MatchDesigns::ActivePieceId();
 
     BuildTopBar(canvasObj, controller);
+    BattleTemplates::AddToGameScene();
 }
 
 }  // namespace Kestrune

@@ -1,0 +1,35 @@
+#include "game/battle/BombArming.h"
+
+#include "engine/core/Random.h"
+#include "game/battle/PieceBomb.h"
+#include "game/match/GameManager.h"
+#include "game/match/Piece.h"
+#include "game/match/Player.h"
+#include "game/match/Square.h"
+
+namespace Kestrune {
+
+void BombArming::Arm(Player& seat, const std::vector<Piece*>& pieces) {
+    std::vector<int> armed;
+    for (Piece* piece : pieces) {
+        PieceBomb* holder = piece ? piece->PieceBombRef() : nullptr;
+        if (!holder || !holder->IsAvailable()) continue;
+        holder->Show();
+        if (holder->IsCarrying()) armed.push_back(piece->Id());
+    }
+    if (!armed.empty()) OnArmed.Raise(seat, armed);
+}
+
+bool BombArming::CanArmOnto(const Piece& chosen) {
+    Engine::GameObject* target = chosen.GetTargetSquare();
+    const Square* square = target ? target->GetComponent<Square>() : nullptr;
+    return square && square->CanPlaceABomb && !square->HasABomb();
+}
+
+void BombArming::BotEnableBomb(Player& seat) {
+    if (GameManager::GetGameMode() != Enums::GameMode::Battle) return;
+    if (Engine::Random::Range(0, 1000) >= BotChance) return;
+    Arm(seat, seat.GetPieces());
+}
+
+}  // namespace Kestrune

@@ -1,0 +1,188 @@
+#include "game/battle/BombArt.h"
+
+#include <cmath>
+
+#include "engine/render/VectorArt.h"
+
+namespace Kestrune {
+
+using Engine::Color;
+using Engine::Sprite;
+using Engine::SpritePtr;
+using Engine::VectorArt;
+using Enums::PlayerColor;
+
+namespace {
+
+constexpr double Pi = 3.14159265358979323846;
+
+Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+Color Lighter(Color c, float f) { return Color::Lerp(c, Color::White(), f); }
+
+void AddStop(cairo_pattern_t* p, double at, Color c) { cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a); }
+
+void Jagged(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn) {
+    for (int i = 0; i < points * 2; ++i) {
+        const double a = turn + i * Pi / points;
+        const double r = (i % 2 == 0) ? outer : inner;
+        if (i == 0)
+            cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+        else
+            cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    }
+    cairo_close_path(cr);
+}
+
+}  // namespace
+
+Color BombArt::SeatColor(PlayerColor color) {
+    switch (color) {
+        case PlayerColor::Blue: return Color::Rgb(0x2f6bff);
+        case PlayerColor::Red: return Color::Rgb(0xf0413c);
+        case PlayerColor::Green: return Color::Rgb(0x22b45a);
+        case PlayerColor::Yellow: return Color::Rgb(0xf5b800);
+    }
+    return Color::White();
+}
+
+SpritePtr BombArt::Bomb(PlayerColor color) {
+    const Color seat = SeatColor(color);
+    return Sprite::FromCairo(64, 64, [seat](cairo_t* cr, double, double) {
+        const double cx = 29, cy = 37, r = 21;
+        // Shadow, then the body: light from the top left, the seat colour deepening to near black.
+        cairo_arc(cr, cx + 1.5, cy + 3, r, 0, 2 * Pi);
+        VectorArt::SoftShadow(cr, 3, 0, 0, Color(0, 0, 0, 0.35f));
+        cairo_pattern_t* body = cairo_pattern_create_radial(cx - 8, cy - 9, 2, cx, cy, r);
+        AddStop(body, 0, Lighter(seat, 0.55f));
+        AddStop(body, 0.45, seat);
+        AddStop(body, 1, Darker(seat, 0.32f));
+        cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
+        cairo_set_source(cr, body);
+        cairo_fill_preserve(cr);
+        cairo_pattern_destroy(body);
+        VectorArt::SetColor(cr, Darker(seat, 0.22f));
+        cairo_set_line_width(cr, 2.2);
+        cairo_stroke(cr);
+        // Gloss.
+        cairo_save(cr);
+        cairo_translate(cr, cx - 8, cy - 10);
+        cairo_rotate(cr, -0.6);
+        cairo_scale(cr, 1.0, 0.55);
+        cairo_arc(cr, 0, 0, 7, 0, 2 * Pi);
+        cairo_restore(cr);
+        VectorArt::SetColor(cr, Color(1, 1, 1, 0.55f));
+        cairo_fill(cr);
+        // The cap, turned towards the top right.
+        cairo_save(cr);
+        cairo_translate(cr, cx + 13, cy - 15);
+        cairo_rotate(cr, Pi / 4);
+        VectorArt::RoundedRect(cr, -6, -5, 12, 10, 2.5);
+        cairo_restore(cr);
+        VectorArt::SetColor(cr, Color::Rgb(0x4a5270));
+        cairo_fill_preserve(cr);
+        VectorArt::SetColor(cr, Color::Rgb(0x22273a));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+        // Fuse.
+        cairo_move_to(cr, cx + 17, cy - 19);
+        cairo_curve_to(cr, cx + 22, cy - 28, cx + 28, cy - 24, cx + 29, cy - 31);
+        VectorArt::SetColor(cr, Color::Rgb(0x8a6a3c));
+        cairo_set_line_width(cr, 3);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_stroke(cr);
+        // Spark.
+        const double sx = cx + 29, sy = cy - 31;
+        cairo_pattern_t* glow = cairo_pattern_create_radial(sx, sy, 0, sx, sy, 7);
+        AddStop(glow, 0, Color::Rgb(0xffffff));
+        AddStop(glow, 0.4, Color::Rgb(0xffd23f));
+        AddStop(glow, 1, Color(1.0f, 0.45f, 0.1f, 0));
+        cairo_arc(cr, sx, sy, 7, 0, 2 * Pi);
+        cairo_set_source(cr, glow);
+        cairo_fill(cr);
+        cairo_pattern_destroy(glow);
+        Jagged(cr, sx, sy, 5.5, 2, 5, -Pi / 2);
+        VectorArt::SetColor(cr, Color::Rgb(0xffe27a));
+        cairo_fill(cr);
+    });
+}
+
+SpritePtr BombArt::Badge() {
+    return Sprite::FromCairo(48, 48, [](cairo_t* cr, double w, double h) {
+        cairo_arc(cr, w / 2, h / 2 + 1, w / 2 - 3, 0, 2 * Pi);
+        VectorArt::SoftShadow(cr, 2, 0, 0, Color(0, 0, 0, 0.35f));
+        cairo_arc(cr, w / 2, h / 2, w / 2 - 3, 0, 2 * Pi);
+        VectorArt::SetColor(cr, Color::White());
+        cairo_fill_preserve(cr);
+        VectorArt::SetColor(cr, Color::Rgb(0x1b2a55, 0.25f));
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    });
+}
+
+SpritePtr BombArt::ButtonFace() {
+    return Sprite::FromCairo(110, 110, [](cairo_t* cr, double w, double h) {
+        VectorArt::Card(cr, w, h, 30, 5, Color::Rgb(0xffffff, 0.26f), Color::Rgb(0xffffff, 0.1f), 3, 4);
+    });
+}
+
+SpritePtr BombArt::Flash() {
+    return Sprite::FromCairo(128, 128, [](cairo_t* cr, double w, double h) {
+        const double cx = w / 2, cy = h / 2;
+        cairo_pattern_t* fire = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 62);
+        AddStop(fire, 0, Color::Rgb(0xffffff));
+        AddStop(fire, 0.22, Color::Rgb(0xfff1a8));
+        AddStop(fire, 0.5, Color::Rgb(0xffb62e));
+        AddStop(fire, 0.8, Color::Rgb(0xff5a1f));
+        AddStop(fire, 1, Color::Rgb(0xc81e14, 0.9f));
+        Jagged(cr, cx, cy, 62, 38, 11, -Pi / 2);
+        cairo_set_source(cr, fire);
+        cairo_fill(cr);
+        cairo_pattern_destroy(fire);
+        Jagged(cr, cx, cy, 34, 20, 8, -Pi / 3);
+        VectorArt::SetColor(cr, Color::Rgb(0xfffbe0, 0.9f));
+        cairo_fill(cr);
+    });
+}
+
+SpritePtr BombArt::SmokeRing() {
+    return Sprite::FromCairo(128, 128, [](cairo_t* cr, double w, double h) {
+        const double cx = w / 2, cy = h / 2;
+        cairo_pattern_t* ring = cairo_pattern_create_radial(cx, cy, 30, cx, cy, 62);
+        AddStop(ring, 0, Color(0.35f, 0.33f, 0.36f, 0));
+        AddStop(ring, 0.45, Color(0.42f, 0.4f, 0.44f, 0.75f));
+        AddStop(ring, 1, Color(0.5f, 0.48f, 0.52f, 0));
+        cairo_arc(cr, cx, cy, 62, 0, 2 * Pi);
+        cairo_set_source(cr, ring);
+        cairo_fill(cr);
+        cairo_pattern_destroy(ring);
+    });
+}
+
+SpritePtr BombArt::Spark() {
+    return Sprite::FromCairo(24, 24, [](cairo_t* cr, double w, double h) {
+        cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w / 2);
+        AddStop(glow, 0, Color::Rgb(0xffffff));
+        AddStop(glow, 0.35, Color::Rgb(0xffd54a));
+        AddStop(glow, 1, Color(1.0f, 0.4f, 0.1f, 0));
+        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * Pi);
+        cairo_set_source(cr, glow);
+        cairo_fill(cr);
+        cairo_pattern_destroy(glow);
+    });
+}
+
+SpritePtr BombArt::Scorch() {
+    return Sprite::FromCairo(96, 96, [](cairo_t* cr, double w, double h) {
+        const double cx = w / 2, cy = h / 2;
+        cairo_pattern_t* mark = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 46);
+        AddStop(mark, 0, Color(0.08f, 0.06f, 0.06f, 0.75f));
+        AddStop(mark, 0.6, Color(0.12f, 0.08f, 0.06f, 0.45f));
+        AddStop(mark, 1, Color(0.1f, 0.08f, 0.06f, 0));
+        Jagged(cr, cx, cy, 46, 30, 9, 0.2);
+        cairo_set_source(cr, mark);
+        cairo_fill(cr);
+        cairo_pattern_destroy(mark);
+    });
+}
+
+}  // namespace Kestrune

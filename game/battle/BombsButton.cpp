@@ -1,0 +1,179 @@
+#include "game/battle/BombsButton.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/backend/GlobalEventsManager.h"
+#include "game/battle/BombArming.h"
+#include "game/battle/PieceBomb.h"
+#include "game/match/GameManager.h"
+#include "game/match/GamePlay.h"
+#include "game/match/Piece.h"
+#include "game/match/Player.h"
+#include "game/menus/widgets/Popup.h"
+#include "game/services/LudoAnalytics.h"
+
+namespace Kestrune {
+
+using namespace Engine;
+
+void BombsButton::Awake() {
+    m_CanvasGroup = GetComponent<CanvasGroup>();
+    m_AudioSource = GetComponent<AudioSource>();
+    Ref<BombsButton> self(this);
+    m_PurchaseSubscription = Shop::GlobalEventsManager::OnBombPurchase().Subscribe([self] {
+        if (BombsButton* b = self.Get(); b && b->m_Inventory) b->UpdateCount(b->m_Inventory->Get());
+    });
+    if (Button* button = ButtonRef.Get())
+        m_ClickListener = button->onClick.AddListener([self] {
+            if (BombsButton* b = self.Get()) b->OnBombClicked();
+        });
+}
+
+void BombsButton::OnDestroy() {
+    m_PurchaseSubscription.Unsubscribe();
+    m_CountSubscription.Unsubscribe();
+    if (Button* button = ButtonRef.Get(); button && m_ClickListener) button->onClick.RemoveListener(m_ClickListener);
+    m_Fade.Kill();
+}
+
+// The seat may initialise a button whose object has never been active (a bot's), so the
+// companions are also looked up on first use.
+CanvasGroup* BombsButton::Group() {
+    if (!m_CanvasGroup) m_CanvasGroup = GetComponent<CanvasGroup>();
+    return m_CanvasGroup.Get();
+}
+
+AudioSource* BombsButton::Sound() {
+    if (!m_AudioSource) m_AudioSource = GetComponent<AudioSource>();
+    return m_AudioSource.Get();
+}
+
+Player* BombsButton::GetPlayer() const { return m_Player.Get(); }
+
+bool BombsButton::IsSelectable() const {
+    const Button* button = ButtonRef.Get();
+    return button && button->interactable;
+}
+
+void BombsButton::Init(Player* player, std::shared_ptr<Inventory::Bombs::IBombsInventory> inventory) {
+    m_Player = player;
+    m_Inventory = std::move(inventory);
+    m_Initialized = true;
+    UpdateCount(m_Inventory ? m_Inventory->Get() : 0);
+    UpdateColor();
+    m_CountSubscription.Unsubscribe();
+    if (m_Inventory) {
+        Ref<BombsButton> self(this);
+        m_CountSubscription = m_Inventory->OnCountChanged().Subscribe([self](int count) {
+            if (BombsButton* b = self.Get()) b->UpdateCount(count);
+        });
+    }
+}
+
+void BombsButton::UpdateCount(int count) {
+    if (Text* text = CountText.Get()) text->SetText(std::to_string(count));
+}
+
+void BombsButton::UpdateColor() {
+    Text* badge = CountImage.Get();
+    if (badge) badge->color = Color::White();
+    Player* player = m_Player.Get();
+    if (!player) return;
+    SpritePtr sprite;
+    Color face = Color::White();
+    switch (player->GetColor()) {
+        case Enums::PlayerColor::Blue: sprite = BlueSprite, face = BlueColor; break;
+        case Enums::PlayerColor::Red: sprite = RedSprite, face = RedColor; break;
+        case Enums::PlayerColor::Green: sprite = GreenSprite, face = GreenColor; break;
+        case Enums::PlayerColor::Yellow: sprite = YellowSprite, face = YellowColor; break;
+        default: return;
+    }
+    if (Image* icon = IconImage.Get()) icon->SetSprite(sprite);
+    if (badge) badge->color = face;
+}
+
+void BombsButton::Fade(float from, float to) {
+    CanvasGroup* group = Group();
+    if (!group) return;
+    m_Fade.Kill();
+    group->alpha = from;
+    Ref<CanvasGroup> ref(group);
+    m_Fade = Tweens::To<float>(
+        group, [ref] { return ref ? ref->alpha : 0.0f; },
+        [ref](float a) {
+            if (CanvasGroup* g = ref.Get()) g->alpha = std::clamp(a, 0.0f, 1.0f);
+        },
+        to, Duration);
+}
+
+void BombsButton::EnableBombSelect() {
+    if (GameManager::GetGameMode() != Enums::GameMode::Battle) return;
+    Player* player = m_Player.Get();
+    Button* button = ButtonRef.Get();
+    if (!player || !button) return;
+    const auto pieces = player->GetPieces();
+    const bool any = std::any_of(pieces.begin(), pieces.end(), [](Piece* p) {
+        const PieceBomb* holder = p->PieceBombRef();
+        return p->IsEnabled() && holder && holder->IsAvailable();
+    });
+    if (!any) return;
+    button->interactable = true;
+    Fade(InactiveAlpha, ActiveAlpha);
+}
+
+void BombsButton::DisableBombSelect() {
+    Button* button = ButtonRef.Get();
+    if (!button || !button->interactable) return;
+    button->interactable = false;
+    Fade(ActiveAlpha, InactiveAlpha);
+}
+
+void BombsButton::HideBombIconOnPieces() {
+    Player* player = m_Player.Get();
+    if (!player) return;
+    const Piece* moving = GamePlay::CurrentPiece();
+    for (Piece* p : player->GetPieces()) {
+        if (moving && p->Id() == moving->Id()) continue;
+        if (PieceBomb* holder = p->PieceBombRef()) holder->Hide();
+    }
+}
+
+void BombsButton::PlaceCurrentPieceBomb() {
+    Player* player = m_Player.Get();
+    if (!m_Initialized || !player) return;
+    for (Piece* p : player->GetPieces())
+        if (p->GetCurrentSquare()) p->PlaceBomb();
+}
+
+void BombsButton::OnBombClicked() {
+    if (!m_Initialized) return;
+    Player* player = m_Player.Get();
+    const int count = m_Inventory ? m_Inventory->Get() : 0;
+    if (player)
+        LudoAnalytics::LogEvent(LudoAnalytics::EventClickBombsButton,
+                                {{"player_id", Enums::ToString(player->Id)},
+                                 {"player_color", Enums::ToString(player->GetColor())},
+                                 {"player_name", player->GetName()},
+                                 {"bomb_count", std::to_string(count)}});
+    if (count > 0) {
+        if (AudioSource* sound = Sound()) sound->Play();
+        m_Inventory->Use(1);
+        DisableBombSelect();
+        if (!player) return;
+        std::vector<Piece*> armed;
+        for (Piece* p : player->GetPieces())
+            if (p->IsEnabled()) armed.push_back(p);
+        BombArming::Arm(*player, armed);
+        return;
+    }
+    if (Popup* shop = ShopPopup.Get()) shop->Open();
+}
+
+}  // namespace Kestrune

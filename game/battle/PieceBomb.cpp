@@ -1,0 +1,34 @@
+#include "game/battle/PieceBomb.h"
+
+#include "game/battle/Bomb.h"
+#include "game/match/Piece.h"
+
+namespace Kestrune {
+
+void PieceBomb::Awake() { Hide(); }
+
+bool PieceBomb::IsAvailable() const { return BombRef.IsAlive(); }
+
+bool PieceBomb::IsCarrying() const {
+    const Bomb* bomb = BombRef.Get();
+    return bomb && bomb->GetGameObject().ActiveSelf();
+}
+
+void PieceBomb::Show() {
+    if (Bomb* bomb = BombRef.Get(); bomb && !IsCarrying()) bomb->GetGameObject().SetActive(true);
+}
+
+void PieceBomb::Hide() {
+    if (Bomb* bomb = BombRef.Get()) bomb->GetGameObject().SetActive(false);
+}
+
+void PieceBomb::Place(Engine::Transform& parent) {
+    Bomb* bomb = BombRef.Get();
+    if (!bomb || !IsCarrying()) return;
+    bomb->PlaceBomb(parent);
+    BombRef.Reset();
+    m_IsPlaced = true;
+    if (Piece* piece = GetComponent<Piece>()) OnPlaced.Raise(*piece, parent.GetGameObject());
+}
+
+}  // namespace Kestrune
