@@ -3,6 +3,7 @@
 #include <httplib.h>
 #include <sys/socket.h>
 
+#include <chrono>
 #include <iostream>
 #include <stdexcept>
 
@@ -81,6 +82,8 @@ void BackendServer::Start() {
     m_Port = port;
     m_Running = true;
     m_ListenThread = std::thread([this] { m_Http->listen_after_bind(); });
+    // A Stop that came before the loop runs would be missed by httplib and the join would hang.
+    for (int i = 0; i < 5000 && !m_Http->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
 void BackendServer::Stop() {

@@ -24,6 +24,22 @@ std::string HostOf(const std::string& url) {
     return rest.substr(0, rest.find(':'));
 }
 
+// 127.a.b.c written out in full: a name that merely starts with "127." is someone's host.
+bool IsLoopbackAddress(const std::string& host) {
+    int parts = 0;
+    size_t start = 0;
+    while (start <= host.size()) {
+        size_t end = host.find('.', start);
+        if (end == std::string::npos) end = host.size();
+        const std::string part = host.substr(start, end - start);
+        if (part.empty() || part.size() > 3 || part.find_first_not_of("0123456789") != std::string::npos) return false;
+        if (std::stoi(part) > 255 || (parts == 0 && part != "127")) return false;
+        ++parts;
+        start = end + 1;
+    }
+    return parts == 4;
+}
+
 }  // namespace
 
 bool BackendConfig::IsValidUrl(const std::string& url) {
@@ -36,7 +52,7 @@ bool BackendConfig::IsValidUrl(const std::string& url) {
 
 bool BackendConfig::IsLoopbackUrl(const std::string& url) {
     const std::string host = HostOf(url);
-    return host == "localhost" || host == "::1" || host.rfind("127.", 0) == 0;
+    return host == "localhost" || host == "::1" || IsLoopbackAddress(host);
 }
 
 void BackendConfig::Configure(const std::string& url, const std::string& titleId) {
