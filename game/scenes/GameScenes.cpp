@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/WidgetGallery.h"
+#include "game/menus/widgets/WidgetGalleryPage.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingSceneBuilder.h"
 #include "game/scenes/PlaceholderScene.h"
@@ -10,6 +11,7 @@ namespace Kestrune {
 
 void RegisterGameScenes(Engine::Engine& engine) {
     Engine::WidgetGallery::Register(engine);
+    UI::WidgetGalleryPage::Register(engine);  // the toolkit gallery with a tab of the game's widgets
     GameScene::Register(engine);
     LoadingSceneBuilder::Register(engine);
     for (const char* name : {"1. Splash", "2. Login", "3. Start", "4. Game", "5. Loading"})

@@ -19,6 +19,11 @@ void LudoButton::Awake() {
     m_OriginalScale = GetTransform().LocalScale();
 }
 
+Button* LudoButton::GetButton() const {
+    if (Button* b = m_Button.Get()) return b;
+    return GetComponent<Button>();
+}
+
 void LudoButton::OnEnable() {
     if (Button* b = m_Button.Get()) ListenWhileEnabled(b->onClick.Subscribe([this] { OnClick(); }));
 }

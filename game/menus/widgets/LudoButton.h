@@ -28,7 +28,8 @@ public:
     Engine::CallbackList<> Clicks;
 
     bool IsBusy() const { return m_Busy; }
-    Engine::Button* GetButton() const { return m_Button.Get(); }
+    // The standard button on the same object (also before this component has woken up).
+    Engine::Button* GetButton() const;
 
 protected:
     void Awake() override;

@@ -85,8 +85,8 @@ Popup* WidgetBuilder::MakePopup(const std::string& name, const std::string& titl
 }
 
 std::vector<std::string> WidgetBuilder::DefaultWifiSteps() {
-    // • ◉ ◎ ○ : a dot that sends out a ring, then the ring widens and fades.
-    return {"2022", "25C9", "25CE", "25CB"};
+    // ● ◉ ◎ ○ : a dot that sends out a ring, then the ring widens and fades.
+    return {"25CF", "25C9", "25CE", "25CB"};
 }
 
 std::vector<Color> WidgetBuilder::BackgroundPalette() {
@@ -104,7 +104,7 @@ NetworkChecker* WidgetBuilder::MakeNetworkChecker(int sortingOrder) {
     card->raycastTarget = false;
     Image* badge = B::MakeImage(c, "Badge", WidgetArt::Badge(), {0, 210}, {250, 250}, UiTheme::Orange);
     badge->raycastTarget = false;
-    Text* icon = B::MakeLabel(&badge->GetGameObject(), "Icon", "", 150, {0, 4}, {220, 220}, Color::White(),
+    Text* icon = B::MakeLabel(&badge->GetGameObject(), "Icon", "", 170, {0, 6}, {220, 220}, Color::White(),
                               TextAnchor::MiddleCenter, FontStyle::Regular);
     icon->wrap = false;
     icon->shadowOffset = {0, -5};
