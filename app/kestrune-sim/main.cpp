@@ -31,6 +31,8 @@ int main(int argc, char** argv) {
     app.add_option("--trace", tracePath, "Write the match events here, one JSON object per line");
     app.add_option("--data-dir", dataDir, "Player data folder (save record, analytics); none: in memory only");
     app.add_option("--max-game-seconds", options.MaxGameSeconds, "Game time after which a match counts as stuck");
+    app.add_option("--bomb-stock", options.BombStock,
+                   "Battle against bots: seat One's stored bombs at each match start (-1: as stored)");
     CLI11_PARSE(app, argc, argv);
 
     const auto t = Enums::ParseGameType(type);

@@ -9,6 +9,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
+#include "game/battle/BattleSimulation.h"
 #include "game/match/BoardSetup.h"
 #include "game/match/Dice.h"
 #include "game/match/GameManager.h"
@@ -119,6 +120,8 @@ MatchSimulator::MatchResult MatchSimulator::RunMatch(int index, std::ostream* tr
 
     bool ended = false;
     std::vector<Subscription> subs;
+    BattleSimulation battle([trace](const json& line) { WriteLine(trace, line); });
+    BattleSimulation::PrepareMatch(m_Options.Type, m_Options.Mode, m_Options.BombStock);
     const int count = static_cast<int>(m_Options.Players);
 
     subs.push_back(BoardSetup::OnBoardSetupComplete.Subscribe([&](const std::vector<Player*>& players) {
@@ -207,6 +210,12 @@ MatchSimulator::MatchResult MatchSimulator::RunMatch(int index, std::ostream* tr
     persons->TimeoutChance = m_Options.TimeoutChance;
     for (Player* p : engine.FindObjectsOfType<Player>(true))
         if (!p->IsBot()) persons->Persons.emplace_back(p);
+    {
+        std::vector<Player*> people;
+        for (const auto& ref : persons->Persons)
+            if (Player* p = ref.Get()) people.push_back(p);
+        battle.Attach(people, result.Seed);
+    }
 
     const auto maxFrames = static_cast<uint64_t>(m_Options.MaxGameSeconds / m_Options.Step);
     while (!ended && result.Frames < maxFrames) {
@@ -216,6 +225,11 @@ MatchSimulator::MatchResult MatchSimulator::RunMatch(int index, std::ostream* tr
     result.Finished = ended;
     result.GameSeconds = static_cast<double>(result.Frames) * m_Options.Step;
     result.Timeouts = persons->Timeouts;
+    const auto bombs = battle.GetCounts();
+    result.Arms = bombs.Arms;
+    result.Lays = bombs.Lays;
+    result.Explosions = bombs.Explosions;
+    result.ShopOpens = bombs.ShopOpens;
     subs.clear();
     return result;
 }
@@ -239,6 +253,11 @@ MatchSimulator::Summary MatchSimulator::Run(std::ostream* trace, const std::func
         s.MaxGameSeconds = std::max(s.MaxGameSeconds, r.GameSeconds);
         s.Captures += r.Captures;
         s.Timeouts += r.Timeouts;
+        s.Arms += r.Arms;
+        s.Lays += r.Lays;
+        s.Explosions += r.Explosions;
+        s.ShopOpens += r.ShopOpens;
+        s.MatchesWithExplosions += r.Explosions > 0;
         if (each) each(r);
     }
     if (s.Matches > 0) {
@@ -272,6 +291,13 @@ std::string MatchSimulator::Format(const Summary& s, const Options& o) {
     std::snprintf(buf, sizeof buf, "\ncaptures %d (%.2f per match), timer moves let run out %d\n", s.Captures,
                   s.Matches ? static_cast<double>(s.Captures) / s.Matches : 0.0, s.Timeouts);
     out += buf;
+    if (o.Mode == Enums::GameMode::Battle) {
+        std::snprintf(buf, sizeof buf,
+                      "bombs: arms %d, laid %d, explosions %d (%.2f per match, in %d matches), empty-stock presses %d\n",
+                      s.Arms, s.Lays, s.Explosions, s.Matches ? static_cast<double>(s.Explosions) / s.Matches : 0.0,
+                      s.MatchesWithExplosions, s.ShopOpens);
+        out += buf;
+    }
     return out;
 }
 

@@ -28,6 +28,8 @@ public:
         double MaxGameSeconds = 4 * 3600;
         // Chance that a person with a single movable piece lets the timer move it.
         double TimeoutChance = 0.15;
+        // Battle against bots: seat One's stored bombs at the start of each match (-1: as stored).
+        int BombStock = 4;
     };
 
     struct MatchResult {
@@ -40,6 +42,11 @@ public:
         int Rolls = 0;
         int Captures = 0;
         int Timeouts = 0;
+        // Battle: arms (presses and bot choices), bombs laid, explosions, empty-stock presses.
+        int Arms = 0;
+        int Lays = 0;
+        int Explosions = 0;
+        int ShopOpens = 0;
         double GameSeconds = 0;
         uint64_t Frames = 0;
         std::vector<std::pair<Enums::PlayerId, int>> Scores;
@@ -55,6 +62,11 @@ public:
         double MeanRolls = 0;
         int Captures = 0;
         int Timeouts = 0;
+        int Arms = 0;
+        int Lays = 0;
+        int Explosions = 0;
+        int ShopOpens = 0;
+        int MatchesWithExplosions = 0;
         std::map<Enums::PlayerId, int> Wins;
         std::vector<uint64_t> StuckSeeds;
     };
