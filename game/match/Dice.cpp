@@ -134,6 +134,7 @@ void Dice::ApplyLook() {
     Engine::GameObject* body = DiceMesh.Get();
     auto* view = body ? body->GetComponent<Engine::DieView>() : nullptr;
     if (!view) return;
+    if (m_Settings) view->style = m_ShowFaces ? m_Settings->DiceMaterial : m_Settings->DiceBlankMaterial;
     view->style.showPips = m_ShowFaces;
 }
 
