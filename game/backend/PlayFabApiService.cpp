@@ -180,10 +180,8 @@ Engine::Task<bool> PlayFabApiService::LinkWithAppleAsync(const std::string& acce
         return Await<bool>(std::move(pending), false);
     }
     // The link answer carries nothing; success is that it came.
-    Send<LinkFacebookAccountResult>("LinkApple", json{{"IdentityToken", accessToken}, {"ForceLink", true}}, true,
-                                    [pending](std::optional<LinkFacebookAccountResult> result) {
-                                        pending.SetResult(result.has_value());
-                                    });
+    Send<json>("LinkApple", json{{"IdentityToken", accessToken}, {"ForceLink", true}}, true,
+               [pending](std::optional<json> result) { pending.SetResult(result.has_value()); });
     return Await<bool>(std::move(pending), false);
 }
 
