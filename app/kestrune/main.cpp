@@ -20,7 +20,10 @@
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/RenderService.h"
 #include "engine/render/WindowRenderer.h"
+#include "engine/core/Application.h"
 #include "game/common/Enums.h"
+#include "game/services/ads/AdsManager.h"
+#include "platform/AdNetwork.h"
 #include "game/match/GameManager.h"
 #include "game/scenes/GameScenes.h"
 
@@ -108,7 +111,7 @@ int main(int argc, char** argv) {
     std::string dataDir, size = "540x960", scene, screenshot;
     uint64_t seed = 0;
     double after = 1.0, closeAfter = -1;
-    bool fullscreen = false, verbose = false, offline = false;
+    bool fullscreen = false, verbose = false, offline = false, noAds = false;
     app.add_option("--data-dir", dataDir, "Folder of the player's data (default: XDG data folder)");
     app.add_option("--size", size, "Window or screenshot size in pixels, WxH")->capture_default_str();
     app.add_flag("--fullscreen", fullscreen, "Fill the screen");
@@ -118,6 +121,7 @@ int main(int argc, char** argv) {
     app.add_option("--after", after, "Game seconds to run before the screenshot")->capture_default_str()->needs(shotOpt);
     app.add_flag("--verbose", verbose, "Report start-up and frame timing on stderr");
     app.add_flag("--offline", offline, "Do not start or reach the game backend");
+    app.add_flag("--no-ads", noAds, "Make every advertisement unavailable");
     MatchFlags match;
     app.add_option("--type", match.type, "Match against bots or pass-and-play: withbot | local")->group("Match (with --scene game)");
     app.add_option("--mode", match.mode, "classic | battle")->group("Match (with --scene game)");
@@ -164,6 +168,9 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    if (noAds) Kestrune::Platform::AdNetwork::SetAvailable(false);
+    auto pauseAds = Kestrune::Engine::Application::OnPause.Subscribe(
+        [](bool paused) { Kestrune::Ads::AdsManager::OnApplicationPause(paused); });
     Kestrune::StartupOptions so{eo.dataDir, offline, verbose, shot};
     if (std::string err = Kestrune::GameStartup(engine, so); !err.empty()) {
         std::fprintf(stderr, "kestrune: %s\n", err.c_str());

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/render/Painter.h"
 #include "engine/render/SceneDrawer.h"
@@ -59,8 +60,12 @@ bool WindowRenderer::PumpEvents() {
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: m_CloseRequested = true; break;
+            case SDL_APP_WILLENTERBACKGROUND: Application::OnPause.Raise(true); break;
+            case SDL_APP_DIDENTERFOREGROUND: Application::OnPause.Raise(false); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_CloseRequested = true;
+                if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::OnPause.Raise(true);
+                if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::OnPause.Raise(false);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateViewport();
                 break;

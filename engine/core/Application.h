@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/core/Event.h"
+
+namespace Kestrune::Engine {
+
+// Process-wide notifications from the platform.
+class Application {
+public:
+    // The app went to the background (true) or came back (false): a phone switching apps, a
+    // desktop window minimised or restored.
+    static inline Event<bool> OnPause;
+};
+
+}  // namespace Kestrune::Engine
