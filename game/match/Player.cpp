@@ -260,7 +260,10 @@ void Player::DisableBombsButton() {
     }
 }
 
-void Player::AfterMoveBombs(Piece*) {
+void Player::AfterMoveBombs(Piece* piece) {
+    // A finished piece has left the list; it shows no bomb it can no longer lay.
+    if (piece && piece->IsAtEnd())
+        if (PieceBomb* holder = piece->PieceBombRef()) holder->Hide();
     if (Id != PlayerId::One) {
         for (Piece* p : GetPieces())
             if (PieceBomb* holder = p->PieceBombRef()) holder->Hide();

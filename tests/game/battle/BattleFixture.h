@@ -1,0 +1,165 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/AudioService.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "engine/ui/Button.h"
+#include "game/battle/Bomb.h"
+#include "game/battle/BombsButton.h"
+#include "game/battle/PieceBomb.h"
+#include "game/match/Dice.h"
+#include "game/match/GameManager.h"
+#include "game/match/GamePlay.h"
+#include "game/match/Piece.h"
+#include "game/match/Player.h"
+#include "game/match/PlayerPaths.h"
+#include "game/persistence/SaveData.h"
+#include "game/scenes/GameScene.h"
+#include "platform/AnalyticsSink.h"
+#include "platform/DeviceInfo.h"
+
+namespace Kestrune::TestSupport {
+
+// Helpers over a real Game scene in Battle mode, for any runner (ours or a backend fixture's).
+class BattleBoard {
+public:
+    Engine::HeadlessRunner* Runner = nullptr;
+
+    Engine::Engine& Eng() { return Runner->GetEngine(); }
+    Player* Seat(Enums::PlayerId id) {
+        for (Player* p : Eng().FindObjectsOfType<Player>(true))
+            if (p->Id == id) return p;
+        return nullptr;
+    }
+    BombsButton* ButtonOf(Enums::PlayerId id) { return Seat(id)->GetBombsButton(); }
+    Piece* PieceOf(Enums::PlayerId id, int index) {
+        for (Piece* p : Eng().FindObjectsOfType<Piece>(true))
+            if (p->GetOwner() == id && p->Id() == index) return p;
+        return nullptr;
+    }
+    PieceBomb* HolderOf(Enums::PlayerId id, int index) { return PieceOf(id, index)->PieceBombRef(); }
+    void Place(Enums::PlayerId id, int index, int squares) {
+        PieceOf(id, index)->PlaceAt(squares);
+        Runner->Step();
+    }
+    // The seat's person taps the die, which lands on `value`.
+    void Roll(Enums::PlayerId id, int value) {
+        Dice* dice = Seat(id)->PlayerDice.Get();
+        dice->PreConfigureRollIdx(value - 1);
+        dice->GetComponent<Engine::Button>()->Press();
+        Runner->RunFor(0.8);
+    }
+    void Tap(Piece* piece) { piece->GetComponent<Engine::Button>()->Press(); }
+    void Press(Enums::PlayerId id) { ButtonOf(id)->ButtonRef->Press(); }
+    void Settle(double maxSeconds = 30) {
+        Runner->RunUntil(
+            [this] {
+                if (GamePlay::WaitForBackOff()) return false;
+                for (Piece* p : Eng().FindObjectsOfType<Piece>())
+                    if (p->IsMoving()) return false;
+                return true;
+            },
+            maxSeconds);
+        Runner->RunFor(0.6);
+    }
+    // Squares a piece of `id` moves to stand on the cell named `cell`; 0 when its path misses it.
+    int SquaresTo(Enums::PlayerId id, const std::string& cell) {
+        Piece* piece = PieceOf(id, 0);
+        auto path = Eng().FindObjectOfType<PlayerPaths>(true)->GetPath(piece->GetColor());
+        for (size_t i = 0; i < path->size(); ++i)
+            if (Engine::GameObject* g = (*path)[i].Get(); g && g->Name() == cell) return static_cast<int>(i) + 1;
+        return 0;
+    }
+    // Puts the piece on `squares`, arms it and lays its bomb there, as a finished move would.
+    Engine::GameObject* LayBomb(Enums::PlayerId id, int index, int squares) {
+        Place(id, index, squares);
+        Piece* piece = PieceOf(id, index);
+        piece->PieceBombRef()->Show();
+        piece->PlaceBomb();
+        Runner->Step();
+        return piece->GetCurrentSquare();
+    }
+    static int BombsOn(Engine::GameObject* cell) {
+        int n = 0;
+        for (Engine::GameObject* child : cell->Children())
+            if (child->Name() == "Bomb" && !child->IsDestroyed()) ++n;
+        return n;
+    }
+};
+
+// A real Game scene in the headless engine, with the save record in memory and analytics in a
+// folder of the test's own.
+class BattleFixture : public ::testing::Test, public BattleBoard {
+protected:
+    void SetUp() override {
+        Engine::AudioService::PreferSilent(true);
+        m_PreviousDataDir = Platform::DeviceInfo::DataDir();
+        std::random_device rd;
+        m_DataDir = std::filesystem::temp_directory_path() / ("kestrune-battle-" + std::to_string(rd()));
+        std::filesystem::create_directories(m_DataDir);
+        Platform::DeviceInfo::SetDataDir(m_DataDir);
+        Engine::PreferenceStore::SetCurrent(&m_Store);
+        DataPersistence::SaveData::LoadLocal();
+    }
+    void TearDown() override {
+        m_Runner.reset();
+        Engine::PreferenceStore::SetCurrent(nullptr);
+        Platform::DeviceInfo::SetDataDir(m_PreviousDataDir);
+        std::error_code ec;
+        std::filesystem::remove_all(m_DataDir, ec);
+        GameManager::Reset();
+    }
+
+    void Start(Enums::GameType type, Enums::PlayersCount count, Enums::GameMode mode = Enums::GameMode::Battle,
+               Enums::PlayerColor color = Enums::PlayerColor::Blue, uint64_t seed = 11) {
+        m_Runner.reset();
+        GameManager::SetGameType(type);
+        GameManager::SetPlayerCount(count);
+        GameManager::SetPlayerColor(color);
+        GameManager::SetGameMode(mode);
+        m_Runner = std::make_unique<Engine::HeadlessRunner>(seed);
+        Runner = m_Runner.get();
+        GameScene::Register(m_Runner->GetEngine());
+        m_Runner->LoadScene(GameScene::Name);
+        m_Runner->Step();
+    }
+
+    // The analytics events of this name logged so far, oldest first.
+    std::vector<nlohmann::json> Events(const std::string& name) const {
+        std::vector<nlohmann::json> out;
+        std::ifstream in(Platform::AnalyticsSink::FilePath());
+        for (std::string line; std::getline(in, line);) {
+            auto j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_discarded() && j.value("name", "") == name) out.push_back(j);
+        }
+        return out;
+    }
+    static std::string Param(const nlohmann::json& event, const std::string& name) {
+        for (const auto& p : event["parameters"])
+            if (p["name"] == name) return p["value"].is_string() ? p["value"].get<std::string>() : p["value"].dump();
+        return "<none>";
+    }
+    static int StoredBombs() {
+        for (const auto& item : DataPersistence::SaveData::State().Inventory)
+            if (item.Class == "Bomb") return item.Count;
+        return -1;
+    }
+
+    std::unique_ptr<Engine::HeadlessRunner> m_Runner;
+
+private:
+    Engine::PreferenceStore m_Store;
+    std::filesystem::path m_DataDir, m_PreviousDataDir;
+};
+
+}  // namespace Kestrune::TestSupport
