@@ -44,6 +44,10 @@ fs::path Search() {
 
 fs::path AssetFolder::Root() {
     if (!ChosenRoot().empty()) return ChosenRoot();
+    return Searched();
+}
+
+fs::path AssetFolder::Searched() {
     static const fs::path found = Search();
     return found;
 }

@@ -12,6 +12,8 @@ namespace Kestrune::Inventory {
 class AssetFolder {
 public:
     static std::filesystem::path Root();
+    // The root the search finds, whatever SetRoot chose.
+    static std::filesystem::path Searched();
     // Makes `root` the assets folder (tests, tools); an empty path goes back to the search.
     static void SetRoot(const std::filesystem::path& root);
 

@@ -18,8 +18,7 @@ namespace Kestrune::Test {
 // The assets folder of the source tree, where the shipped designs live.
 inline std::filesystem::path ShippedAssets() {
     if (const char* src = std::getenv("KESTRUNE_SOURCE_DIR"); src && *src) return std::filesystem::path(src) / "assets";
-    Inventory::AssetFolder::SetRoot({});
-    return Inventory::AssetFolder::Root();
+    return Inventory::AssetFolder::Searched();
 }
 
 inline nlohmann::json ShippedDesign(const std::string& folder, const std::string& id) {
