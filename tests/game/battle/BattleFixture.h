@@ -14,6 +14,7 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/battle/Bomb.h"
 #include "game/battle/BombsButton.h"
 #include "game/battle/PieceBomb.h"
