@@ -24,6 +24,9 @@ for scene in "1. Splash" "2. Login" "3. Start" "4. Game" "5. Loading"; do
   name=$(echo "$scene" | tr 'A-Z' 'a-z' | tr -cd 'a-z0-9')
   shot "scene-$name" "$scene" 2.5
 done
+# Loading moves on to its target after 2 s: take it mid-transition. The shared widgets' tab.
+shot scene-5loading "5. Loading" 1.0
+shot gallery-widgets gallery-widgets 1.0
 # The designs: each board with each piece design in the yards, and both dice designs.
 cmake --build "$build" --target game_tests >/dev/null
 KESTRUNE_SOURCE_DIR="$PWD" KESTRUNE_SCREENSHOT_DIR="$out/designs" \

@@ -56,6 +56,8 @@ class GalleryOfflinePreview : public Component {
 public:
     static constexpr float Seconds = 4;
     void Run() {
+        // Made on demand: a gallery opened offline (--offline) shows its widgets, not the overlay.
+        if (!m_Checker) m_Checker = WidgetBuilder::MakeNetworkChecker();
         Utils::ForceOffline(true);
         m_Back.Cancel();
         m_Back = Engine::Engine::Current().GetScheduler().Invoke(Seconds, [] { Utils::ForceOffline(false); }, InstanceId());
@@ -69,6 +71,7 @@ protected:
 
 private:
     CallHandle m_Back;
+    Ref<NetworkChecker> m_Checker;
 };
 
 Image* Card(GameObject* parent, const char* name, Vec2 pos, Vec2 size, const char* title) {
@@ -293,7 +296,6 @@ void WidgetGalleryPage::Build(int page) {
     SelectionCard(widgets);
     BusyCard(widgets, GalleryHints());
     NetworkCard(widgets);
-    WidgetBuilder::MakeNetworkChecker();
 
     // Tabs: a selection group whose buttons are LudoButtons; the page changes after the press.
     GameObject* tabs = B::MakeNode(ui, "Tabs", {0, 628}, {720, 92});

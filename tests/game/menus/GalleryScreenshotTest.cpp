@@ -101,10 +101,11 @@ TEST_F(GalleryScreenshot, TabsSwitchPagesAndThePreviewShowsTheOfflineOverlay) {
     runner.RunFor(0.3);
     EXPECT_TRUE(page->ActiveSelf()) << "after the press animation";
 
-    auto* checker = e.FindObjectOfType<NetworkChecker>();
-    ASSERT_NE(checker, nullptr);
+    EXPECT_EQ(e.FindObjectOfType<NetworkChecker>(), nullptr);
     Tap({248, -850});  // "GO OFFLINE"
     runner.RunFor(0.3);
+    auto* checker = e.FindObjectOfType<NetworkChecker>();
+    ASSERT_NE(checker, nullptr);
     EXPECT_TRUE(checker->GetComponent<Engine::Canvas>()->Enabled());
     std::filesystem::create_directories(ScreenshotDir());
     ASSERT_TRUE(off->SavePng(ScreenshotDir() / "network-overlay.png")) << off->Error();
