@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/prefs/CredentialStore.h"
+#include "game/backend/BackendConfig.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/SaveData.h"
 #include "game/services/Logger.h"
@@ -18,6 +19,7 @@ namespace {
 struct Running {
     DataPersistence::DataFolder::Stores stores;
     std::unique_ptr<Engine::CredentialStore> credentials;
+    std::unique_ptr<PlayFab::LocalBackend> backend;
 };
 std::unique_ptr<Running> g_Running;
 
@@ -40,6 +42,18 @@ std::string GameStartup(Engine::Engine& engine, const StartupOptions& options) {
     running->stores = DataPersistence::DataFolder::OpenStores(dir);
     running->credentials = std::make_unique<Engine::CredentialStore>(dir / "credentials.json");
     Engine::CredentialStore::SetCurrent(running->credentials.get());
+    if (!options.offline) {
+        try {
+            running->backend = PlayFab::BackendConfig::Connect(dir, options.backendUrl, options.titleId);
+        } catch (const std::invalid_argument& e) {
+            return std::string("--backend: ") + e.what();
+        } catch (const std::exception& e) {
+            // The game is playable without its backend: progress stays local until the next start.
+            Logger::LogException(Exception(std::string("The local game backend did not start: ") + e.what(),
+                                           "GameStartup", "Connect"));
+            Utils::ForceOffline(true);
+        }
+    }
     g_Running = std::move(running);
 
     // An unreadable record is kept aside and reported; the game goes on from a new state.
@@ -51,6 +65,7 @@ void GameShutdown(Engine::Engine& engine) {
     engine.OnUncaughtError = nullptr;
     if (!g_Running) return;
     Engine::CredentialStore::SetCurrent(nullptr);
+    g_Running->backend.reset();  // stops the local backend before the stores close
     g_Running.reset();
 }
 

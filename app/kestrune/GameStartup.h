@@ -14,6 +14,8 @@ struct StartupOptions {
     bool offline = false;  // do not start or reach the game backend
     bool verbose = false;
     bool headlessScreenshot = false;  // rendering one picture offscreen, then leaving
+    std::string backendUrl;  // empty: the build's address, else our own local backend
+    std::string titleId;     // empty: the build's title id
 };
 
 // The game's own start-up, between creating the engine and loading the first scene: start the

@@ -122,6 +122,9 @@ int main(int argc, char** argv) {
     app.add_flag("--verbose", verbose, "Report start-up and frame timing on stderr");
     app.add_flag("--offline", offline, "Do not start or reach the game backend");
     app.add_flag("--no-ads", noAds, "Make every advertisement unavailable");
+    std::string backendUrl, titleId;
+    app.add_option("--backend", backendUrl, "Game backend address (default: start our own on loopback)");
+    app.add_option("--title-id", titleId, "Title id at that backend (default: the build's)");
     MatchFlags match;
     app.add_option("--type", match.type, "Match against bots or pass-and-play: withbot | local")->group("Match (with --scene game)");
     app.add_option("--mode", match.mode, "classic | battle")->group("Match (with --scene game)");
@@ -171,7 +174,7 @@ int main(int argc, char** argv) {
     if (noAds) Kestrune::Platform::AdNetwork::SetAvailable(false);
     auto pauseAds = Kestrune::Engine::Application::OnPause.Subscribe(
         [](bool paused) { Kestrune::Ads::AdsManager::OnApplicationPause(paused); });
-    Kestrune::StartupOptions so{eo.dataDir, offline, verbose, shot};
+    Kestrune::StartupOptions so{eo.dataDir, offline, verbose, shot, backendUrl, titleId};
     if (std::string err = Kestrune::GameStartup(engine, so); !err.empty()) {
         std::fprintf(stderr, "kestrune: %s\n", err.c_str());
         return 1;
