@@ -16,6 +16,8 @@ class SimulatedBombPresses : public Engine::Component {
 public:
     Engine::RandomSource Rng;
     double PressChance = 0.35;
+    // A person who sees no bombs left rarely presses (and meets the shop when they do).
+    double EmptyPressChance = 0.05;
     std::vector<Engine::Ref<Player>> Persons;
     int Presses = 0;
     int ShopOpens = 0;
