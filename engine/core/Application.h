@@ -9,6 +9,8 @@ public:
     // The app went to the background (true) or came back (false): a phone switching apps, a
     // desktop window minimised or restored.
     static inline Event<bool> OnPause;
+    // The app's window gained (true) or lost (false) the input focus.
+    static inline Event<bool> OnFocus;
 };
 
 }  // namespace Kestrune::Engine

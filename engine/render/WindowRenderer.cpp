@@ -66,6 +66,8 @@ bool WindowRenderer::PumpEvents() {
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_CloseRequested = true;
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::OnPause.Raise(true);
                 if (e.window.event == SDL_WINDOWEVENT_RESTORED) Application::OnPause.Raise(false);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) Application::OnFocus.Raise(true);
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) Application::OnFocus.Raise(false);
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
                     UpdateViewport();
                 break;

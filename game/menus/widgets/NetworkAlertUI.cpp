@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "engine/core/Application.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/auth/SceneLoader.h"
 #include "game/services/Logger.h"
@@ -11,7 +12,10 @@ namespace Kestrune::UI {
 
 using namespace Engine;
 
-void NetworkAlertUI::OnEnable() { Refresh(); }
+void NetworkAlertUI::OnEnable() {
+    ListenWhileEnabled(Engine::Application::OnFocus.Subscribe([this](bool focus) { OnApplicationFocus(focus); }));
+    Refresh();
+}
 
 void NetworkAlertUI::OnApplicationFocus(bool hasFocus) {
     if (hasFocus && IsActiveAndEnabled()) Refresh();
