@@ -319,6 +319,8 @@ GameObject* GameScene::BuildPiece(GameObject* parent) {
         puff->GetTransform().SetPosition(at);
         puff->GetTransform().SetLocalScale({0.15f, 0.15f, 1});
     };
+    // Puffs go beside the piece, under its holder: without a parent they would be on no canvas.
+    trail->EffectParent = parent;
     auto* piece = g->AddComponent<Piece>();
     piece->PieceImage = picture;
     piece->WrapperObject = wrapper;
