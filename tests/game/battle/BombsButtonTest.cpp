@@ -4,7 +4,9 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/backend/GlobalEventsManager.h"
 #include "game/battle/BombArt.h"
+#include "game/battle/BombsInventory.h"
 #include "game/menus/widgets/Popup.h"
 
 namespace Kestrune {
@@ -140,6 +142,22 @@ TEST_F(ButtonTest, SetUpByMatchTypeAndMode) {
             EXPECT_EQ(b->IsSelectable(), c.shown);
         }
     }
+}
+
+// Against bots seat One's button shows the stored stock. A purchase made through another stock
+// object is not announced to the button's own stock; the purchase notification makes it read
+// the count again.
+TEST_F(ButtonTest, StoredCountRefreshesOnThePurchaseNotification) {
+    Start(GameType::WithBot, PlayersCount::Two);
+    BombsButton* b = ButtonOf(PlayerId::One);
+    ASSERT_EQ(CountShown(b), "4");
+    Inventory::Bombs::BombsInventory shop(PlayerId::One);
+    shop.Add(2);
+    EXPECT_EQ(b->GetInventory()->Get(), 6);
+    EXPECT_EQ(CountShown(b), "4");
+    Shop::GlobalEventsManager::InvokeBombPurchase();
+    EXPECT_EQ(CountShown(b), "6");
+    EXPECT_EQ(CountShown(ButtonOf(PlayerId::Three)), "99") << "a bot's unlimited stock";
 }
 
 // Icon and badge follow the seat colour, whichever colour the player picked.
