@@ -86,17 +86,20 @@ void BombsButton::UpdateColor() {
     if (badge) badge->color = Color::White();
     Player* player = m_Player.Get();
     if (!player) return;
-    SpritePtr sprite;
-    Color face = Color::White();
+    struct Look {
+        SpritePtr sprite;
+        Color face;
+    };
+    Look look;
     switch (player->GetColor()) {
-        case Enums::PlayerColor::Blue: sprite = BlueSprite, face = BlueColor; break;
-        case Enums::PlayerColor::Red: sprite = RedSprite, face = RedColor; break;
-        case Enums::PlayerColor::Green: sprite = GreenSprite, face = GreenColor; break;
-        case Enums::PlayerColor::Yellow: sprite = YellowSprite, face = YellowColor; break;
-        default: return;
+        case Enums::PlayerColor::Blue: look = {BlueSprite, BlueColor}; break;
+        case Enums::PlayerColor::Red: look = {RedSprite, RedColor}; break;
+        case Enums::PlayerColor::Green: look = {GreenSprite, GreenColor}; break;
+        case Enums::PlayerColor::Yellow: look = {YellowSprite, YellowColor}; break;
+        default: return;  // only the white
     }
-    if (Image* icon = IconImage.Get()) icon->SetSprite(sprite);
-    if (badge) badge->color = face;
+    if (Image* icon = IconImage.Get()) icon->SetSprite(look.sprite);
+    if (badge) badge->color = look.face;
 }
 
 void BombsButton::Fade(float from, float to) {
