@@ -1,6 +1,8 @@
 #include "server/BackendServer.h"
 
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <sys/socket.h>
 
 #include <chrono>
@@ -44,6 +46,21 @@ std::string BackendServer::Url() const {
     return "http://" + host + ":" + std::to_string(m_Port);
 }
 
+bool BackendServer::IsLoopbackHost(const std::string& host) {
+    if (host == "localhost" || host == "::1") return true;
+    in_addr address{};
+    return ::inet_pton(AF_INET, host.c_str(), &address) == 1 && (ntohl(address.s_addr) >> 24) == 127;
+}
+
+bool BackendServer::ServesProviderSimulator() const {
+    switch (m_Options.ProviderSimulator) {
+        case ServerOptions::Simulator::Always: return true;
+        case ServerOptions::Simulator::Off: return false;
+        case ServerOptions::Simulator::LoopbackOnly: break;
+    }
+    return IsLoopbackHost(m_Options.Host);
+}
+
 void BackendServer::Start() {
     if (m_Running) return;
     std::string titleFile = m_Options.TitleFile.empty() ? TitleData::DefaultFile() : m_Options.TitleFile;
@@ -55,7 +72,7 @@ void BackendServer::Start() {
     }
     m_Tickets = std::make_unique<SessionTickets>(m_Options.TicketLifetimeSeconds * 1000);
     m_Providers = std::make_unique<ProviderSimulator>(*m_Database, m_Options.NowMs);
-    m_Api = std::make_unique<ClientApi>(*m_Database, *m_Title, *m_Tickets, m_Options.NowMs);
+    m_Api = std::make_unique<ClientApi>(*m_Database, *m_Title, *m_Tickets, m_Options.NowMs, ServesProviderSimulator());
 
     m_Http = std::make_unique<WideBacklogServer>();
     size_t threads = m_Options.WorkerThreads;
@@ -104,7 +121,7 @@ void BackendServer::RegisterRoutes() {
         res.status = reply.Status;
         res.set_content(reply.Body, "application/json");
     });
-    if (m_Options.ProviderSimulator) m_Providers->Register(*m_Http);
+    if (ServesProviderSimulator()) m_Providers->Register(*m_Http);
 
     // Whatever the router or the HTTP layer refuses still gets an error reply of the API's shape.
     m_Http->set_error_handler([](const httplib::Request& req, httplib::Response& res) {

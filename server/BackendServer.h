@@ -41,6 +41,10 @@ public:
     bool IsRunning() const { return m_Running; }
 
     int Port() const { return m_Port; }
+    // Whether /provider/ is served: by default only on a loopback host.
+    bool ServesProviderSimulator() const;
+    // 127.a.b.c, ::1 or localhost.
+    static bool IsLoopbackHost(const std::string& host);
     // "http://127.0.0.1:PORT"
     std::string Url() const;
 

@@ -38,9 +38,9 @@ const ProviderLogin Google{"google", "ServerAuthCode", ApiErrorCode::InvalidGoog
                            "Google Play Games server authorisation code"};
 
 std::string VerifiedSubject(SqliteConnection& db, const ProviderLogin& login, const RequestReader& request,
-                            int64_t nowMs) {
+                            int64_t nowMs, bool simulatorServed) {
     std::string credential = request.RequireText(login.CredentialField);
-    auto identity = ProviderSimulator::Verify(db, login.Provider, credential, nowMs);
+    auto identity = simulatorServed ? ProviderSimulator::Verify(db, login.Provider, credential, nowMs) : std::nullopt;
     if (!identity) throw ApiError(login.Refusal, std::string("The ") + login.Description + " is not valid");
     return identity->Subject;
 }
@@ -48,8 +48,13 @@ std::string VerifiedSubject(SqliteConnection& db, const ProviderLogin& login, co
 }  // namespace
 
 ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTickets& tickets,
-                     std::function<int64_t()> nowMs)
-    : m_Database(database), m_Title(title), m_Tickets(tickets), m_Players(title), m_NowMs(std::move(nowMs)) {
+                     std::function<int64_t()> nowMs, bool providerSimulator)
+    : m_Database(database),
+      m_Title(title),
+      m_Tickets(tickets),
+      m_Players(title),
+      m_NowMs(std::move(nowMs)),
+      m_ProviderSimulator(providerSimulator) {
     m_Handlers["LoginWithAndroidDeviceID"] = [this](const std::string&, const RequestReader& r) {
         return Login(r, "android", [&r](SqliteConnection&) {
             auto id = r.OptionalText("AndroidDeviceId");
@@ -62,8 +67,9 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
                            : provider == &Apple  ? "LoginWithApple"
                                                  : "LoginWithGooglePlayGamesServices";
         m_Handlers[name] = [this, provider](const std::string&, const RequestReader& r) {
-            return Login(r, provider->Provider,
-                         [this, provider, &r](SqliteConnection& db) { return VerifiedSubject(db, *provider, r, m_NowMs()); });
+            return Login(r, provider->Provider, [this, provider, &r](SqliteConnection& db) {
+                return VerifiedSubject(db, *provider, r, m_NowMs(), m_ProviderSimulator);
+            });
         };
     }
     m_Handlers["LinkFacebookAccount"] = [this](const std::string& t, const RequestReader& r) {
@@ -215,7 +221,7 @@ json ClientApi::LinkAccount(const std::string& ticket, const RequestReader& requ
     request.RequireText(credentialField);
     bool force = request.OptionalBool("ForceLink", false);
     return AsPlayerWrite(ticket, [&](SqliteConnection& db, const std::string& player) {
-        std::string subject = VerifiedSubject(db, login, request, m_NowMs());
+        std::string subject = VerifiedSubject(db, login, request, m_NowMs(), m_ProviderSimulator);
         m_Players.Link(db, player, provider, subject, force);
         return json::object();
     });

@@ -31,8 +31,10 @@ public:
         std::string Body;
     };
 
+    // Without the provider simulator no provider credential is accepted, not even one it
+    // issued while it was served.
     ClientApi(Database& database, const TitleData& title, const SessionTickets& tickets,
-              std::function<int64_t()> nowMs);
+              std::function<int64_t()> nowMs, bool providerSimulator = true);
 
     Reply Handle(const std::string& operation, const std::string& ticket, const std::string& body);
 
@@ -61,6 +63,7 @@ private:
     const SessionTickets& m_Tickets;
     PlayerStore m_Players;
     std::function<int64_t()> m_NowMs;
+    bool m_ProviderSimulator;
     std::unordered_map<std::string, Handler> m_Handlers;
 };
 

@@ -17,9 +17,11 @@ struct ServerOptions {
     size_t WorkerThreads = 64;  // one per open keep-alive connection
     // How long an idle keep-alive connection is held; Stop waits for the idle ones to time out.
     int KeepAliveSeconds = 5;
-    // The sign-in provider simulator signs anyone in as any test identity they name; it is
-    // meant for this machine only. Off: provider logins are refused (no credential is valid).
-    bool ProviderSimulator = true;
+    // The sign-in provider simulator signs anyone in as any test identity they name, so by
+    // default it is served only when the server listens on a loopback address. Off: provider
+    // logins are refused (no credential is valid).
+    enum class Simulator { LoopbackOnly, Always, Off };
+    Simulator ProviderSimulator = Simulator::LoopbackOnly;
     std::function<int64_t()> NowMs;  // empty: the system clock; tests move time with their own
 };
 

@@ -41,10 +41,19 @@ int main(int argc, char** argv) {
     app.add_option("--threads", options.WorkerThreads, "HTTP worker threads")
         ->check(CLI::Range(size_t{2}, size_t{1024}))
         ->capture_default_str();
+    using Simulator = Kestrune::Server::ServerOptions::Simulator;
+    std::string simulator = "loopback";
+    app.add_option("--provider-simulator", simulator,
+                   "serve the sign-in provider simulator under /provider/: loopback (only when listening on a "
+                   "loopback address), on (on any address: anyone who reaches it signs in as anyone), off")
+        ->check(CLI::IsMember({"loopback", "on", "off"}))
+        ->capture_default_str();
     bool noSimulator = false;
-    app.add_flag("--no-provider-simulator", noSimulator, "do not serve the sign-in provider simulator under /provider/");
+    app.add_flag("--no-provider-simulator", noSimulator, "the same as --provider-simulator off");
     CLI11_PARSE(app, argc, argv);
-    options.ProviderSimulator = !noSimulator;
+    options.ProviderSimulator = noSimulator || simulator == "off" ? Simulator::Off
+                                : simulator == "on"               ? Simulator::Always
+                                                                  : Simulator::LoopbackOnly;
 
     if (!ParseListen(listen, options.Host, options.Port)) {
         std::cerr << "kestrune-server: --listen wants HOST:PORT, not \"" << listen << "\"" << std::endl;
@@ -67,6 +76,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "listening on " << server.Url() << std::endl;
+    if (!server.ServesProviderSimulator() && simulator == "loopback" && !noSimulator) {
+        std::cerr << "kestrune-server: not a loopback address, so the sign-in provider simulator is off "
+                     "(--provider-simulator on serves it anyway)"
+                  << std::endl;
+    }
 
     int received = 0;
     sigwait(&stopSignals, &received);

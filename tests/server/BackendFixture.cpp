@@ -50,8 +50,9 @@ void BackendFixture::TearDown() {
     std::filesystem::remove_all(m_Dir, ignored);
 }
 
-void BackendFixture::StartServer(int64_t ticketLifetimeSeconds) {
+void BackendFixture::StartServer(int64_t ticketLifetimeSeconds, ServerOptions::Simulator simulator) {
     ServerOptions options;
+    options.ProviderSimulator = simulator;
     options.DatabasePath = (m_Dir / "backend.sqlite").string();
     options.TitleFile = TitleData::DefaultFile();
     options.TicketLifetimeSeconds = ticketLifetimeSeconds;

@@ -47,7 +47,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void StartServer(int64_t ticketLifetimeSeconds = 3600);
+    void StartServer(int64_t ticketLifetimeSeconds = 3600,
+                     ServerOptions::Simulator simulator = ServerOptions::Simulator::LoopbackOnly);
     void StopServer();
 
     ApiClient& Client() { return *m_Client; }

@@ -177,6 +177,42 @@ TEST_F(ClientApiAccounts, GraphMeAnswersTheFieldsAskedFor) {
     EXPECT_EQ(noName->status, 400);
 }
 
+// The simulator signs anyone in as anyone, so it must not be reachable from elsewhere unless
+// asked for; without it no provider credential counts, not even one it issued before.
+TEST_F(ClientApiAccounts, ProviderSimulatorIsServedOnLoopbackOnlyByDefault) {
+    using Simulator = ServerOptions::Simulator;
+    struct Case {
+        const char* Host;
+        Simulator Mode;
+        bool Served;
+    } cases[] = {
+        {"127.0.0.1", Simulator::LoopbackOnly, true},  {"127.8.9.10", Simulator::LoopbackOnly, true},
+        {"localhost", Simulator::LoopbackOnly, true},  {"::1", Simulator::LoopbackOnly, true},
+        {"0.0.0.0", Simulator::LoopbackOnly, false},   {"::", Simulator::LoopbackOnly, false},
+        {"192.168.1.20", Simulator::LoopbackOnly, false}, {"127.0.0.1.example", Simulator::LoopbackOnly, false},
+        {"0.0.0.0", Simulator::Always, true},          {"127.0.0.1", Simulator::Off, false},
+    };
+    for (const Case& c : cases) {
+        ServerOptions options;
+        options.Host = c.Host;
+        options.ProviderSimulator = c.Mode;
+        EXPECT_EQ(BackendServer(options).ServesProviderSimulator(), c.Served) << c.Host;
+    }
+
+    std::string token = ProviderCredential("facebook", "hana");
+    StopServer();
+    StartServer(3600, Simulator::Off);
+    auto issue = Client().Http().Post("/provider/facebook/login", json{{"name", "hana"}}.dump(), "application/json");
+    ASSERT_TRUE(issue);
+    EXPECT_EQ(issue->status, 404);
+    EXPECT_EQ(Call("LoginWithFacebook", {{"AccessToken", token}, {"CreateAccount", true}}).Error(),
+              "InvalidFacebookToken");
+    // The same credential is good again once the simulator is back.
+    StopServer();
+    StartServer();
+    EXPECT_TRUE(Call("LoginWithFacebook", {{"AccessToken", token}, {"CreateAccount", true}}).Ok());
+}
+
 TEST_F(ClientApiAccounts, DeleteAccountRemovesEverythingOfThePlayer) {
     std::string token = ProviderCredential("facebook", "gina");
     ApiReply login = Call("LoginWithFacebook", {{"AccessToken", token}, {"CreateAccount", true}});
