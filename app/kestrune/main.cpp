@@ -225,6 +225,7 @@ int main(int argc, char** argv) {
     std::optional<Clock::time_point> steadyStart;
     double worst = 0;
     bool closePushed = false;
+    Clock::time_point closePushedAt{};
     while (window->PumpEvents()) {
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
@@ -243,6 +244,7 @@ int main(int argc, char** argv) {
             e.window.windowID = SDL_GetWindowID(window->Window());
             SDL_PushEvent(&e);
             closePushed = true;
+            closePushedAt = Clock::now();
         }
         // Frame cap: vsync may be absent (virtual displays) or faster than the target.
         int fps = std::max(1, Kestrune::Engine::Time::TargetFrameRate());
@@ -259,6 +261,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrune: closed after %ld frames in %.2f s (%.1f fps, %.1f fps after the first second, slowest frame %.1f ms)\n",
                      frames, seconds, seconds > 0 ? frames / seconds : 0.0,
                      steadySeconds > 0 ? steadyFrames / steadySeconds : 0.0, worst * 1000);
+    if (verbose && closePushed)
+        std::fprintf(stderr, "kestrune: the window closed %.3f s after its close request\n",
+                     std::chrono::duration<double>(end - closePushedAt).count());
     Kestrune::GameShutdown(engine);
     return 0;
 }

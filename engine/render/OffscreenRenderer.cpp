@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
+#include <string>
+
 #include "engine/render/Painter.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SdlContext.h"
@@ -52,10 +55,22 @@ bool OffscreenRenderer::SavePng(const std::filesystem::path& path) {
         m_Error = SDL_GetError();
         return false;
     }
-    int rc = IMG_SavePNG(rgb, path.string().c_str());
+    // Written next to its place and renamed over it: a reader (or a second build writing the
+    // same review picture) never sees half a file.
+    static std::atomic<unsigned> s_Serial{0};
+    std::filesystem::path part = path;
+    part += ".part-" + std::to_string(SDL_GetPerformanceCounter()) + "-" + std::to_string(s_Serial++);
+    int rc = IMG_SavePNG(rgb, part.string().c_str());
     SDL_FreeSurface(rgb);
     if (rc != 0) {
         m_Error = "cannot write " + path.string() + ": " + IMG_GetError();
+        std::filesystem::remove(part, ec);
+        return false;
+    }
+    std::filesystem::rename(part, path, ec);
+    if (ec) {
+        m_Error = "cannot write " + path.string() + ": " + ec.message();
+        std::filesystem::remove(part, ec);
         return false;
     }
     return true;

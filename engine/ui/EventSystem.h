@@ -10,10 +10,20 @@ namespace Kestrune::Engine {
 class Component;
 class Graphic;
 
-// Turns pointer events of the Input layer into UI events. Hit testing: overlay canvases by
-// sorting order (highest first), then world sprites by sorting order, then camera canvases;
-// within a canvas, later siblings first. The first raycast target whose canvas groups block
-// raycasts takes the pointer, and its nearest PointerHandler (on it or above) gets the events.
+// Turns pointer events of the Input layer into UI events.
+//
+// Hit testing: overlay canvases by sorting order (highest first), then world sprites by sorting
+// order, then camera canvases; within a canvas, later siblings first (hierarchy order). The
+// first raycast target under the pointer whose canvas groups block raycasts takes the pointer,
+// and its nearest PointerHandler (on it or above) gets the events.
+//
+// "The topmost interactable element gets the tap" means: the topmost raycast target decides,
+// and the tap reaches its element only if that element is interactable. A covering element that
+// is not interactable (a greyed-out button, a group with interactable = false) or that has no
+// handler at all (a popup's backdrop, an overlay's shade) swallows the tap; it never falls
+// through to whatever is drawn below. A player who taps a disabled button must not press the
+// board or the screen behind it. To let taps pass, switch the covering image's raycastTarget
+// off, or set blocksRaycasts = false on a canvas group above it.
 class EventSystem : public EngineService {
 public:
     EventSystem();

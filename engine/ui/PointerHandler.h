@@ -15,7 +15,7 @@ struct PointerEventData {
 };
 
 // A component that reacts to pointers. The event system gives a tap to the nearest handler on
-// (or above) the topmost raycast target under the pointer.
+// (or above) the topmost raycast target under the pointer; see EventSystem for the whole rule.
 class PointerHandler {
 public:
     virtual ~PointerHandler() = default;

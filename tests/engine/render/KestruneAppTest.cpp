@@ -94,20 +94,42 @@ TEST_F(KestruneApp, ScreenshotModeNeedsNoDisplay) {
     EXPECT_GT(fs::file_size(png), 10000u);
 }
 
+// A virtual X server of the test's own. -displayfd lets the server take a free display number
+// itself, so tests and builds running side by side never race for one (xvfb-run -a can).
+std::string WithOwnXServer(const fs::path& dir, const std::string& command) {
+    fs::create_directories(dir);
+    fs::path script = dir / "window-test.sh";
+    std::ofstream(script) << "set -u\n"
+                             "d=" << Quote(dir) << "\n"
+                             "Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>\"$d/display\" 2>\"$d/xvfb.log\" &\n"
+                             "x=$!\n"
+                             "for i in $(seq 600); do [ -s \"$d/display\" ] && break; kill -0 $x 2>/dev/null || break; sleep 0.1; done\n"
+                             "if [ ! -s \"$d/display\" ]; then echo \"Xvfb did not start: $(cat \"$d/xvfb.log\")\" >&2; kill $x 2>/dev/null; exit 97; fi\n"
+                             "DISPLAY=:$(head -n1 \"$d/display\") " << command << "\n"
+                             "rc=$?\n"
+                             "kill $x 2>/dev/null; wait $x 2>/dev/null\n"
+                             "exit $rc\n";
+    return "bash " + Quote(script);
+}
+
 TEST_F(KestruneApp, WindowUnderXvfbRunsCappedAndClosesOnTheCloseEvent) {
-    if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "xvfb-run is not installed (apt-get install xvfb xauth): window test skipped";
-    // The window closes itself after 3 s through the same event the close button sends.
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "Xvfb is not installed (apt-get install xvfb): window test skipped";
+    // The window closes itself after 3 s through the same event the close button sends. The
+    // timeout leaves room for a sanitizer build on a small machine running other tests.
     // GL and X client libraries keep allocations until exit; leak checks belong to the other tests.
-    ProcessResult r = Shell("ASAN_OPTIONS=detect_leaks=0 KESTRUNE_AUDIO=silent timeout 60 xvfb-run -a -s '-screen 0 1280x1024x24' " +
-                  Cmd("--scene gallery --verbose --close-after 3"));
+    ProcessResult r = Shell(WithOwnXServer(data, "ASAN_OPTIONS=detect_leaks=0 KESTRUNE_AUDIO=silent timeout 180 " +
+                                                     Cmd("--offline --scene gallery --verbose --close-after 3")));
     ASSERT_EQ(r.code, 0) << r.err;
     std::smatch m;
     std::regex report(R"(closed after (\d+) frames in ([0-9.]+) s \([0-9.]+ fps, ([0-9.]+) fps after the first second)");
     ASSERT_TRUE(std::regex_search(r.err, m, report)) << r.err;
     double seconds = std::stod(m[2]), fps = std::stod(m[3]);
     EXPECT_GE(seconds, 2.9);
-    EXPECT_LT(seconds, 6.0);  // closed promptly after the event
+    std::smatch c;
+    ASSERT_TRUE(std::regex_search(r.err, c, std::regex(R"(closed ([0-9.]+) s after its close request)"))) << r.err;
+    // The next frame sees the event; a loaded machine may take a few frames' time.
+    EXPECT_LT(std::stod(c[1]), 2.0) << r.err;
     // The frame cap holds (the loop never runs free). How fast it renders depends on the machine
     // and its load, so the rate itself is shown, not asserted; bench_ui_gallery measures frames.
     EXPECT_GT(std::stoi(m[1]), 0);

@@ -25,7 +25,7 @@ TEST_F(OffscreenRender, GalleryPictureIsWrittenAndIsNotBlank) {
     WidgetGallery::Register(E());
     E().LoadScene(WidgetGallery::SceneName);
     runner.RunFor(1.0);
-    auto path = ScreenshotDir() / "gallery.png";
+    auto path = ScreenshotDir() / "gallery-toolkit.png";  // the game adds a tab bar to "gallery"
     ASSERT_TRUE(renderer->SavePng(path)) << renderer->Error();
 
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
