@@ -1,0 +1,95 @@
+// The game executable itself, started on a data folder whose save record cannot be read: it
+// must start, keep the bad record under a backup entry and report it.
+#include <gtest/gtest.h>
+
+#include "ChildProcess.h"
+#include "SaveStoreFixture.h"
+#include "game/persistence/GameStateJson.h"
+#include "game/persistence/SaveData.h"
+#include "game/wallet/TextEncryptor.h"
+
+namespace Kestrune::DataPersistence {
+namespace {
+
+class StartupCorruptRecordTest : public Kestrune::Test::SaveStoreTest {
+protected:
+    void SetUp() override {
+        SaveStoreTest::SetUp();
+        const char* bin = std::getenv("KESTRUNE_TEST_BIN_DIR");
+        m_Game = std::filesystem::path(bin ? bin : ".") / "app" / "kestrune" / "kestrune";
+        ASSERT_TRUE(std::filesystem::exists(m_Game)) << m_Game << " is not built";
+        m_Scratch = std::filesystem::temp_directory_path() / (m_Dir.filename().string() + "-scratch");
+        std::filesystem::create_directories(m_Scratch);
+    }
+    void TearDown() override {
+        SaveStoreTest::TearDown();
+        std::error_code ec;
+        std::filesystem::remove_all(m_Scratch, ec);
+    }
+
+    // Starts the game offscreen, offline and silent for a few frames, as a player would start it.
+    Kestrune::Test::ChildResult StartGame(const std::filesystem::path& screenshot) {
+        Kestrune::Test::ScopedEnv audio("KESTRUNE_AUDIO", "silent");
+        return Kestrune::Test::RunChild({m_Game.string(), "--data-dir", m_Dir.string(), "--offline", "--size", "270x480",
+                               "--screenshot", screenshot.string(), "--after", "0.2"},
+                              m_Scratch);
+    }
+
+    std::vector<std::string> BackupKeys() {
+        std::vector<std::string> keys;
+        for (const auto& [key, value] : Store().Values())
+            if (key.rfind(SaveData::CorruptBackupPrefix(), 0) == 0) keys.push_back(key);
+        return keys;
+    }
+
+    std::filesystem::path m_Game, m_Scratch;
+};
+
+TEST_F(StartupCorruptRecordTest, GameStartsKeepsTheBadRecordAsideAndReportsIt) {
+    GameState progress;
+    progress.Currency.Coins = 7777;
+    const std::string cipher = TextEncryptor::Encrypt(GameStateJson::Write(progress));
+    struct Case {
+        const char* name;
+        std::string stored;
+    };
+    const Case cases[] = {
+        {"garbage", "%%not a save record, only noise%%"},
+        {"truncated cipher text", cipher.substr(0, cipher.size() - 6)},
+        {"valid cipher text of invalid JSON", TextEncryptor::Encrypt(R"({"Player":{"Name":"Ann",)")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Store().DeleteAll();
+        Store().SetString(SaveData::Key(), c.stored);
+        ASSERT_TRUE(Store().Flush());
+        m_Stores = {};  // the game owns the folder while it runs
+        std::error_code ec;
+        std::filesystem::remove(m_Dir / "crashes.jsonl", ec);
+
+        const auto screenshot = m_Scratch / "started.png";
+        std::filesystem::remove(screenshot, ec);
+        const Kestrune::Test::ChildResult run = StartGame(screenshot);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_TRUE(std::filesystem::exists(screenshot)) << "the game did not get as far as drawing a frame";
+
+        Restart();
+        const auto backups = BackupKeys();
+        ASSERT_EQ(backups.size(), 1u);
+        EXPECT_EQ(Store().GetString(backups[0]), c.stored);
+        // Whatever the game keeps under the record key now is a record it can read.
+        if (SaveData::HasLocal()) {
+            ASSERT_NO_THROW(SaveData::LoadLocal());
+            EXPECT_EQ(SaveData::State().Currency.Coins, 500);
+        }
+
+        const auto reports = CrashReports();
+        const auto report = std::find_if(reports.begin(), reports.end(),
+                                         [](const nlohmann::json& r) { return r.value("target_site", "") == "LoadLocal"; });
+        ASSERT_NE(report, reports.end()) << "no report about the unreadable record";
+        EXPECT_NE((*report)["message"].get<std::string>().find(backups[0]), std::string::npos);
+    }
+}
+
+}  // namespace
+}  // namespace Kestrune::DataPersistence
