@@ -25,10 +25,14 @@ void Component::SetEnabled(bool enabled) {
 void Component::DoDisable() {
     m_EnabledCalled = false;
     ++m_EnableEpoch;
+    Engine& engine = m_GameObject->m_Engine;
+    Engine::DestroyHold hold(engine);  // OnDisable may destroy this very object
     try {
         OnDisable();
     } catch (const std::exception& e) {
-        m_GameObject->m_Engine.ReportError(std::string("uncaught exception in OnDisable: ") + e.what());
+        engine.ReportError(std::string("uncaught exception in OnDisable: ") + e.what());
+    } catch (...) {
+        engine.ReportError("uncaught exception of unknown type in OnDisable");
     }
     // Moved out first: an unsubscribe may run code that subscribes again.
     auto dropped = std::move(m_EnabledSubscriptions);

@@ -165,13 +165,19 @@ void Engine::ActivateComponent(Component* c) {
     if (!g.m_ActiveInHierarchy) return;
     if (!c->m_Awoken) {
         c->m_Awoken = true;
-        KESTRUNE_GUARDED(*this, c->Awake());
-        if (!ref.Get()) return;
+        {
+            DestroyHold hold(*this);
+            KESTRUNE_GUARDED(*this, c->Awake());
+        }
+        if (!ref.Get()) return;  // Awake destroyed it between frames: freed once it returned
     }
     if (c->m_Enabled && !c->m_EnabledCalled && g.m_ActiveInHierarchy && !c->m_PendingDestroy) {
         c->m_EnabledCalled = true;
-        KESTRUNE_GUARDED(*this, c->OnEnable());
-        if (!ref.Get()) return;  // OnEnable destroyed it between frames: already freed
+        {
+            DestroyHold hold(*this);
+            KESTRUNE_GUARDED(*this, c->OnEnable());
+        }
+        if (!ref.Get()) return;
         QueueStart(c);
     }
 }
@@ -219,6 +225,12 @@ void Engine::ScheduleDestroy(Component* c) {
     if (!m_InFrame) FlushDestroyed();
 }
 
+void Engine::ReleaseDestroyHold() {
+    if (--m_DestroyHolds > 0 || m_InFrame) return;
+    if (!m_DestroyComponents.empty() || !m_DestroyObjects.empty()) FlushDestroyed();
+    if (!m_PendingScene.empty()) DoLoadScene(std::exchange(m_PendingScene, {}));
+}
+
 void Engine::RemoveComponent(Component* c) {
     if (c->m_EnabledCalled) c->DoDisable();
     if (c->m_Awoken) KESTRUNE_GUARDED(*this, c->OnDestroy());
@@ -264,6 +276,8 @@ void Engine::FreeObject(GameObject* root) {
 }
 
 void Engine::FlushDestroyed() {
+    if (m_DestroyHolds > 0) return;  // the outermost hold flushes when it ends
+    ++m_DestroyHolds;                 // OnDestroy may destroy more: the loop below takes it
     // OnDestroy may destroy more; keep going until nothing is left.
     while (!m_DestroyComponents.empty() || !m_DestroyObjects.empty()) {
         auto comps = std::move(m_DestroyComponents);
@@ -286,6 +300,7 @@ void Engine::FlushDestroyed() {
             FreeObject(g);
         }
     }
+    --m_DestroyHolds;
 }
 
 void Engine::DestroyAllNow() {
@@ -312,7 +327,7 @@ void Engine::LoadScene(const std::string& name) {
         ReportError("no scene named \"" + name + "\"");
         return;
     }
-    if (m_InFrame)
+    if (m_InFrame || m_DestroyHolds > 0)
         m_PendingScene = name;
     else
         DoLoadScene(name);

@@ -133,6 +133,16 @@ private:
     void ScheduleDestroy(GameObject* g);
     void ScheduleDestroy(Component* c);
     void FlushDestroyed();
+    // While a life-cycle callback runs between frames, destruction waits for it to return, so
+    // a component that destroys its own object never has its memory freed under its feet.
+    struct DestroyHold {
+        Engine& e;
+        explicit DestroyHold(Engine& engine) : e(engine) { ++e.m_DestroyHolds; }
+        ~DestroyHold() { e.ReleaseDestroyHold(); }
+        DestroyHold(const DestroyHold&) = delete;
+        DestroyHold& operator=(const DestroyHold&) = delete;
+    };
+    void ReleaseDestroyHold();
     void FreeObject(GameObject* g);
     void RemoveComponent(Component* c);
     void DoLoadScene(const std::string& name);
@@ -153,6 +163,7 @@ private:
     std::vector<Ref<Component>> m_DestroyComponents;
     std::vector<Ref<Component>> m_ConstructionPending;
     int m_ConstructionDepth = 0;
+    int m_DestroyHolds = 0;
 
     std::map<std::string, std::function<void()>> m_SceneBuilders;
     std::map<std::string, ObjectTemplate> m_Templates;

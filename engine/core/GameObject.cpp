@@ -51,7 +51,10 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
             c->DoDisable();
         if (!self.Get() || m_ActiveInHierarchy != now) return;
     }
-    for (size_t i = 0; i < m_Children.size(); ++i) m_Children[i]->UpdateActiveInHierarchy(m_ActiveInHierarchy);
+    for (size_t i = 0; i < m_Children.size(); ++i) {
+        m_Children[i]->UpdateActiveInHierarchy(m_ActiveInHierarchy);
+        if (!self.Get() || m_ActiveInHierarchy != now) return;  // a child's callback destroyed or toggled us
+    }
 }
 
 bool GameObject::IsChildOf(const GameObject* ancestor) const {

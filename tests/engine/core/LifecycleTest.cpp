@@ -25,14 +25,28 @@ struct Journal {
 class Probe : public Component {
 public:
     Probe(Journal& j, std::string name) : m_J(j), m_Name(std::move(name)) {}
-    std::function<void()> onAwake, onStart, onUpdate;
+    std::function<void()> onAwake, onStart, onUpdate, onDisable;
 
 protected:
-    void Awake() override { Log("Awake"); if (onAwake) onAwake(); }
+    // "-returned" shows the component was still there when its hook came back (and, under
+    // AddressSanitizer, that writing to it then is no use-after-free).
+    void Awake() override {
+        Log("Awake");
+        if (onAwake) {
+            onAwake();
+            Log("Awake-returned");
+        }
+    }
     void OnEnable() override { Log("OnEnable"); }
     void Start() override { Log("Start"); if (onStart) onStart(); }
     void Update() override { if (logUpdates) Log("Update"); if (onUpdate) onUpdate(); }
-    void OnDisable() override { Log("OnDisable"); }
+    void OnDisable() override {
+        Log("OnDisable");
+        if (onDisable) {
+            onDisable();
+            Log("OnDisable-returned");
+        }
+    }
     void OnDestroy() override { Log("OnDestroy"); }
 
 public:
@@ -181,7 +195,53 @@ const LifecycleCase kCases[] = {
          r.StepFrames(1);
          j.lines.push_back(std::to_string(r.GetEngine().ObjectCount()));
      },
-     "a:Awake a:OnDestroy 0"},
+     "a:Awake a:Awake-returned a:OnDestroy 0"},
+    {"InstantiateBuildsTheWholeTemplateBeforeAnyAwake",
+     [](HeadlessRunner& r, Journal& j) {
+         auto& e = r.GetEngine();
+         e.RegisterTemplate("piece", [&j](GameObject* parent) {
+             auto* root = GameObject::Create("piece", parent);
+             auto* p = root->AddComponent<Probe>(j, "piece");
+             p->logUpdates = false;
+             p->onAwake = [&j, root] { j.lines.push_back(root->FindChild("shadow") ? "sees-child" : "no-child"); };
+             GameObject::Create("shadow", root)->AddComponent<Probe>(j, "shadow")->logUpdates = false;
+             return root;
+         });
+         auto* board = GameObject::Create("board");
+         GameObject* piece = e.Instantiate("piece", board);
+         j.lines.push_back(piece && piece->Parent() == board ? "under-board" : "misplaced");
+         std::string error;
+         e.OnUncaughtError = [&error](const std::string& what) { error = what; };
+         j.lines.push_back(e.Instantiate("no such template") == nullptr && !error.empty() ? "unknown-null" : "?");
+     },
+     "piece:Awake sees-child piece:Awake-returned piece:OnEnable shadow:Awake shadow:OnEnable under-board unknown-null"},
+    {"DestroySelfInAwakeBetweenFrames",
+     [](HeadlessRunner& r, Journal& j) {
+         GameObject::Create("h")->AddComponent<Probe>(j, "h")->logUpdates = false;  // a bystander
+         j.lines.clear();
+         auto* victim = GameObject::Create("v");
+         victim->SetActive(false);
+         auto* p = victim->AddComponent<Probe>(j, "v");
+         p->onAwake = [victim] { GameObject::Destroy(victim); };
+         victim->SetActive(true);  // Awake runs now, between frames
+         j.lines.push_back(std::to_string(r.GetEngine().ObjectCount()));
+     },
+     "v:Awake v:Awake-returned v:OnDestroy 1"},
+    {"DestroySelfInOnDisableBetweenFrames",
+     [](HeadlessRunner& r, Journal& j) {
+         auto* parent = GameObject::Create("p");
+         auto* child = GameObject::Create("c", parent);
+         auto* cp = child->AddComponent<Probe>(j, "c");
+         auto* sibling = GameObject::Create("s", parent)->AddComponent<Probe>(j, "s");
+         cp->logUpdates = sibling->logUpdates = false;
+         r.StepFrames(1);
+         j.lines.clear();
+         // The child's OnDisable destroys the whole tree while the deactivation walks it.
+         cp->onDisable = [parent] { GameObject::Destroy(parent); };
+         parent->SetActive(false);
+         j.lines.push_back(std::to_string(r.GetEngine().ObjectCount()));
+     },
+     "c:OnDisable c:OnDisable-returned s:OnDisable c:OnDestroy s:OnDestroy 0"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Engine, LifecycleTest, ::testing::ValuesIn(kCases),
