@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/WidgetGallery.h"
 #include "game/menus/widgets/WidgetGalleryPage.h"
+#include "game/scenes/DemoScene.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingSceneBuilder.h"
 #include "game/scenes/PlaceholderScene.h"
@@ -14,6 +15,7 @@ void RegisterGameScenes(Engine::Engine& engine) {
     UI::WidgetGalleryPage::Register(engine);  // the toolkit gallery with a tab of the game's widgets
     GameScene::Register(engine);
     LoadingSceneBuilder::Register(engine);
+    DemoScene::Register(engine);  // development: kestrune --scene demo
     for (const char* name : {"1. Splash", "2. Login", "3. Start", "4. Game", "5. Loading"})
         if (!engine.HasScene(name)) PlaceholderScene::Register(engine, name);
 }
