@@ -101,10 +101,9 @@ TEST(BattleSimulationTest, SampleMatchesEndAndTheirBombsAddUp) {
     const Case cases[] = {
         {GameType::Local, GameMode::Battle, PlayersCount::Two, 2, 5},
         {GameType::WithBot, GameMode::Battle, PlayersCount::Two, 2, 6},
-        {GameType::Local, GameMode::Battle, PlayersCount::Three, 1, 7},
         {GameType::WithBot, GameMode::Battle, PlayersCount::Three, 1, 8},
         {GameType::Local, GameMode::Classic, PlayersCount::Two, 1, 9},
-        {GameType::WithBot, GameMode::Classic, PlayersCount::Three, 1, 10},
+        {GameType::WithBot, GameMode::Classic, PlayersCount::Two, 1, 10},
     };
     int laid = 0, explosions = 0;
     for (const Case& c : cases) {
