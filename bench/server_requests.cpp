@@ -69,9 +69,11 @@ void BM_MixedClientRequests(benchmark::State& state) {
     int64_t n = 0;
     int64_t failed = 0;
     for (auto _ : state) {
+        // A refused or lost request is counted, so a figure never hides failures.
         auto post = [&](const char* path, const std::string& body) {
             auto result = client.Post(path, headers, body, "application/json");
-            };
+            if (!result || result->status != 200) ++failed;
+        };
         switch (n % 3) {
             case 0: post("/Client/GetUserInventory", inventory); break;
             case 1: post("/Client/AddUserVirtualCurrency", credit); break;

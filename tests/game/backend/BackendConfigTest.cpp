@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <random>
 #include <stdexcept>
 
 #include "BackendClientFixture.h"
 #include "BuildSettings.h"
+#include "game/common/Constants.h"
 
 namespace Kestrune::PlayFab::Testing {
 namespace {
@@ -77,6 +80,48 @@ TEST_F(BackendConfigTest, WithoutAnAddressTheLocalBackendStartsInTheDataFolder) 
     ASSERT_TRUE(login);
     EXPECT_FALSE(login->NewlyCreated);
     EXPECT_EQ(login->PlayFabId, firstId);
+}
+
+// The path the game takes on a new install: its own backend from Connect (as start-up calls it),
+// a guest login by device id, then the cloud load; balances, statistics and bomb stock in the
+// save record come out as a new save record has them.
+TEST_F(BackendConfigTest, AGuestOfTheLocalBackendLoadsWhatANewSaveRecordHolds) {
+    if (*BuildSettings::BackendUrl) GTEST_SKIP() << "this build names a backend address";
+    auto local = BackendConfig::Connect(m_Dir);
+    ASSERT_TRUE(local);
+    auto stores = DataPersistence::DataFolder::OpenStores(m_Dir);
+    DataPersistence::SaveData::LoadLocal();
+    const DataPersistence::GameState fresh;
+    auto& state = DataPersistence::SaveData::State();
+    // Local values unlike a new record's, so every copied one shows. A new account has no
+    // statistics yet, so those of the new local record stay as they are.
+    state.Currency = {3, 9};
+    for (auto& item : state.Inventory)
+        if (item.Class == Constants::ItemClassBomb) item.Count = 11, item.Cost = 7;
+
+    auto login = GuestLogin();
+    ASSERT_TRUE(login);
+    EXPECT_TRUE(login->NewlyCreated);
+    auto load = Engine::Spawn(PlayFabManager::LoadData());
+    ASSERT_TRUE(StepUntil([&] { return load.IsDone(); }));
+    ASSERT_TRUE(load.Result() && *load.Result());
+    EXPECT_TRUE(PlayFabManager::IsDataLoaded());
+
+    EXPECT_EQ(state.Currency, fresh.Currency);
+    EXPECT_EQ(state.Player, fresh.Player);
+    auto bombOf = [](const DataPersistence::GameState& s) {
+        for (const auto& item : s.Inventory)
+            if (item.Class == Constants::ItemClassBomb) return std::make_pair(item.Count, item.Cost);
+        return std::make_pair(-1, -1);
+    };
+    EXPECT_EQ(bombOf(state), bombOf(fresh));
+    EXPECT_EQ(bombOf(state), std::make_pair(4, 50));
+    // The cached catalogue offers the bomb at its coin price.
+    const auto& catalog = PlayFabManager::Catalog();
+    auto bomb = std::find_if(catalog.begin(), catalog.end(), [](const CatalogItem& c) { return c.ItemId == "bomb_0"; });
+    ASSERT_NE(bomb, catalog.end());
+    EXPECT_EQ(bomb->VirtualCurrencyPrices.at(Constants::VirtualCurrencyCoinsKey), 50u);
+    PlayFabManager::ResetCache();
 }
 
 // An address points the client elsewhere and starts nothing; the title id travels with the
