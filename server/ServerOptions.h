@@ -16,6 +16,7 @@ struct ServerOptions {
     size_t MaxBodyBytes = 64 * 1024;
     size_t WorkerThreads = 64;  // one per open keep-alive connection
     // How long an idle keep-alive connection is held; Stop waits for the idle ones to time out.
+    // 0 closes a connection about 10 ms after its last reply.
     int KeepAliveSeconds = 5;
     // The sign-in provider simulator signs anyone in as any test identity they name, so by
     // default it is served only when the server listens on a loopback address. Off: provider

@@ -16,9 +16,10 @@ LocalBackend::LocalBackend(const std::filesystem::path& dataDir) {
     options.DatabasePath = (dataDir / DatabaseFileName).string();
     // One player on this machine: the game's own connections and the sign-in adapters.
     options.WorkerThreads = 16;
-    // The game's HTTP client keeps its connections open to the end; stopping at exit waits for
-    // them to time out, so keep that short.
-    options.KeepAliveSeconds = 1;
+    // The game's HTTP client keeps its connections open to the end, and stopping waits for idle
+    // ones to time out: with 0 an idle connection is closed within ~10 ms, so the game exits at
+    // once. A few requests a minute lose nothing by reconnecting on loopback.
+    options.KeepAliveSeconds = 0;
     m_Server = std::make_unique<Server::BackendServer>(std::move(options));
     m_Server->Start();
 }
