@@ -8,14 +8,6 @@
 
 namespace Kestrune::Engine {
 
-// Raised when a store file exists but cannot be read; the bad file has been moved aside.
-class PreferenceStoreCorrupt : public std::runtime_error {
-public:
-    PreferenceStoreCorrupt(const std::string& what, std::filesystem::path keptAs)
-        : std::runtime_error(what), KeptAs(std::move(keptAs)) {}
-    std::filesystem::path KeptAs;
-};
-
 // Key-value store of ints, floats and texts, kept in one file of the data folder.
 // Changes live in memory until Flush, which replaces the file atomically and durably.
 // Main thread only, like the rest of the frame loop's services.
