@@ -1,6 +1,8 @@
 // Requests per second of the local backend for the game's common mix (GetUserInventory,
 // AddUserVirtualCurrency, UpdatePlayerStatistics) from concurrent keep-alive clients on loopback.
-// Every write is durable (WAL, synchronous=FULL) before it is answered.
+// synced:1 is the default: every write is on disk (WAL, synchronous=FULL) before it is answered,
+// so the rate is bound by how many writes wait for each disk sync. synced:0 is
+// --synchronous normal (answered once the system has it).
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 
@@ -20,13 +22,14 @@ using nlohmann::json;
 
 class BenchBackend {
 public:
-    BenchBackend() {
+    explicit BenchBackend(bool synced) {
         std::random_device random;
         m_Dir = std::filesystem::temp_directory_path() / ("kestrune-bench-" + std::to_string(random()));
         std::filesystem::create_directories(m_Dir);
         Kestrune::Server::ServerOptions options;
         options.DatabasePath = (m_Dir / "backend.sqlite").string();
         options.TitleFile = Kestrune::Server::TitleData::DefaultFile();
+        options.SyncEveryCommit = synced;
         m_Server = std::make_unique<Kestrune::Server::BackendServer>(options);
         m_Server->Start();
     }
@@ -37,9 +40,10 @@ public:
     }
     int Port() const { return m_Server->Port(); }
 
-    static BenchBackend& Instance() {
-        static BenchBackend backend;
-        return backend;
+    static BenchBackend& Instance(bool synced) {
+        static BenchBackend syncedBackend(true);
+        static BenchBackend unsyncedBackend(false);
+        return synced ? syncedBackend : unsyncedBackend;
     }
 
 private:
@@ -50,7 +54,7 @@ private:
 std::atomic<int> g_DeviceCounter{0};
 
 void BM_MixedClientRequests(benchmark::State& state) {
-    httplib::Client client("127.0.0.1", BenchBackend::Instance().Port());
+    httplib::Client client("127.0.0.1", BenchBackend::Instance(state.range(0) != 0).Port());
     client.set_keep_alive(true);
     client.set_tcp_nodelay(true);
     auto login = client.Post("/Client/LoginWithAndroidDeviceID",
@@ -88,6 +92,14 @@ void BM_MixedClientRequests(benchmark::State& state) {
     state.SetItemsProcessed(n);
     state.counters["failed"] = static_cast<double>(failed);
 }
-BENCHMARK(BM_MixedClientRequests)->Threads(4)->Threads(16)->Threads(50)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_MixedClientRequests)
+    ->ArgName("synced")
+    ->Arg(1)
+    ->Arg(0)
+    ->Threads(4)
+    ->Threads(16)
+    ->Threads(50)
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 }  // namespace

@@ -66,7 +66,7 @@ void BackendServer::Start() {
     std::string titleFile = m_Options.TitleFile.empty() ? TitleData::DefaultFile() : m_Options.TitleFile;
     m_Title = std::make_unique<TitleData>(TitleData::LoadFile(titleFile));
     try {
-        m_Database = std::make_unique<Database>(m_Options.DatabasePath);
+        m_Database = std::make_unique<Database>(m_Options.DatabasePath, m_Options.SyncEveryCommit);
     } catch (const std::exception& error) {
         throw std::runtime_error("cannot open the database " + m_Options.DatabasePath + ": " + error.what());
     }

@@ -25,7 +25,8 @@ class ProviderSimulator;
 // --db FILE, --title FILE, --ticket-ttl SECONDS.
 //
 // An answered write is on disk: SQLite runs in WAL mode with synchronous=FULL, and a request is
-// answered only after the commit that holds it.
+// answered only after the commit that holds it (--synchronous normal: the commit is not synced, so
+// an answered write survives the server being killed but not a power cut).
 class BackendServer {
 public:
     explicit BackendServer(ServerOptions options);

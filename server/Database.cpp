@@ -95,8 +95,10 @@ struct Database::PendingWrite {
     std::promise<void> done;
 };
 
-Database::Database(const std::string& path) : m_Path(path) {
+Database::Database(const std::string& path, bool syncEveryCommit) : m_Path(path) {
     m_Writer = std::make_unique<SqliteConnection>(path);
+    // Only the writer commits, so its setting is the one that counts.
+    if (!syncEveryCommit) m_Writer->Execute("PRAGMA synchronous=NORMAL");
     CreateSchema(*m_Writer);
     m_WriterThread = std::thread([this] { WriterLoop(); });
 }

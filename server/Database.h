@@ -16,10 +16,13 @@ namespace Kestrune::Server {
 // The backend's SQLite store (WAL). Reads run on pooled connections, each in its own read
 // transaction. Writes are queued to one writer thread that commits whatever is waiting as one
 // transaction (one log sync for many requests), each write inside its own savepoint so a refused
-// one rolls back alone. Write() returns only after the commit is on disk.
+// one rolls back alone. Write() returns only after the commit (on disk, unless commits are not
+// synced).
 class Database {
 public:
-    explicit Database(const std::string& path);
+    // syncEveryCommit false: commits are not synced (SQLite's synchronous=NORMAL), see
+    // ServerOptions::SyncEveryCommit.
+    explicit Database(const std::string& path, bool syncEveryCommit = true);
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;

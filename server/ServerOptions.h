@@ -14,6 +14,10 @@ struct ServerOptions {
     std::string TitleFile;  // empty: TitleData::DefaultFile()
     int64_t TicketLifetimeSeconds = 24 * 3600;
     size_t MaxBodyBytes = 64 * 1024;
+    // true: an answered write has been synced to disk, so it survives a power cut as well.
+    // false: it is with the operating system when answered, which survives the server being
+    // killed but not the machine losing power; writes then no longer wait for the disk.
+    bool SyncEveryCommit = true;
     size_t WorkerThreads = 64;  // one per open keep-alive connection
     // How long an idle keep-alive connection is held; Stop waits for the idle ones to time out.
     // 0 closes a connection about 10 ms after its last reply.

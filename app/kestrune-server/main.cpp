@@ -41,6 +41,12 @@ int main(int argc, char** argv) {
     app.add_option("--threads", options.WorkerThreads, "HTTP worker threads")
         ->check(CLI::Range(size_t{2}, size_t{1024}))
         ->capture_default_str();
+    std::string synchronous = "full";
+    app.add_option("--synchronous", synchronous,
+                   "full: a write is answered once it is synced to disk; normal: once the system has it "
+                   "(survives the server being killed, not a power cut; no wait for the disk)")
+        ->check(CLI::IsMember({"full", "normal"}))
+        ->capture_default_str();
     using Simulator = Kestrune::Server::ServerOptions::Simulator;
     std::string simulator = "loopback";
     app.add_option("--provider-simulator", simulator,
@@ -51,6 +57,7 @@ int main(int argc, char** argv) {
     bool noSimulator = false;
     app.add_flag("--no-provider-simulator", noSimulator, "the same as --provider-simulator off");
     CLI11_PARSE(app, argc, argv);
+    options.SyncEveryCommit = synchronous == "full";
     options.ProviderSimulator = noSimulator || simulator == "off" ? Simulator::Off
                                 : simulator == "on"               ? Simulator::Always
                                                                   : Simulator::LoopbackOnly;

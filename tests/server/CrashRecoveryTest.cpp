@@ -27,7 +27,7 @@ using nlohmann::json;
 // The kestrune-server binary as a child process; killed when this goes out of scope.
 class ServerProcess {
 public:
-    ServerProcess(const std::string& binary, const std::string& database) {
+    ServerProcess(const std::string& binary, const std::string& database, const std::string& synchronous) {
         int pipeFds[2];
         if (pipe(pipeFds) != 0) return;
         posix_spawn_file_actions_t actions;
@@ -35,7 +35,8 @@ public:
         posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
         std::string title = TitleData::DefaultFile();
-        std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0", "--db", database, "--title", title};
+        std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0",  "--db",         database,
+                                         "--title", title,    "--synchronous", synchronous};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -96,10 +97,15 @@ struct ClientLedger {
     int Confirmed = 0;
 };
 
-TEST(BackendCrashRecovery, SigkillUnderLoadLosesNoAcknowledgedChange) {
+// Unsynced commits ("normal") are still with the system when the process dies, so both modes
+// must keep every answered change.
+class BackendCrashRecovery : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(BackendCrashRecovery, SigkillUnderLoadLosesNoAcknowledgedChange) {
     std::string binary = ServerBinary();
     if (binary.empty()) GTEST_SKIP() << "KESTRUNE_TEST_BIN_DIR is not set";
     ASSERT_TRUE(std::filesystem::exists(binary)) << binary;
+    const std::string synchronous = GetParam();
 
     auto dir = MakeTempDir("kestrune-crash-test");
     std::string database = (dir / "backend.sqlite").string();
@@ -109,7 +115,7 @@ TEST(BackendCrashRecovery, SigkillUnderLoadLosesNoAcknowledgedChange) {
     std::vector<std::string> tickets;
     std::vector<ClientLedger> ledgers(Clients);
     {
-        ServerProcess server(binary, database);
+        ServerProcess server(binary, database, synchronous);
         ASSERT_GT(server.Port(), 0) << "the server did not report its address";
         ApiClient setup(server.Port());
         for (int a = 0; a < Accounts; ++a) {
@@ -157,7 +163,7 @@ TEST(BackendCrashRecovery, SigkillUnderLoadLosesNoAcknowledgedChange) {
         EXPECT_GE(confirmed.load(), 3000);
     }
 
-    ServerProcess restarted(binary, database);
+    ServerProcess restarted(binary, database, synchronous);
     ASSERT_GT(restarted.Port(), 0);
     ApiClient client(restarted.Port());
     for (int a = 0; a < Accounts; ++a) {
@@ -186,6 +192,8 @@ TEST(BackendCrashRecovery, SigkillUnderLoadLosesNoAcknowledgedChange) {
     std::error_code ignored;
     std::filesystem::remove_all(dir, ignored);
 }
+
+INSTANTIATE_TEST_SUITE_P(Synchronous, BackendCrashRecovery, ::testing::Values("full", "normal"));
 
 }  // namespace
 }  // namespace Kestrune::Server::Tests
