@@ -20,15 +20,23 @@ shot() {  # name, scene, seconds, size
 shot gallery gallery 1.0
 shot gallery-1080x1920 gallery 1.0 1080x1920
 shot gallery-tablet gallery 1.0 1024x768
-for scene in "1. Splash" "2. Login" "3. Start" "4. Game" "5. Loading"; do
+for scene in "2. Login" "3. Start" "4. Game"; do
   name=$(echo "$scene" | tr 'A-Z' 'a-z' | tr -cd 'a-z0-9')
   shot "scene-$name" "$scene" 2.5
 done
-# Loading moves on to its target after 2 s: take it mid-transition. The shared widgets' tab.
+# Splash and Loading move on after 2 s: take them before. The shared widgets' tab.
+shot scene-1splash "1. Splash" 1.0
 shot scene-5loading "5. Loading" 1.0
 shot gallery-widgets gallery-widgets 1.0
+# Pictures that need taps or a fixed date are drawn by their tests: the toolkit gallery, the
+# Loading scene, the widgets tab and offline overlay, the start menu's set-up popup.
+cmake --build "$build" --target engine_tests game_tests >/dev/null
+KESTRUNE_SOURCE_DIR="$PWD" KESTRUNE_SCREENSHOT_DIR="$out" \
+  "$build/tests/engine_tests" --gtest_filter='OffscreenRender.GalleryPictureIsWrittenAndIsNotBlank' >/dev/null
+KESTRUNE_SOURCE_DIR="$PWD" KESTRUNE_SCREENSHOT_DIR="$out" \
+  "$build/tests/game_tests" --gtest_filter='LoadingScreenshot.*:GalleryScreenshot.*:PlaceholderFlow.SetupPictureIsDrawnAndSaved' >/dev/null
+ls "$out"/gallery-toolkit.png "$out"/loading.png "$out"/network-overlay.png "$out"/scene-3start-setup.png
 # The designs: each board with each piece design in the yards, and both dice designs.
-cmake --build "$build" --target game_tests >/dev/null
 KESTRUNE_SOURCE_DIR="$PWD" KESTRUNE_SCREENSHOT_DIR="$out/designs" \
   "$build/tests/game_tests" --gtest_filter='DesignShowcaseTest.*' >/dev/null
 ls "$out"/designs/*.png

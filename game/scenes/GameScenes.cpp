@@ -6,7 +6,9 @@
 #include "game/scenes/DemoScene.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingSceneBuilder.h"
+#include "game/scenes/PlaceholderMenu.h"
 #include "game/scenes/PlaceholderScene.h"
+#include "game/scenes/PlaceholderSplash.h"
 
 namespace Kestrune {
 
@@ -15,6 +17,9 @@ void RegisterGameScenes(Engine::Engine& engine) {
     UI::WidgetGalleryPage::Register(engine);  // the toolkit gallery with a tab of the game's widgets
     GameScene::Register(engine);
     LoadingSceneBuilder::Register(engine);
+    // Until the splash, login and start screens are built: a logo that moves on to a small menu.
+    PlaceholderSplash::Register(engine);
+    PlaceholderMenu::Register(engine);
     DemoScene::Register(engine);  // development: kestrune --scene demo
     for (const char* name : {"1. Splash", "2. Login", "3. Start", "4. Game", "5. Loading"})
         if (!engine.HasScene(name)) PlaceholderScene::Register(engine, name);
