@@ -8,8 +8,11 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <sstream>
+#include <variant>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/GameStateJson.h"
 #include "game/persistence/SaveData.h"
@@ -37,15 +40,36 @@ struct Record {
     std::string Error;
 };
 
-Record ReadRecord(const std::filesystem::path& dataDir) {
-    if (!std::filesystem::exists(DataFolder::PreferenceFile(dataDir)))
-        return {{}, "no preference file in " + dataDir.string()};
-    auto stores = DataFolder::OpenStores(dataDir);
-    if (const auto& error = stores.Preferences->LastOpenError()) return {{}, *error};
-    const std::string stored = stores.Preferences->GetString(SaveData::Key());
-    if (stored.empty()) return {{}, "no save record in " + dataDir.string()};
+// The entries of the data folder's preference file, read without opening a store: a store
+// would move an unreadable file aside, and this tool only looks unless told to import.
+struct Entries {
+    std::map<std::string, Engine::PreferenceStore::Value> Values;
+    std::string Error;
+};
+
+Entries ReadEntries(const std::filesystem::path& dataDir) {
+    const auto file = DataFolder::PreferenceFile(dataDir);
+    if (!std::filesystem::exists(file)) return {{}, "no preference file in " + dataDir.string()};
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof()) return {{}, "cannot read " + file.string()};
     try {
-        return {TextEncryptor::Decrypt(stored), {}};
+        return {Engine::PreferenceStore::Parse(text.str()), {}};
+    } catch (const std::exception& e) {
+        return {{}, "the preference file " + file.string() + " is unreadable (" + e.what() +
+                        "); it was left as it is"};
+    }
+}
+
+Record ReadRecord(const std::filesystem::path& dataDir) {
+    const Entries entries = ReadEntries(dataDir);
+    if (!entries.Error.empty()) return {{}, entries.Error};
+    const auto entry = entries.Values.find(SaveData::Key());
+    const std::string* stored = entry == entries.Values.end() ? nullptr : std::get_if<std::string>(&entry->second);
+    if (!stored || stored->empty()) return {{}, "no save record in " + dataDir.string()};
+    try {
+        return {TextEncryptor::Decrypt(*stored), {}};
     } catch (const std::exception& e) {
         return {{}, std::string("the save record does not decrypt (") + e.what() +
                         "); was it written with another SecretKey?"};
@@ -82,6 +106,10 @@ int Import(const std::filesystem::path& dataDir, const std::filesystem::path& fi
     } catch (const std::exception& e) {
         return Fail(file.string() + " is not a save record the game can read: " + e.what() + "\nNothing was changed.");
     }
+    // Opening a store on an unreadable file would move it aside: refuse before that.
+    if (std::filesystem::exists(DataFolder::PreferenceFile(dataDir)))
+        if (const Entries entries = ReadEntries(dataDir); !entries.Error.empty())
+            return Fail(entries.Error + "\nNothing was imported.");
     auto stores = DataFolder::OpenStores(dataDir);
     if (const auto& error = stores.Preferences->LastOpenError())
         return Fail(*error + "\nNothing was imported.");

@@ -1,6 +1,8 @@
 // kestrune-save, run as a separate process on a data folder of the test's own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ChildProcess.h"
 #include "SaveStoreFixture.h"
 #include "game/persistence/GameStateJson.h"
@@ -110,6 +112,31 @@ TEST_F(SaveToolTest, ShowExplainsWhatIsMissingOrUnreadable) {
     EXPECT_NE(unreadable.ExitCode, 0);
     EXPECT_NE(unreadable.Err.find("does not decrypt"), std::string::npos) << unreadable.Err;
     EXPECT_TRUE(unreadable.Out.empty());
+}
+
+// A support tool must not change the folder it only looks at, nor the one it refuses to change.
+TEST_F(SaveToolTest, AnUnreadablePreferenceFileIsLeftExactlyAsItIs) {
+    m_Stores = {};
+    const std::string garbage = "{\"format\": \"kestrune-prefs\", \"entries\": [cut off";
+    std::ofstream(PrefsFile(), std::ios::binary | std::ios::trunc) << garbage;
+    const auto files = [&] {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(m_Dir)) names.push_back(entry.path().filename());
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto before = files();
+    const auto record = Write("record.json", GameStateJson::Write(GameState()));
+    const std::vector<std::string> commands[] = {
+        {"show"}, {"export", (m_Scratch / "out.json").string()}, {"import", record.string()}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command[0]);
+        ChildResult r = Tool(command);
+        EXPECT_NE(r.ExitCode, 0);
+        EXPECT_NE(r.Err.find("unreadable"), std::string::npos) << r.Err;
+        EXPECT_EQ(Kestrune::Test::ReadWholeFile(PrefsFile()), garbage);
+        EXPECT_EQ(files(), before);
+    }
 }
 
 }  // namespace
