@@ -78,7 +78,7 @@ void BackendServer::Start() {
     size_t threads = m_Options.WorkerThreads;
     m_Http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
     m_Http->set_payload_max_length(m_Options.MaxBodyBytes);
-    m_Http->set_keep_alive_max_count(1000);
+    m_Http->set_keep_alive_max_count(m_Options.KeepAliveMaxRequests);
     m_Http->set_keep_alive_timeout(m_Options.KeepAliveSeconds);
     m_Http->set_read_timeout(10);
     m_Http->set_write_timeout(10);

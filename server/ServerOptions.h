@@ -19,9 +19,11 @@ struct ServerOptions {
     // killed but not the machine losing power; writes then no longer wait for the disk.
     bool SyncEveryCommit = true;
     size_t WorkerThreads = 64;  // one per open keep-alive connection
-    // How long an idle keep-alive connection is held; Stop waits for the idle ones to time out.
-    // 0 closes a connection about 10 ms after its last reply.
+    // How long a connection may wait for its next request (its first one too); Stop waits for
+    // idle connections to time out.
     int KeepAliveSeconds = 5;
+    // Requests per connection; 1 closes each connection after its reply, so none is ever idle.
+    size_t KeepAliveMaxRequests = 1000;
     // The sign-in provider simulator signs anyone in as any test identity they name, so by
     // default it is served only when the server listens on a loopback address. Off: provider
     // logins are refused (no credential is valid).

@@ -17,9 +17,9 @@ LocalBackend::LocalBackend(const std::filesystem::path& dataDir) {
     // One player on this machine: the game's own connections and the sign-in adapters.
     options.WorkerThreads = 16;
     // The game's HTTP client keeps its connections open to the end, and stopping waits for idle
-    // ones to time out: with 0 an idle connection is closed within ~10 ms, so the game exits at
-    // once. A few requests a minute lose nothing by reconnecting on loopback.
-    options.KeepAliveSeconds = 0;
+    // ones to time out (a second or more at exit). One request per connection leaves none idle;
+    // a few requests a minute lose nothing by reconnecting on loopback.
+    options.KeepAliveMaxRequests = 1;
     m_Server = std::make_unique<Server::BackendServer>(std::move(options));
     m_Server->Start();
 }

@@ -130,7 +130,7 @@ TEST_F(BackendConfigTest, AnAddressPointsTheClientAtThatBackend) {
     Server::ServerOptions options;
     options.DatabasePath = (m_Dir / "elsewhere.sqlite").string();
     std::filesystem::create_directories(m_Dir);
-    options.KeepAliveSeconds = 0;
+    options.KeepAliveMaxRequests = 1;
     Server::BackendServer elsewhere(options);
     elsewhere.Start();
 
