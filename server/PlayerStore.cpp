@@ -292,11 +292,9 @@ int64_t PlayerStore::Consume(SqliteConnection& db, const std::string& playerId, 
                                                           std::to_string(count));
     }
     int64_t left = *remaining - count;
-    if (left == 0) {
-        db.Prepare("DELETE FROM items WHERE instance_id = ?1").Bind(instanceId).Run();
-    } else {
-        db.Prepare("UPDATE items SET remaining_uses = ?2 WHERE instance_id = ?1").Bind(instanceId, left).Run();
-    }
+    // An instance used up stays, at 0 uses: the bomb stock is that one instance, and the game
+    // keeps consuming it by the id it loaded, also after buying more.
+    db.Prepare("UPDATE items SET remaining_uses = ?2 WHERE instance_id = ?1").Bind(instanceId, left).Run();
     return left;
 }
 

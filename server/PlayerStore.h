@@ -45,7 +45,7 @@ public:
     // Sells one catalogue item at the catalogue price; returns the granted (or topped-up) instance.
     nlohmann::json Purchase(SqliteConnection& db, const std::string& playerId, const std::string& itemId,
                             const std::string& currency, int64_t price, int64_t nowMs) const;
-    // Uses up `count` uses of an owned instance; an instance with no uses left is removed.
+    // Uses up `count` uses of an owned instance; one with no uses left stays, at 0.
     int64_t Consume(SqliteConnection& db, const std::string& playerId, const std::string& instanceId,
                     int64_t count) const;
 

@@ -50,7 +50,9 @@ TEST_F(ClientApiEconomy, BuyingBombsAddsUsesToTheOneOwnedInstance) {
     EXPECT_EQ(ItemsOfClass(player.Ticket, "Bomb").size(), 1u);
 }
 
-TEST_F(ClientApiEconomy, ConsumingTheLastUseRemovesTheInstanceAndABuyStartsANewOne) {
+// The stock stays one instance: used up it is still listed at 0, and a later buy tops it up, so
+// the id the game loaded keeps naming the stock.
+TEST_F(ClientApiEconomy, ConsumingTheLastUseKeepsTheInstanceForTheNextBuy) {
     Session player = NewGuest();
     std::string instance = ItemsOfClass(player.Ticket, "Bomb").at(0)["ItemInstanceId"];
     ApiReply first = Call("ConsumeItem", {{"ItemInstanceId", instance}, {"ConsumeCount", 3}}, player.Ticket);
@@ -59,13 +61,18 @@ TEST_F(ClientApiEconomy, ConsumingTheLastUseRemovesTheInstanceAndABuyStartsANewO
     ApiReply last = Call("ConsumeItem", {{"ItemInstanceId", instance}, {"ConsumeCount", 1}}, player.Ticket);
     ASSERT_TRUE(last.Ok());
     EXPECT_EQ(last.Data()["RemainingUses"], 0);
-    EXPECT_TRUE(ItemsOfClass(player.Ticket, "Bomb").empty());
-    EXPECT_EQ(Call("ConsumeItem", {{"ItemInstanceId", instance}, {"ConsumeCount", 1}}, player.Ticket).Error(), "ItemNotFound");
+    auto bombs = ItemsOfClass(player.Ticket, "Bomb");
+    ASSERT_EQ(bombs.size(), 1u);
+    EXPECT_EQ(bombs[0]["ItemInstanceId"], instance);
+    EXPECT_EQ(bombs[0]["RemainingUses"], 0);
+    EXPECT_EQ(Call("ConsumeItem", {{"ItemInstanceId", instance}, {"ConsumeCount", 1}}, player.Ticket).Error(),
+              "NoRemainingUses");
 
     ApiReply bought = Call("PurchaseItem", {{"ItemId", "bomb_0"}, {"VirtualCurrency", "CN"}, {"Price", 50}}, player.Ticket);
     ASSERT_TRUE(bought.Ok());
-    EXPECT_NE(bought.Data()["Items"][0]["ItemInstanceId"], instance);
+    EXPECT_EQ(bought.Data()["Items"][0]["ItemInstanceId"], instance);
     EXPECT_EQ(bought.Data()["Items"][0]["RemainingUses"], 1);
+    EXPECT_TRUE(Call("ConsumeItem", {{"ItemInstanceId", instance}, {"ConsumeCount", 1}}, player.Ticket).Ok());
 }
 
 TEST_F(ClientApiEconomy, DesignsAreBoughtOnceAtTheirGemPrice) {

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "game/common/Constants.h"
+#include "server/TitleData.h"
 
 namespace Kestrune::PlayFab::Testing {
 namespace {
@@ -104,11 +105,20 @@ TEST_F(PlayFabManagerTest, LoadWithItemsInTheAnswerAppliesItAndAsksNothingMore) 
     EXPECT_EQ(stored.Player.WinStreak, 3);
 }
 
+// A title that gives a new account nothing: the cloud answer's item list is empty.
+class NoStartingItemsTest : public PlayFabManagerTest {
+public:
+    std::optional<json> TitleJson() const override {
+        json title = json::parse(std::ifstream(Server::TitleData::DefaultFile()));
+        title.erase("StartingInventory");
+        return title;
+    }
+};
+
 // An account that owns nothing yet: exactly one inventory request follows, and its balances
 // (not the cloud answer's) are used. No bomb item anywhere gives 0 bombs at 50.
-TEST_F(PlayFabManagerTest, EmptyItemListAsksTheInventoryOnce) {
+TEST_F(NoStartingItemsTest, EmptyItemListAsksTheInventoryOnce) {
     SignInAs("empty");
-    Backend("ConsumeItem", {{"ItemInstanceId", BombInstanceId()}, {"ConsumeCount", 4}});  // no uses left: gone
     ASSERT_TRUE(BombInstanceId().empty());
     ScribbleLocalState();
     // The inventory request answers with balances the cloud answer does not have.
@@ -130,9 +140,9 @@ TEST_F(PlayFabManagerTest, EmptyItemListAsksTheInventoryOnce) {
 
 // The same, but the inventory request fails: the load ends with none after the reports, and
 // nothing is announced.
-TEST_F(PlayFabManagerTest, EmptyItemListAndAFailedInventoryRequestEndTheLoad) {
+TEST_F(NoStartingItemsTest, EmptyItemListAndAFailedInventoryRequestEndTheLoad) {
     SignInAs("empty-failing");
-    Backend("ConsumeItem", {{"ItemInstanceId", BombInstanceId()}, {"ConsumeCount", 4}});
+    ASSERT_TRUE(BombInstanceId().empty());
     ScribbleLocalState();
     m_Proxy->Inject("GetUserInventory", {503, R"({"code":503,"status":"ServiceUnavailable","error":"ServiceUnavailable",
         "errorCode":1123,"errorMessage":"Try later"})"});

@@ -4,6 +4,7 @@
 #include "game/backend/BackendClientFixture.h"
 #include "game/battle/BombsInventory.h"
 #include "game/battle/TempBombsInventory.h"
+#include "server/TitleData.h"
 
 namespace Kestrune {
 namespace {
@@ -190,20 +191,29 @@ TEST_F(StockBackendTest, EachPressAgainstBotsSpendsOneStoredBombAndOneBackendUse
     EXPECT_EQ(StoredCount(), 2);
 }
 
+// A title that starts accounts without a bomb (a used-up stock stays listed at 0 uses).
+class NoBombTitleStockTest : public StockBackendTest {
+public:
+    std::optional<nlohmann::json> TitleJson() const override {
+        auto title = nlohmann::json::parse(std::ifstream(Server::TitleData::DefaultFile()));
+        title.erase("StartingInventory");
+        return title;
+    }
+};
+
 // Signed out, a spend stays local; with no bomb on the backend nothing is asked either.
-TEST_F(StockBackendTest, NoConsumeWithoutASignInOrABackendBomb) {
+TEST_F(NoBombTitleStockTest, NoConsumeWithoutASignInOrABackendBomb) {
     struct Case {
         const char* name;
         bool signIn;
-        bool emptyBackend;
     };
-    const Case cases[] = {{"signed out", false, false}, {"no bomb on the backend", true, true}};
+    const Case cases[] = {{"signed out", false}, {"no bomb on the backend", true}};
     int account = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         if (c.signIn) {
             SignInAs("spender-" + std::to_string(++account));
-            if (c.emptyBackend) Backend("ConsumeItem", {{"ItemInstanceId", BombInstanceId()}, {"ConsumeCount", 4}});
+            ASSERT_TRUE(BombInstanceId().empty());
             ASSERT_TRUE(Run(PlayFab::PlayFabManager::LoadData()));
         }
         SetStored(4);
