@@ -1,6 +1,7 @@
 #include "game/scenes/DemoScene.h"
 
 #include "engine/async/Delay.h"
+#include "engine/async/Routine.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/UiBuilder.h"

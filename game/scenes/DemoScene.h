@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/async/Routine.h"
+#include "engine/async/Task.h"
 #include "engine/core/Component.h"
 
 namespace Kestrune::Engine {
