@@ -33,46 +33,68 @@ struct Quiet {
     ~Quiet() { Engine::PreferenceStore::SetCurrent(nullptr); }
 };
 
-std::unique_ptr<Engine::HeadlessRunner> MatchInProgress(uint64_t seed, double seconds) {
+// Seat One's person, who taps at once: the die when it waits, else the first movable piece.
+void TapForSeatOne(GamePlay& gp) {
+    if (gp.GetPlayers().empty()) return;
+    Player* one = gp.GetPlayers().front();
+    Dice* d = one->PlayerDice.Get();
+    if (d && d->IsDiceEnabled() && !d->IsRolling()) d->GetComponent<Engine::Button>()->Press();
+    for (Piece* p : one->GetPieces())
+        if (p->IsEnabled()) {
+            p->GetComponent<Engine::Button>()->Press();
+            break;
+        }
+}
+
+int PiecesOnTheBoard(GamePlay& gp) {
+    int n = 0;
+    for (Player* seat : gp.GetPlayers())
+        for (Piece* p : seat->GetPieces()) n += !p->IsAtBase();
+    return n;
+}
+
+// A four-seat bot match played until at least `piecesOut` pieces stand on the board; seat One
+// taps at once. Null if that match ended first.
+struct Match {
+    std::unique_ptr<Engine::HeadlessRunner> runner;
+    GamePlay* gp = nullptr;
+};
+Match MatchInProgress(uint64_t seed, int piecesOut) {
     GameManager::SetPlayerCount(Enums::PlayersCount::Four);
     GameManager::SetGameType(Enums::GameType::WithBot);
-    auto runner = std::make_unique<Engine::HeadlessRunner>(seed);
-    GameScene::Register(runner->GetEngine());
-    runner->LoadScene(GameScene::Name);
-    runner->RunFor(seconds);
-    return runner;
+    GameManager::SetGameMode(Enums::GameMode::Classic);
+    Match m;
+    m.runner = std::make_unique<Engine::HeadlessRunner>(seed);
+    GameScene::Register(m.runner->GetEngine());
+    m.runner->LoadScene(GameScene::Name);
+    m.runner->Step();  // set-up runs in the first frame
+    m.gp = m.runner->GetEngine().FindObjectOfType<GamePlay>();
+    for (int frame = 0; frame < 60 * 3600 && PiecesOnTheBoard(*m.gp) < piecesOut; ++frame) {
+        if (m.gp->IsGameOver()) break;
+        TapForSeatOne(*m.gp);
+        m.runner->Step();
+    }
+    return m;
 }
 
 void BM_MatchFrame(benchmark::State& state) {
     Quiet quiet;
-    auto runner = MatchInProgress(5, 0);
-    auto* gp = runner->GetEngine().FindObjectOfType<GamePlay>();
-    Player* one = gp->GetPlayers().front();
-    // Seat One's person taps at once, between frames.
-    auto play = [&] {
-        Dice* d = one->PlayerDice.Get();
-        if (d->IsDiceEnabled() && !d->IsRolling()) d->GetComponent<Engine::Button>()->Press();
-        for (Piece* p : one->GetPieces())
-            if (p->IsEnabled()) {
-                p->GetComponent<Engine::Button>()->Press();
-                break;
-            }
-    };
-    for (int i = 0; i < 60 * 120; ++i) {
-        play();
-        runner->Step();
-    }
+    uint64_t seed = 5;
+    Match m = MatchInProgress(seed, 8);
+    int64_t matches = 1;
     for (auto _ : state) {
-        if (gp->IsGameOver()) {
+        if (m.gp->IsGameOver()) {
             state.PauseTiming();
-            runner = MatchInProgress(state.iterations() + 6, 0);
-            gp = runner->GetEngine().FindObjectOfType<GamePlay>();
-            one = gp->GetPlayers().front();
+            m.runner.reset();  // one engine at a time
+            m = MatchInProgress(++seed, 8);
+            ++matches;
             state.ResumeTiming();
         }
-        play();
-        runner->Step();
+        TapForSeatOne(*m.gp);
+        m.runner->Step();
     }
+    state.counters["pieces out"] = PiecesOnTheBoard(*m.gp);
+    state.counters["matches"] = static_cast<double>(matches);
 }
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
 
@@ -96,12 +118,13 @@ BENCHMARK(BM_WholeBotMatch)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 void BM_RenderMatchFrame(benchmark::State& state) {
     Quiet quiet;
-    auto runner = MatchInProgress(9, 90);
+    Match m = MatchInProgress(9, 10);
     auto& render = Engine::RenderService::Get();
     render.SetRenderer(std::make_unique<Engine::OffscreenRenderer>(540, 960));
-    runner->Step();
+    m.runner->Step();
     auto* r = render.As<Engine::OffscreenRenderer>();
-    for (auto _ : state) r->RenderFrame(runner->GetEngine());
+    for (auto _ : state) r->RenderFrame(m.runner->GetEngine());
+    state.counters["pieces out"] = PiecesOnTheBoard(*m.gp);
 }
 BENCHMARK(BM_RenderMatchFrame)->Unit(benchmark::kMillisecond);
 

@@ -1,16 +1,13 @@
 #include "game/match/GameController.h"
 
 #include "game/services/LudoAnalytics.h"
+#include "game/services/ads/AdsManager.h"
 
 namespace Kestrune {
 
-void GameController::Start() {
-    // The banner advertisement shows here once the ad layer is in (AdsManager::ShowBanner).
-}
+void GameController::Start() { Ads::AdsManager::ShowBanner(); }
 
-void GameController::OnDisable() {
-    // ... and hides here (AdsManager::HideBanner).
-}
+void GameController::OnDisable() { Ads::AdsManager::HideBanner(); }
 
 void GameController::LogSettingsClick() {
     LudoAnalytics::LogEvent(LudoAnalytics::EventClickSettings, {{"location", "game_menu"}});

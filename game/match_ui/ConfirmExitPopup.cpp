@@ -1,19 +1,34 @@
 #include "game/match_ui/ConfirmExitPopup.h"
 
 #include "engine/core/Engine.h"
+#include "game/auth/SceneLoader.h"
+#include "game/menus/widgets/Popup.h"
 #include "game/services/LudoAnalytics.h"
+#include "game/services/ads/AdsManager.h"
 
 namespace Kestrune {
 
-void ConfirmExitPopup::Open() { GetGameObject().SetActive(true); }
+void ConfirmExitPopup::Awake() { m_Popup = GetComponent<Popup>(); }
 
-void ConfirmExitPopup::Close() { GetGameObject().SetActive(false); }
+void ConfirmExitPopup::Open() {
+    if (Popup* p = m_Popup.Get()) p->Open();
+}
+
+void ConfirmExitPopup::Close() {
+    if (Popup* p = m_Popup.Get()) p->Close();
+}
+
+bool ConfirmExitPopup::IsOpen() const {
+    Popup* p = m_Popup.Get();
+    return p && (p->IsOpen() || p->IsOpening());
+}
 
 void ConfirmExitPopup::OnClickYes() {
     LudoAnalytics::LogEvent(LudoAnalytics::EventClickLeaveGameConfirm);
-    // An interstitial advertisement is asked for here once the ad layer is in.
-    auto& engine = Engine::Engine::Current();
-    if (engine.HasScene(StartSceneName)) engine.LoadScene(StartSceneName);
+    Ads::AdsManager::ShowInterstitial();
+    // Straight to the menu, without the Loading scene.
+    const char* start = SceneLoader::NameOf(SceneLoader::Scene::Start);
+    if (Engine::Engine::Current().HasScene(start)) SceneLoader::Load(SceneLoader::Scene::Start);
 }
 
 void ConfirmExitPopup::OnClickNo() {

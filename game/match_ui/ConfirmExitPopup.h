@@ -1,20 +1,26 @@
 #pragma once
-#include <string>
-
 #include "engine/core/Component.h"
+#include "engine/core/Ref.h"
 
 namespace Kestrune {
 
-// "Leave the match?": yes goes back to the start screen (no fee back, no statistics), no closes.
+class Popup;
+
+// "Leave the match?": yes goes back to the start screen (no fee back, no statistics) after
+// asking for an interstitial, no closes. Sits on the object of its Popup.
 class ConfirmExitPopup : public Engine::Component {
 public:
-    static constexpr const char* StartSceneName = "3. Start";
-
     void Open();
     void Close();
-    bool IsOpen() const { return GetGameObject().ActiveSelf(); }
+    bool IsOpen() const;
     void OnClickYes();
     void OnClickNo();
+
+protected:
+    void Awake() override;
+
+private:
+    Engine::Ref<Popup> m_Popup;
 };
 
 }  // namespace Kestrune

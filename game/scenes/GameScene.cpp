@@ -31,8 +31,11 @@
 #include "game/match_ui/PieceParticleController.h"
 #include "game/match_ui/PlayerNameTag.h"
 #include "game/match_ui/TimerUI.h"
+#include "game/menus/widgets/Popup.h"
+#include "game/menus/widgets/WidgetBuilder.h"
 #include "game/scenes/MatchArt.h"
 #include "game/scenes/MatchDesigns.h"
+#include "game/services/ads/AdsManager.h"
 #include "game/wallet/TimeSpentDisplay.h"
 
 namespace Kestrune {
@@ -190,33 +193,24 @@ void BuildTopBar(GameObject* canvas, GameController* controller) {
     clock->AddComponent<TimeSpentDisplay>();
 
     // The leave dialog, above everything.
-    GameObject* dim = UiObject("Confirm Exit", canvas, {0, 0}, {1080, 1920});
-    auto* dimCanvas = dim->AddComponent<Canvas>();
-    dimCanvas->overrideSorting = true;
-    dimCanvas->sortingOrder = 20;
-    AddImage(dim, nullptr, Color(0, 0, 0, 0.55f), true);
-    auto* exitPopup = dim->AddComponent<ConfirmExitPopup>();
-    GameObject* dialog = UiObject("Dialog", dim, {0, 0}, {760, 440});
-    AddImage(dialog, MatchArt::Panel(Color::Rgb(0xffffff), Color::Rgb(0xe6ebf5), 40));
-    AddText(UiObject("Title", dialog, {0, 110}, {680, 80}), "Leave the match?", 56, TextAnchor::MiddleCenter,
-            Color::Rgb(0x1b2a55))
-        ->fontStyle = FontStyle::Bold;
-    AddText(UiObject("Body", dialog, {0, 30}, {680, 60}), "Your entry fee will not be returned.", 34,
+    Popup* exit = UI::WidgetBuilder::MakePopup("Confirm Exit", "Leave the match?", {760, 480}, 20);
+    auto* exitPopup = exit->GetGameObject().AddComponent<ConfirmExitPopup>();
+    GameObject* dialog = exit->Content.Get();
+    AddText(UiObject("Message", dialog, {0, 40}, {680, 60}), "Your entry fee will not be returned.", 34,
             TextAnchor::MiddleCenter, Color::Rgb(0x4a5674));
     Ref<ConfirmExitPopup> popupRef(exitPopup);
-    GameObject* yes = UiObject("Yes", dialog, {-170, -110}, {280, 110});
+    GameObject* yes = UiObject("Yes", dialog, {-170, -130}, {280, 110});
     AddButton(yes, MatchArt::Panel(Color::Rgb(0xff6b5b), Color::Rgb(0xd83a2c), 30))->onClick.AddListener([popupRef] {
         if (auto* p = popupRef.Get()) p->OnClickYes();
     });
     AddText(UiObject("Label", yes, {0, 0}, {260, 90}), "Leave", 44, TextAnchor::MiddleCenter)->fontStyle =
         FontStyle::Bold;
-    GameObject* no = UiObject("No", dialog, {170, -110}, {280, 110});
+    GameObject* no = UiObject("No", dialog, {170, -130}, {280, 110});
     AddButton(no, MatchArt::Panel(Color::Rgb(0x5fd37a), Color::Rgb(0x2ea24e), 30))->onClick.AddListener([popupRef] {
         if (auto* p = popupRef.Get()) p->OnClickNo();
     });
     AddText(UiObject("Label", no, {0, 0}, {260, 90}), "Stay", 44, TextAnchor::MiddleCenter)->fontStyle =
         FontStyle::Bold;
-    dim->SetActive(false);
 
     // The in-match menu: settings and leave.
     GameObject* menu = UiObject("Menu", canvas, {-330, 690}, {320, 230});
@@ -365,6 +359,8 @@ void GameScene::Build() {
     auto* paths = managers->AddComponent<PlayerPaths>();
     paths->PathData = std::make_shared<Scriptables::PlayerPathsScriptable>();
     auto* controller = managers->AddComponent<GameController>();
+    // The banner of the match and the interstitial on leaving go through it.
+    GameObject::Create("Ads Manager")->AddComponent<Ads::AdsManager>();
     auto* avatarController = managers->AddComponent<AvatarController>();
     for (int i = 0; i < 7; ++i) avatarController->AvatarSprites.push_back(MatchArt::AvatarFace(i));
     avatarController->PlayerAvatar = avatarController->AvatarSprites.front();

@@ -1,5 +1,8 @@
 #include "game/wallet/ProfileManager.h"
 
+#include "engine/async/Routine.h"
+#include "engine/core/Engine.h"
+#include "game/backend/PlayFabManager.h"
 #include "game/persistence/SaveData.h"
 
 namespace Kestrune {
@@ -19,7 +22,9 @@ void ProfileManager::Apply(Change change) {
 
 void ProfileManager::SetName(const std::string& name) {
     Apply([&](PlayerData& d) { d.Name = name; });
-    // The backend display name follows with the backend data manager (PlayFabManager::UpdateName).
+    // Sent in the background; a name the backend never hears of stays changed here. Without a
+    // frame loop (headless tools) no reply could ever arrive, so nothing is sent.
+    if (Engine::Engine::HasCurrent()) Engine::Spawn(PlayFab::PlayFabManager::UpdateName());
 }
 
 void ProfileManager::IncreaseTotalGames() {

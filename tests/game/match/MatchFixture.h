@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,6 +19,8 @@
 #include "game/match/Player.h"
 #include "game/persistence/SaveData.h"
 #include "game/scenes/GameScene.h"
+#include "game/services/ads/AdsManager.h"
+#include "platform/AdNetwork.h"
 #include "platform/DeviceInfo.h"
 
 namespace Kestrune::TestSupport {
@@ -41,6 +45,9 @@ protected:
         std::error_code ec;
         std::filesystem::remove_all(m_DataDir, ec);
         GameManager::Reset();
+        // The scene's ads manager started the ad network stand-in: the next test starts afresh.
+        Ads::AdsManager::ResetForTesting();
+        Platform::AdNetwork::Reset();
     }
 
     void Start(Enums::GameType type, Enums::PlayersCount count, Enums::PlayerColor color = Enums::PlayerColor::Blue,
@@ -100,6 +107,22 @@ protected:
         std::vector<Piece*> out;
         for (Piece* p : Seat(id)->GetPieces())
             if (p->IsEnabled()) out.push_back(p);
+        return out;
+    }
+
+    // The analytics events logged so far, as "name" or "name location=value".
+    std::vector<std::string> Events() const {
+        std::vector<std::string> out;
+        std::ifstream in(m_DataDir / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            const auto e = nlohmann::json::parse(line, nullptr, false);
+            if (e.is_discarded()) continue;
+            std::string text = e.value("name", "");
+            for (const auto& p : e.value("parameters", nlohmann::json::array()))
+                if (p.value("type", "") == "string")
+                    text += " " + p.value("name", "") + "=" + p.value("value", "");
+            out.push_back(text);
+        }
         return out;
     }
 

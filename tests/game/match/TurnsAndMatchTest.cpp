@@ -177,6 +177,8 @@ TEST(SimulatedMatches, EveryMatchEndsWithAllFourHomeAndTheTraceKeepsTheRules) {
         EXPECT_EQ(trace.str().substr(0, again.str().size()), again.str());
     }
     Engine::PreferenceStore::SetCurrent(nullptr);
+    Ads::AdsManager::ResetForTesting();
+    Platform::AdNetwork::Reset();
 }
 
 }  // namespace
