@@ -40,3 +40,7 @@ ls "$out"/gallery-toolkit.png "$out"/loading.png "$out"/network-overlay.png "$ou
 KESTRUNE_SOURCE_DIR="$PWD" KESTRUNE_SCREENSHOT_DIR="$out/designs" \
   "$build/tests/game_tests" --gtest_filter='DesignShowcaseTest.*' >/dev/null
 ls "$out"/designs/*.png
+# Matches in progress: two and four seats, both boards, every board turn, shared cells.
+KESTRUNE_AUDIO=silent KESTRUNE_SCREENSHOT_DIR="$out/match" \
+  "$build/tests/game_tests" --gtest_filter='MatchShotTest.*' >/dev/null
+ls "$out"/match/*.png

@@ -1,3 +1,6 @@
+// Matches in progress rendered offscreen to PNG for review: two and four seats, both board
+// designs, several local colours (so every board turn), pieces sharing cells and one walking.
+// Written to $KESTRUNE_SCREENSHOT_DIR, else <build>/screenshots/match.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -10,45 +13,66 @@
 namespace Kestrune {
 namespace {
 
+using Enums::PlayerColor;
 using Enums::PlayerId;
-using ShotTest = TestSupport::MatchFixture;
+using MatchShotTest = TestSupport::MatchFixture;
 
-// Matches in progress rendered to PNG (regenerate: run this test; the files go to
-// $KESTRUNE_TEST_BIN_DIR/screenshots, or the temp folder).
-TEST_F(ShotTest, MatchesInProgressRenderToPng) {
+std::filesystem::path ShotDir() {
+    std::filesystem::path dir;
+    if (const char* env = std::getenv("KESTRUNE_SCREENSHOT_DIR"); env && *env)
+        dir = env;
+    else if (const char* bin = std::getenv("KESTRUNE_TEST_BIN_DIR"); bin && *bin)
+        dir = std::filesystem::path(bin) / "screenshots" / "match";
+    else
+        dir = std::filesystem::temp_directory_path() / "kestrune-screenshots" / "match";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+TEST_F(MatchShotTest, MatchesInProgressRenderToPng) {
     struct Case {
         const char* file;
         const char* board;
         const char* piece;
         Enums::PlayersCount count;
-        Enums::PlayerColor color;
+        PlayerColor color;
+        Enums::GameType type;
     };
-    const Case cases[] = {{"match_two_seats_board0.png", "board_design_0", "piece_design_0", Enums::PlayersCount::Two,
-                           Enums::PlayerColor::Blue},
-                          {"match_four_seats_board1.png", "board_design_1", "piece_design_1",
-                           Enums::PlayersCount::Four, Enums::PlayerColor::Green}};
-    const char* bin = std::getenv("KESTRUNE_TEST_BIN_DIR");
-    const auto dir = (bin ? std::filesystem::path(bin) : std::filesystem::temp_directory_path()) / "screenshots";
-    std::filesystem::create_directories(dir);
+    const Case cases[] = {
+        {"two_seats_board0_blue.png", "board_design_0", "piece_design_0", Enums::PlayersCount::Two, PlayerColor::Blue,
+         Enums::GameType::Local},
+        {"two_seats_board1_red.png", "board_design_1", "piece_design_0", Enums::PlayersCount::Two, PlayerColor::Red,
+         Enums::GameType::WithBot},
+        {"four_seats_board0_yellow.png", "board_design_0", "piece_design_1", Enums::PlayersCount::Four,
+         PlayerColor::Yellow, Enums::GameType::WithBot},
+        {"four_seats_board1_green.png", "board_design_1", "piece_design_1", Enums::PlayersCount::Four,
+         PlayerColor::Green, Enums::GameType::Local},
+    };
+    const auto dir = ShotDir();
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
         DataPersistence::SaveData::State().ActiveBoardId = c.board;
         DataPersistence::SaveData::State().ActivePieceId = c.piece;
-        Start(Enums::GameType::Local, c.count, c.color);
-        // Pieces out, two sharing a cell, one about to move.
+        Start(c.type, c.count, c.color);
+        // Seat One: a pair on one cell (Blue's path position 11 for a Blue player), one further on,
+        // one about to walk; seat Three: one piece joins the pair's cell, one far round.
         Place(PlayerId::One, 0, 12);
         Place(PlayerId::One, 1, 12);
         Place(PlayerId::One, 2, 20);
-        Place(PlayerId::Three, 0, 9);
+        Place(PlayerId::Three, 0, 38);  // the same cell as seat One's pair: three pieces share it
         Place(PlayerId::Three, 1, 30);
+        Place(PlayerId::Three, 2, 53);  // in its home column
         if (c.count == Enums::PlayersCount::Four) {
             Place(PlayerId::Two, 0, 25);
             Place(PlayerId::Four, 0, 40);
             Place(PlayerId::Four, 1, 40);
             Place(PlayerId::Four, 2, 40);
+            Place(PlayerId::Four, 3, 40);  // a full cell: all four corners
         }
         m_Runner->RunFor(0.6);
         Roll(PlayerId::One, 4);
-        m_Runner->RunFor(0.7);
+        Tap(PieceOf(PlayerId::One, 2));
+        m_Runner->RunFor(0.55);  // mid-walk
         auto& render = Engine::RenderService::Get();
         render.SetRenderer(std::make_unique<Engine::OffscreenRenderer>(540, 960));
         m_Runner->Step();
@@ -58,7 +82,7 @@ TEST_F(ShotTest, MatchesInProgressRenderToPng) {
         std::set<uint32_t> colors;
         for (int y = 0; y < 960; y += 16)
             for (int x = 0; x < 540; x += 16) colors.insert(r->PixelAt(x, y));
-        EXPECT_GT(colors.size(), 40u) << c.file;
+        EXPECT_GT(colors.size(), 40u);
     }
 }
 
