@@ -77,6 +77,28 @@ TEST_F(SceneServicesTest, TheLeaveDialogStaysOrLeavesAfterAnInterstitial) {
     EXPECT_TRUE(Has(events, "click_leave_game_confirm"));
 }
 
+// A match left while a captured piece flies home leaves no flag behind: the next match rolls.
+TEST_F(SceneServicesTest, LeavingWhileAPieceFliesHomeDoesNotHoldUpTheNextMatch) {
+    Start(Enums::GameType::Local, Enums::PlayersCount::Two);
+    Eng().RegisterScene("3. Start", [] { Engine::GameObject::Create("Start Screen"); });
+    Place(PlayerId::One, 0, 4);
+    Place(PlayerId::Three, 0, 36);  // cell 122, Blue's path position 9
+    Roll(PlayerId::One, 6);
+    Tap(PieceOf(PlayerId::One, 0));
+    ASSERT_TRUE(m_Runner->RunUntil([] { return GamePlay::WaitForBackOff(); }, 5));
+    ASSERT_NE(GamePlay::CurrentPiece(), nullptr);
+    Eng().LoadScene("3. Start");  // the leave dialog's way out
+    m_Runner->Step();
+    EXPECT_FALSE(GamePlay::WaitForBackOff());
+    EXPECT_EQ(GamePlay::CurrentPiece(), nullptr);
+
+    GameManager::SetGameType(Enums::GameType::Local);
+    Eng().LoadScene(GameScene::Name);
+    m_Runner->Step();
+    Roll(PlayerId::One, 3);
+    EXPECT_EQ(Seat(PlayerId::One)->GetCurrentToken(), 3);
+}
+
 // The match clock counts game time in minutes and seconds and stops when the match ends.
 TEST_F(SceneServicesTest, TheMatchClockCountsUntilTheMatchEnds) {
     Start(Enums::GameType::Local, Enums::PlayersCount::Two);
