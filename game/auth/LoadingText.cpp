@@ -14,7 +14,7 @@ void LoadingText::OnEnable() {
 
 void LoadingText::Start() {
     UpdateText();
-    m_Repeat = Engine::Engine::Current().GetScheduler().InvokeRepeating(StepInterval, StepInterval,
+    m_Repeat = Kestrune::Engine::Engine::Current().GetScheduler().InvokeRepeating(StepInterval, StepInterval,
                                                                          [this] { UpdateText(); }, InstanceId());
 }
 

@@ -134,7 +134,7 @@ GameObject* BattleTemplates::BuildExplosion(GameObject* parent) {
 
 void BattleTemplates::AddToGameScene() {
     Popup* shop = BuildShopPopup();
-    for (Player* player : Engine::Engine::Current().FindObjectsOfType<Player>(true))
+    for (Player* player : Kestrune::Engine::Engine::Current().FindObjectsOfType<Player>(true))
         if (GameObject* place = player->BombsButton.Get(); place && !place->GetComponent<Kestrune::BombsButton>())
             FillBombsButton(*place, shop);
 }

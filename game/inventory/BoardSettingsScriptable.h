@@ -1,8 +1,10 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "game/inventory/InventoryItemScriptableBase.h"
+#include "game/inventory/art/BoardArt.h"
 
 namespace Kestrune::Scriptables {
 
@@ -21,6 +23,10 @@ struct BoardSettingsScriptable : InventoryItemScriptableBase {
     // origin. ImageSprite is the grid plus FrameWidth on every side.
     float CellSize = 68;
     float FrameWidth = 30;
+
+    // The look the picture was drawn with, when it came from design data (the match redraws the
+    // board without stars and keeps its stars upright).
+    std::optional<Inventory::BoardLook> Look;
 
     // Centre of cell n (1-225) in the board's local space.
     Engine::Vec3 CellPosition(int n) const {

@@ -209,6 +209,7 @@ std::shared_ptr<BoardSettingsScriptable> DesignReader::ReadBoard(const json& j) 
     g.safeCells = b->SafeCells;
     b->ImageSprite = BoardArt::Image(look, g);
     b->ThumbnailSprite = BoardArt::Thumbnail(look, g);
+    b->Look = look;
     return b;
 }
 

@@ -61,7 +61,7 @@ void SquarePieceArranger::Arrange(const std::vector<Ref<GameObject>>& colliders,
     Ref<SquarePieceArranger> self(this);
     Ref<Piece> moved(&piece);
     auto handle = std::make_shared<CallHandle>();
-    *handle = Engine::Engine::Current().GetScheduler().InvokeRepeating(
+    *handle = Kestrune::Engine::Engine::Current().GetScheduler().InvokeRepeating(
         0, 0,
         [self, moved, colliders, handle] {
             SquarePieceArranger* a = self.Get();

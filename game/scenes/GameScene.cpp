@@ -1,5 +1,6 @@
 #include "game/scenes/GameScene.h"
 
+#include <map>
 #include <string>
 
 #include "engine/render/Sprite.h"
@@ -13,11 +14,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/battle/BattleTemplates.h"
+#include "game/inventory/art/BoardArt.h"
 #include "game/match/Board.h"
 #include "game/match/BoardSetup.h"
 #include "game/match/Dice.h"
 #include "game/match/DiceRollController.h"
 #include "game/match/GameController.h"
+#include "game/match/GameManager.h"
 #include "game/match/GamePlay.h"
 #include "game/match/MatchPhysics.h"
 #include "game/match/Piece.h"
@@ -74,6 +77,20 @@ Text* AddText(GameObject* g, const std::string& content, float size, TextAnchor 
 Button* AddButton(GameObject* g, SpritePtr sprite, Color color = Color::White()) {
     AddImage(g, std::move(sprite), color, true);
     return g->AddComponent<Button>();
+}
+
+// The design's board picture drawn again without its stars, once per design.
+SpritePtr StarlessPicture(const Scriptables::BoardSettingsScriptable& settings) {
+    static std::map<const Scriptables::BoardSettingsScriptable*, SpritePtr> cache;
+    SpritePtr& picture = cache[&settings];
+    if (!picture) {
+        Inventory::BoardGeometry g;
+        g.cellSize = settings.CellSize;
+        g.frameWidth = settings.FrameWidth;
+        g.yards = {settings.BluePositions, settings.RedPositions, settings.GreenPositions, settings.YellowPositions};
+        picture = Inventory::BoardArt::Image(*settings.Look, g);
+    }
+    return picture;
 }
 
 SpritePtr MenuIcon() {
@@ -273,8 +290,12 @@ GameObject* GameScene::BuildBoard(std::shared_ptr<const Scriptables::BoardSettin
     board->Settings = settings;
     const float art = settings && settings->ImageSprite ? settings->ImageSprite->Size().x : MatchDesigns::CellSize * 15.6f;
     GameObject* frame = UiObject("Frame", root, {0, 0}, {art, art});
-    AddImage(frame, settings ? settings->ImageSprite : nullptr);
+    // A design drawn from its data is shown without stars; each safe cell carries its own star,
+    // turned against the board so that it points up for every local colour.
+    const bool uprightStars = settings && settings->Look && settings->ImageSprite;
+    AddImage(frame, uprightStars ? StarlessPicture(*settings) : settings ? settings->ImageSprite : nullptr);
     board->FrameImage = frame;
+    const float upright = -BoardSetup::GetBoardRotation(GameManager::GetPlayerColor());
     GameObject* grid = UiObject("Grid", root, {0, 0}, {BoardSize, BoardSize});
     board->GridParent = grid;
     auto contains = [](const std::vector<int>& list, int n) {
@@ -285,7 +306,14 @@ GameObject* GameScene::BuildBoard(std::shared_ptr<const Scriptables::BoardSettin
     const float cell = MatchDesigns::CellSize;
     for (int n = 1; n <= 225; ++n) {
         GameObject* c = UiObject(std::to_string(n), grid, MatchDesigns::CellPosition(n).xy(), {cell, cell});
-        if (settings && contains(settings->SafeCells, n)) c->SetTag("Safe");
+        if (settings && contains(settings->SafeCells, n)) {
+            c->SetTag("Safe");
+            if (uprightStars) {
+                GameObject* star = UiObject("Star", c, {0, 0}, {cell, cell});
+                AddImage(star, Inventory::BoardArt::SafeStar(*settings->Look, n, settings->CellSize));
+                star->GetTransform().SetLocalEulerAngles({0, 0, upright});
+            }
+        }
         auto* square = c->AddComponent<Square>();
         square->CanPlaceABomb = settings && contains(settings->BombCells, n);
         square->CountRadius = CollisionRadius;
@@ -327,7 +355,7 @@ GameObject* GameScene::BuildPiece(GameObject* parent) {
     return g;
 }
 
-void GameScene::Register(Engine::Engine& engine) {
+void GameScene::Register(Kestrune::Engine::Engine& engine) {
     engine.RegisterScene(Name, [] { Build(); });
 }
 

@@ -32,14 +32,14 @@ std::shared_ptr<const Scriptables::TextArrayScriptable> Hints() {
     static std::shared_ptr<const Scriptables::TextArrayScriptable> hints = [] {
         std::string error;
         auto loaded = Scriptables::TextArrayScriptable::Load(Inventory::AssetFolder::Root() / "data" / "loading_texts.json", &error);
-        if (!loaded) Engine::Engine::Current().ReportError("loading hints: " + error);
+        if (!loaded) Kestrune::Engine::Engine::Current().ReportError("loading hints: " + error);
         return loaded;
     }();
     return hints;
 }
 }  // namespace
 
-void LoadingSceneBuilder::Register(Engine::Engine& engine) {
+void LoadingSceneBuilder::Register(Kestrune::Engine::Engine& engine) {
     engine.RegisterScene(SceneLoader::NameOf(SceneLoader::Scene::Loading), [] { Build(); });
 }
 

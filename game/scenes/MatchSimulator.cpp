@@ -115,7 +115,7 @@ MatchSimulator::MatchResult MatchSimulator::RunMatch(int index, std::ostream* tr
     GameManager::SetPlayerColor(m_Options.Color);
 
     HeadlessRunner runner(result.Seed, {}, m_Options.Step);
-    Engine::Engine& engine = runner.GetEngine();
+    Kestrune::Engine::Engine& engine = runner.GetEngine();
     GameScene::Register(engine);
 
     bool ended = false;
@@ -181,7 +181,7 @@ MatchSimulator::MatchResult MatchSimulator::RunMatch(int index, std::ostream* tr
         result.Winner = winner->Id;
         result.WinnerHasAllHome = winner->IsOutOfPieces();
         std::vector<Player*> seats;
-        if (auto* gp = Engine::Engine::Current().FindObjectOfType<GamePlay>()) seats = gp->GetPlayers();
+        if (auto* gp = Kestrune::Engine::Engine::Current().FindObjectOfType<GamePlay>()) seats = gp->GetPlayers();
         json scores = json::array();
         for (Player* p : seats) {
             scores.push_back({Name(p->Id), p->GetScore()});

@@ -129,7 +129,7 @@ PlaceholderMenu::Choice PlaceholderMenu::s_Choice;
 
 void PlaceholderMenu::ResetChoice() { s_Choice = Choice{}; }
 
-void PlaceholderMenu::Register(Engine::Engine& engine) {
+void PlaceholderMenu::Register(Kestrune::Engine::Engine& engine) {
     engine.RegisterScene(SceneLoader::NameOf(SceneLoader::Scene::Start), [] { Build(); });
 }
 

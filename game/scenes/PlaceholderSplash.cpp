@@ -14,7 +14,7 @@ namespace Kestrune {
 using namespace Engine;
 using B = UiBuilder;
 
-void PlaceholderSplash::Register(Engine::Engine& engine) {
+void PlaceholderSplash::Register(Kestrune::Engine::Engine& engine) {
     engine.RegisterScene(SceneLoader::NameOf(SceneLoader::Scene::Splash), [] { Build(); });
 }
 
@@ -54,7 +54,7 @@ void PlaceholderSplash::Build() {
 
 void PlaceholderSplash::Start() {
     // Straight to the menu, as the real splash goes after a silent sign-in.
-    Engine::Engine::Current().GetScheduler().Invoke(
+    Kestrune::Engine::Engine::Current().GetScheduler().Invoke(
         ShowSeconds, [] { SceneLoader::Load(SceneLoader::Scene::Start); }, InstanceId());
 }
 

@@ -53,6 +53,9 @@ public:
         Rim();
     }
 
+    // Only the star of a safe cell, where Paint would put it.
+    void StarOnly(int n) { SafeStar(n); }
+
 private:
     bool Neon() const { return L.style == BoardLook::Style::Neon; }
     double X(int c) const { return fw + c * cs; }
@@ -350,6 +353,18 @@ void BoardArt::Paint(cairo_t* cr, double size, const BoardLook& look, const Boar
 Engine::SpritePtr BoardArt::Image(const BoardLook& look, const BoardGeometry& geometry) {
     const float T = 15 * geometry.cellSize + 2 * geometry.frameWidth;
     return Engine::Sprite::FromCairo(T, T, [look, geometry](cairo_t* cr, double w, double) { Paint(cr, w, look, geometry); });
+}
+
+Engine::SpritePtr BoardArt::SafeStar(const BoardLook& look, int cell, float cellSize) {
+    return Engine::Sprite::FromCairo(cellSize, cellSize, [look, cell, cellSize](cairo_t* cr, double w, double) {
+        BoardGeometry g;
+        g.cellSize = cellSize;
+        g.frameWidth = 0;
+        const int r = (cell - 1) / 15, c = (cell - 1) % 15;
+        cairo_scale(cr, w / cellSize, w / cellSize);
+        cairo_translate(cr, -c * cellSize, -r * cellSize);
+        Painter(cr, look, g).StarOnly(cell);
+    });
 }
 
 Engine::SpritePtr BoardArt::Thumbnail(const BoardLook& look, const BoardGeometry& geometry) {

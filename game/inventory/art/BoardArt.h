@@ -38,6 +38,9 @@ public:
     static Engine::SpritePtr Image(const BoardLook& look, const BoardGeometry& geometry);
     // A square picture for the inventory list: the board on a soft shadow.
     static Engine::SpritePtr Thumbnail(const BoardLook& look, const BoardGeometry& geometry);
+    // The star of safe cell `cell` alone, on a transparent cell-sized picture: the match puts it
+    // over a board drawn without stars, so that it stays upright when the board turns.
+    static Engine::SpritePtr SafeStar(const BoardLook& look, int cell, float cellSize);
     // The whole board into (0, 0)-(size, size).
     static void Paint(cairo_t* cr, double size, const BoardLook& look, const BoardGeometry& geometry);
 };

@@ -13,7 +13,7 @@ namespace Kestrune::UI {
 using namespace Engine;
 
 void NetworkAlertUI::OnEnable() {
-    ListenWhileEnabled(Engine::Application::OnFocus.Subscribe([this](bool focus) { OnApplicationFocus(focus); }));
+    ListenWhileEnabled(Kestrune::Engine::Application::OnFocus.Subscribe([this](bool focus) { OnApplicationFocus(focus); }));
     Refresh();
 }
 

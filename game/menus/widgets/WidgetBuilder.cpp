@@ -20,8 +20,8 @@ using B = UiBuilder;
 namespace {
 // Components wait for their Awake until the whole widget is wired, as in a scene builder.
 struct Construction {
-    Construction() { Engine::Engine::Current().BeginConstruction(); }
-    ~Construction() { Engine::Engine::Current().EndConstruction(); }
+    Construction() { Kestrune::Engine::Engine::Current().BeginConstruction(); }
+    ~Construction() { Kestrune::Engine::Engine::Current().EndConstruction(); }
     Construction(const Construction&) = delete;
     Construction& operator=(const Construction&) = delete;
 };
