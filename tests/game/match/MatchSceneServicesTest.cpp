@@ -99,6 +99,24 @@ TEST_F(SceneServicesTest, LeavingWhileAPieceFliesHomeDoesNotHoldUpTheNextMatch) 
     EXPECT_EQ(Seat(PlayerId::One)->GetCurrentToken(), 3);
 }
 
+// The stars of the safe cells point up whichever way the board turns for the local colour.
+TEST_F(SceneServicesTest, SafeCellStarsStayUprightForEveryLocalColour) {
+    for (int c = 0; c < 4; ++c) {
+        const auto color = static_cast<Enums::PlayerColor>(c);
+        SCOPED_TRACE(Enums::ToString(color));
+        Start(Enums::GameType::Local, Enums::PlayersCount::Four, color);
+        const auto safe = Engine::GameObject::FindGameObjectsWithTag("Safe");
+        ASSERT_EQ(safe.size(), 8u);
+        for (Engine::GameObject* cell : safe) {
+            Engine::GameObject* star = cell->FindChild("Star");
+            ASSERT_NE(star, nullptr) << cell->Name();
+            const Engine::Vec3 up = star->GetTransform().Rotation().Rotate({0, 1, 0});
+            EXPECT_NEAR(up.x, 0, 1e-4) << cell->Name();
+            EXPECT_NEAR(up.y, 1, 1e-4) << cell->Name();
+        }
+    }
+}
+
 // The match clock counts game time in minutes and seconds and stops when the match ends.
 TEST_F(SceneServicesTest, TheMatchClockCountsUntilTheMatchEnds) {
     Start(Enums::GameType::Local, Enums::PlayersCount::Two);
