@@ -76,6 +76,8 @@ void Piece::Configure(const PieceConfiguration& c) {
     }
     if (RectTransform* rect = GetRectTransform()) rect->SetSize(c.IconSize);
     if (Bomb* bomb = BombRef.Get()) bomb->SetColor(c.Color);
+    // Nothing on a yard place is ever met or counted: the collider joins once the piece is out.
+    SetColliderEnabled(!IsAtBase());
 }
 
 void Piece::ActivateWithToken(int token) {
@@ -132,7 +134,7 @@ void Piece::MoveComplete() {
     m_PieceMoving = false;
     s_CollisionInProgress = false;
     SetSortingOrder(2);
-    SetColliderEnabled(true);
+    SetColliderEnabled(!IsAtBase());
     if (m_Path && GetPathLength() > 0) m_CurrentSquare = (*m_Path)[static_cast<size_t>(GetCurrentIndex())];
     if (RectTransform* rect = GetRectTransform()) m_AnchorPosition = rect->anchoredPosition;
 
@@ -245,7 +247,7 @@ void Piece::PlaceAt(int squaresMoved) {
     GetTransform().SetPosition(m_CurrentSquareIdx == 0 ? m_HolderPosition : CellPosition(m_CurrentSquareIdx - 1));
     if (m_Path && GetPathLength() > 0) m_CurrentSquare = (*m_Path)[static_cast<size_t>(GetCurrentIndex())];
     if (RectTransform* rect = GetRectTransform()) m_AnchorPosition = rect->anchoredPosition;
-    SetColliderEnabled(true);
+    SetColliderEnabled(!IsAtBase());
 }
 
 // ---- movable indication
