@@ -68,6 +68,7 @@ void Player::SetName() {
 void Player::SetColor(Enums::PlayerColor color) {
     m_Color = color;
     if (Avatar* avatar = AvatarRef.Get()) avatar->SetColor(color);
+    if (TimerUI* timer = TimerRef.Get()) timer->SetColor(color);
 }
 
 void Player::AddPiece(Piece* piece) {

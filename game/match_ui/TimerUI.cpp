@@ -11,6 +11,19 @@ void TimerUI::Awake() {
     m_Image = GetComponent<Engine::Image>();
 }
 
+void TimerUI::SetColor(Enums::PlayerColor color) {
+    Engine::SpritePtr ring;
+    switch (color) {
+        case Enums::PlayerColor::Blue: ring = BlueRing; break;
+        case Enums::PlayerColor::Red: ring = RedRing; break;
+        case Enums::PlayerColor::Green: ring = GreenRing; break;
+        case Enums::PlayerColor::Yellow: ring = YellowRing; break;
+    }
+    if (!ring) return;
+    if (!m_Image) m_Image = GetComponent<Engine::Image>();  // may come before Awake
+    if (Engine::Image* image = m_Image.Get()) image->SetSprite(ring);
+}
+
 void TimerUI::SetFill(float fill) {
     m_Fill = fill;
     if (Engine::Image* image = m_Image.Get()) image->SetFillAmount(fill);

@@ -2,8 +2,10 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CallbackList.h"
+#include "game/common/Enums.h"
 
 namespace Kestrune::Engine {
 class CanvasGroup;
@@ -20,7 +22,11 @@ public:
     // Wired in the scene (the seat's automatic move).
     Engine::CallbackList<> OnTimerEnd;
 
+    // The ring drawn in each seat colour (scene values); SetColor shows the seat's one.
+    Engine::SpritePtr BlueRing, RedRing, GreenRing, YellowRing;
+
     float GetDuration() const { return Duration; }
+    void SetColor(Enums::PlayerColor color);
     // Time left as a fraction (1 = full).
     float GetFill() const { return m_Fill; }
     bool IsRunning() const { return m_FillTween.IsActive(); }

@@ -139,6 +139,10 @@ SeatParts BuildSeat(GameObject* canvas, PlayerId id) {
     timerObj->AddComponent<CanvasGroup>();
     auto* timer = timerObj->AddComponent<TimerUI>();
     timer->Duration = GameScene::TimerDuration;
+    timer->BlueRing = MatchArt::TimerRing(PlayerColor::Blue);
+    timer->RedRing = MatchArt::TimerRing(PlayerColor::Red);
+    timer->GreenRing = MatchArt::TimerRing(PlayerColor::Green);
+    timer->YellowRing = MatchArt::TimerRing(PlayerColor::Yellow);
 
     GameObject* avatarObj = UiObject("Avatar", seat, avatarAt, {150, 150});
     auto* avatar = avatarObj->AddComponent<Avatar>();

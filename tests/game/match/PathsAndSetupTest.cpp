@@ -4,10 +4,13 @@
 #include <set>
 
 #include "MatchFixture.h"
+#include "engine/ui/Image.h"
 #include "game/match/Board.h"
 #include "game/match/BoardSetup.h"
 #include "game/match/PlayerPaths.h"
 #include "game/match/PlayerPathsScriptable.h"
+#include "game/match_ui/Avatar.h"
+#include "game/match_ui/TimerUI.h"
 
 namespace Kestrune {
 namespace {
@@ -111,6 +114,15 @@ TEST_F(SetupTest, SeatsColoursPiecesAndBoardTurnFollowTheSettings) {
             EXPECT_EQ(seat->GetPieces().size(), c.hasPieces[s] ? 4u : 0u) << s;
             if (c.hasPieces[s]) {
                 EXPECT_EQ(seat->GetColor(), c.seatColors[s]) << s;
+                // The frame and the turn timer's ring take the seat colour.
+                const Avatar* avatar = seat->GetAvatar();
+                const TimerUI* timer = seat->TimerRef.Get();
+                const Engine::SpritePtr frames[4] = {avatar->BlueFrame, avatar->RedFrame, avatar->GreenFrame,
+                                                     avatar->YellowFrame};
+                const Engine::SpritePtr rings[4] = {timer->BlueRing, timer->RedRing, timer->GreenRing, timer->YellowRing};
+                const auto k = static_cast<size_t>(c.seatColors[s]);
+                EXPECT_EQ(avatar->FrameImage->sprite, frames[k]) << s;
+                EXPECT_EQ(timer->GetComponent<Engine::Image>()->sprite, rings[k]) << s;
             }
         }
         Engine::GameObject* board = Engine::GameObject::Find("Board Transform");
