@@ -16,7 +16,7 @@
 #include "game/match/GamePlay.h"
 #include "game/persistence/SaveData.h"
 #include "game/scenes/GameScene.h"
-#include "game/scenes/MatchSimulator.h"
+#include "game/sim/MatchSimulator.h"
 #include "platform/AnalyticsSink.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "game/common/Enums.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/SaveData.h"
-#include "game/scenes/MatchSimulator.h"
+#include "game/sim/MatchSimulator.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/DeviceInfo.h"
 

@@ -26,6 +26,7 @@
 #include "platform/AdNetwork.h"
 #include "game/match/GameManager.h"
 #include "game/scenes/GameScenes.h"
+#include "game/services/GameTrace.h"
 
 namespace {
 
@@ -130,6 +131,8 @@ int main(int argc, char** argv) {
     app.add_option("--mode", match.mode, "classic | battle")->group("Match (with --scene game)");
     app.add_option("--players", match.players, "Seats: 2 | 3 | 4")->group("Match (with --scene game)");
     app.add_option("--color", match.color, "Your colour: blue | red | green | yellow")->group("Match (with --scene game)");
+    std::string tracePath;
+    app.add_option("--trace", tracePath, "Write what the game shows and does here, one JSON object per line (tools, tests)");
     app.add_option("--close-after", closeAfter, "Close the window after this many seconds, as its close button does")
         ->group("");  // for the window test
     CLI11_PARSE(app, argc, argv);
@@ -177,6 +180,11 @@ int main(int argc, char** argv) {
     Kestrune::StartupOptions so{eo.dataDir, offline, verbose, shot, backendUrl, titleId};
     if (std::string err = Kestrune::GameStartup(engine, so); !err.empty()) {
         std::fprintf(stderr, "kestrune: %s\n", err.c_str());
+        return 1;
+    }
+
+    if (!tracePath.empty() && !Kestrune::GameTrace::Start(tracePath)) {
+        std::fprintf(stderr, "kestrune: cannot write the trace to %s\n", tracePath.c_str());
         return 1;
     }
 

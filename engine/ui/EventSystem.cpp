@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Graphic.h"
@@ -50,6 +52,55 @@ Component* EventSystem::ResolveHandler(Graphic* hit, bool& swallowed) {
 Component* EventSystem::HandlerAt(Vec2 p) {
     bool swallowed = false;
     return ResolveHandler(Raycast(p), swallowed);
+}
+
+std::vector<EventSystem::Tappable> EventSystem::Tappables() {
+    UiScene scene = UiScene::Collect(Engine::Current());
+    struct Candidate {
+        Tappable t;
+        std::vector<Vec2> centres;
+    };
+    std::vector<Candidate> found;
+    auto consider = [&](const UiDrawItem& item, const DrawContext& ctx) {
+        Graphic* g = item.graphic;
+        if (!g->raycastTarget || !item.blocksRaycasts) return;
+        bool swallowed = false;
+        Component* h = ResolveHandler(g, swallowed);
+        if (!h) return;
+        Quad q = g->ToCanvas(g->LocalRect(), ctx);
+        float x0 = std::min({q.bl.x, q.br.x, q.tr.x, q.tl.x}), x1 = std::max({q.bl.x, q.br.x, q.tr.x, q.tl.x});
+        float y0 = std::min({q.bl.y, q.br.y, q.tr.y, q.tl.y}), y1 = std::max({q.bl.y, q.br.y, q.tr.y, q.tl.y});
+        Vec2 centre{(x0 + x1) / 2, (y0 + y1) / 2};
+        for (Candidate& c : found)
+            if (c.t.handler == h) {
+                Rect& b = c.t.bounds;
+                float bx1 = std::max(b.x + b.width, x1), by1 = std::max(b.y + b.height, y1);
+                b.x = std::min(b.x, x0);
+                b.y = std::min(b.y, y0);
+                b.width = bx1 - b.x;
+                b.height = by1 - b.y;
+                c.centres.push_back(centre);
+                return;
+            }
+        found.push_back({{h, Rect{x0, y0, x1 - x0, y1 - y0}, centre}, {centre}});
+    };
+    for (const UiLayer& l : scene.background)
+        for (const UiDrawItem& item : l.items) consider(item, DrawContext{});
+    for (const UiDrawItem& item : scene.world) consider(item, scene.worldContext);
+    for (const UiLayer& l : scene.overlay)
+        for (const UiDrawItem& item : l.items) consider(item, DrawContext{});
+
+    std::vector<Tappable> out;
+    for (Candidate& c : found) {
+        c.centres.push_back(c.t.bounds.Center());
+        for (Vec2 p : c.centres)
+            if (HandlerAt(p) == c.t.handler) {
+                c.t.tapPoint = p;
+                out.push_back(c.t);
+                break;
+            }
+    }
+    return out;
 }
 
 void EventSystem::SetSelected(Component* c) {
@@ -117,8 +168,12 @@ void EventSystem::OnPhase(FramePhase phase) {
                 bool swallowed = false;
                 Graphic* hitNow = Raycast(e.position);
                 data.hit = hitNow;
-                if (ResolveHandler(hitNow, swallowed) == h && h->IsActiveAndEnabled() && AsHandler(h)->AcceptsPointer())
+                if (ResolveHandler(hitNow, swallowed) == h && h->IsActiveAndEnabled() && AsHandler(h)->AcceptsPointer()) {
+                    Ref<Component> clicked(h);
                     AsHandler(h)->OnPointerClick(data);
+                    // The click may have destroyed what it clicked.
+                    if (Component* c = clicked.Get()) OnClicked.Raise(*c);
+                }
                 break;
             }
         }

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Ref.h"
@@ -24,8 +25,19 @@ class Graphic;
 // through to whatever is drawn below. A player who taps a disabled button must not press the
 // board or the screen behind it. To let taps pass, switch the covering image's raycastTarget
 // off, or set blocksRaycasts = false on a canvas group above it.
+//
+// The first canvas or selectable of an engine creates it, so every UI answers taps from its
+// first frame without anyone asking for an event system.
 class EventSystem : public EngineService {
 public:
+    // Something a tap can reach now, and where: the bounds of its hit graphics in canvas units,
+    // and a point inside them where a tap reaches it (nothing covers it there).
+    struct Tappable {
+        Component* handler = nullptr;
+        Rect bounds{};
+        Vec2 tapPoint{};
+    };
+
     EventSystem();
     static EventSystem& Get() { return Engine::Current().Service<EventSystem>(); }
 
@@ -36,6 +48,12 @@ public:
     Graphic* Raycast(Vec2 canvasPoint);
     // The handler component that a tap at this point would reach (null when none or swallowed).
     Component* HandlerAt(Vec2 canvasPoint);
+    // Every handler that a tap could reach now, in drawing order (bottom first). For tools and
+    // scripts that tap by name, and for traces of what the screen offers.
+    std::vector<Tappable> Tappables();
+
+    // A click was delivered to this handler (after its own listeners ran).
+    Event<Component&> OnClicked;
 
     Component* Selected() const { return m_Selected.Get(); }
     void SetSelected(Component* c);

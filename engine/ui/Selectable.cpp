@@ -3,12 +3,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/EventSystem.h"
 
 namespace Kestrune::Engine {
 
 bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(GetGameObject()); }
 
 void Selectable::Awake() {
+    EventSystem::Get();
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
     if (Graphic* g = targetGraphic.Get(); g && transition == Transition::ColorTint) g->transitionTint = TargetTint();
 }

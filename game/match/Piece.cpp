@@ -22,6 +22,7 @@ using namespace Engine;
 
 void Piece::Awake() {
     GetTransform().SetLocalScale(GetOriginalScale());
+    SetTappable(false);
     if (auto* button = GetComponent<Button>()) {
         Ref<Piece> self(this);
         button->onClick.AddListener([self] {
@@ -85,11 +86,22 @@ void Piece::ActivateWithToken(int token) {
     m_CurrentToken = token;
     StartHighlight();
     m_PieceEnabled = true;
+    SetTappable(!m_IsBotPiece);
 }
 
 void Piece::Deactivate() {
     m_PieceEnabled = false;
     StopHighlight();
+    SetTappable(false);
+}
+
+// The whole piece as drawn takes the tap (its base and its picture, head included), and only
+// while the piece may move: a piece that cannot move lets the tap through to one below it, so
+// among pieces sharing a cell the movable one drawn on top gets it.
+void Piece::SetTappable(bool tappable) {
+    for (Graphic* g : GetGameObject().GetComponents<Graphic>()) g->raycastTarget = tappable;
+    if (GameObject* image = PieceImage.Get())
+        for (Graphic* g : image->GetComponents<Graphic>()) g->raycastTarget = tappable;
 }
 
 void Piece::Tap() {

@@ -116,6 +116,7 @@ private:
     void StartHighlight();
     void StopHighlight();
     void SetColliderEnabled(bool enabled);
+    void SetTappable(bool tappable);
     void SetSortingOrder(int order);
     Engine::Vec3 CellPosition(int pathPosition) const;
 

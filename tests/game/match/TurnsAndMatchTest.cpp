@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "MatchFixture.h"
-#include "game/scenes/MatchSimulator.h"
+#include "game/sim/MatchSimulator.h"
 
 namespace Kestrune {
 namespace {

@@ -11,7 +11,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/persistence/SaveData.h"
 #include "game/scenes/MatchDesigns.h"
-#include "game/scenes/MatchSimulator.h"
+#include "game/sim/MatchSimulator.h"
 #include "platform/AnalyticsSink.h"
 
 namespace Kestrune {

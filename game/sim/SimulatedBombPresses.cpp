@@ -1,4 +1,4 @@
-#include "game/battle/SimulatedBombPresses.h"
+#include "game/sim/SimulatedBombPresses.h"
 
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"

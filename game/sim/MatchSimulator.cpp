@@ -1,4 +1,4 @@
-#include "game/scenes/MatchSimulator.h"
+#include "game/sim/MatchSimulator.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -9,11 +9,10 @@
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
-#include "game/battle/BattleSimulation.h"
-#include "game/match/BoardSetup.h"
+#include "game/sim/BattleSimulation.h"
+#include "game/sim/MatchTrace.h"
 #include "game/match/Dice.h"
 #include "game/match/GameManager.h"
-#include "game/match/GamePlay.h"
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
 #include "game/match_ui/TimerUI.h"
@@ -26,8 +25,6 @@ using Enums::PlayerId;
 using json = nlohmann::ordered_json;
 
 namespace {
-
-std::string Name(PlayerId id) { return std::string(Enums::ToString(id)); }
 
 // Plays the seats of persons: taps their die, then one of their movable pieces, through the
 // buttons, after a short human pause. Runs first in each frame's update, like input would.
@@ -118,91 +115,13 @@ MatchSimulator::MatchResult MatchSimulator::RunMatch(int index, std::ostream* tr
     Kestrune::Engine::Engine& engine = runner.GetEngine();
     GameScene::Register(engine);
 
-    bool ended = false;
-    std::vector<Subscription> subs;
-    BattleSimulation battle([trace](const json& line) { WriteLine(trace, line); });
+    BattleSimulation battle;
     BattleSimulation::PrepareMatch(m_Options.Type, m_Options.Mode, m_Options.BombStock);
-    const int count = static_cast<int>(m_Options.Players);
-
-    subs.push_back(BoardSetup::OnBoardSetupComplete.Subscribe([&](const std::vector<Player*>& players) {
-        json seats = json::array();
-        for (int s = 0; s < 4; ++s) {
-            const auto id = static_cast<PlayerId>(s);
-            const bool plays = count == 4 || (count == 3 && id != PlayerId::Four) ||
-                               (count == 2 && (id == PlayerId::One || id == PlayerId::Three));
-            if (!plays) continue;
-            for (Player* p : players)
-                if (p->Id == id) seats.push_back({Name(id), std::string(Enums::ToString(p->GetColor()))});
-        }
-        std::vector<int> safe;
-        for (GameObject* g : GameObject::FindGameObjectsWithTag("Safe")) safe.push_back(std::stoi(g->Name()));
-        std::sort(safe.begin(), safe.end());
-        WriteLine(trace, {{"e", "start"},
-                          {"match", index},
-                          {"seed", result.Seed},
-                          {"type", std::string(Enums::ToString(m_Options.Type))},
-                          {"mode", std::string(Enums::ToString(m_Options.Mode))},
-                          {"count", count},
-                          {"color", std::string(Enums::ToString(m_Options.Color))},
-                          {"seats", seats},
-                          {"safe", safe}});
-        // Moves are heard on the pieces themselves, before their seats hear them.
-        for (Player* p : players)
-            for (Piece* piece : p->GetPieces())
-                subs.push_back(piece->MoveStart.Subscribe([&, trace](Piece* x) {
-                    ++result.Moves;
-                    GameObject* target = x->GetTargetSquare();
-                    WriteLine(trace, {{"e", "move"},
-                                      {"seat", Name(x->GetOwner())},
-                                      {"piece", x->Id()},
-                                      {"from", x->GetSquaresMoved()},
-                                      {"to", x->GetSquaresMoved() + x->GetPendingSteps()},
-                                      {"cell", target ? std::stoi(target->Name()) : 0}});
-                }));
-    }));
-    subs.push_back(GamePlay::OnTurnStart.Subscribe([&](Player* p, bool forced) {
-        WriteLine(trace, {{"e", "turn"}, {"seat", Name(p->Id)}, {"forced_six", forced}});
-    }));
-    subs.push_back(Piece::OnPieceCaptured.Subscribe([&](Piece& by, Piece& victim) {
-        ++result.Captures;
-        GameObject* cell = by.GetCurrentSquare();
-        WriteLine(trace, {{"e", "capture"},
-                          {"seat", Name(by.GetOwner())},
-                          {"piece", by.Id()},
-                          {"victim", Name(victim.GetOwner())},
-                          {"victim_piece", victim.Id()},
-                          {"cell", cell ? std::stoi(cell->Name()) : 0}});
-    }));
-    subs.push_back(Piece::OnPieceFinished.Subscribe([&](Piece& p) {
-        WriteLine(trace, {{"e", "home"}, {"seat", Name(p.GetOwner())}, {"piece", p.Id()}});
-    }));
-    subs.push_back(GamePlay::OnGameEnd.Subscribe([&](Player* winner) {
-        ended = true;
-        result.Winner = winner->Id;
-        result.WinnerHasAllHome = winner->IsOutOfPieces();
-        std::vector<Player*> seats;
-        if (auto* gp = Kestrune::Engine::Engine::Current().FindObjectOfType<GamePlay>()) seats = gp->GetPlayers();
-        json scores = json::array();
-        for (Player* p : seats) {
-            scores.push_back({Name(p->Id), p->GetScore()});
-            result.Scores.emplace_back(p->Id, p->GetScore());
-        }
-        std::stable_sort(seats.begin(), seats.end(), [](Player* a, Player* b) { return a->GetScore() > b->GetScore(); });
-        json ranking = json::array();
-        for (Player* p : seats) ranking.push_back(Name(p->Id));
-        WriteLine(trace, {{"e", "end"}, {"winner", Name(winner->Id)}, {"scores", scores}, {"ranking", ranking}});
-    }));
+    MatchTrace events([trace](const json& line) { WriteLine(trace, line); },
+                      json{{"match", index}, {"seed", result.Seed}});
 
     runner.LoadScene(GameScene::Name);
-    // Rolls and empty rolls are heard on the dice and seats, ahead of the match's own listeners.
-    for (Dice* d : engine.FindObjectsOfType<Dice>(true))
-        subs.push_back(d->OnRoll.Subscribe([&](PlayerId id, int value) {
-            ++result.Rolls;
-            WriteLine(trace, {{"e", "roll"}, {"seat", Name(id)}, {"value", value}});
-        }));
-    for (Player* p : engine.FindObjectsOfType<Player>(true))
-        subs.push_back(p->NothingToMove.Subscribe(
-            [&](PlayerId id) { WriteLine(trace, {{"e", "none"}, {"seat", Name(id)}}); }));
+    events.AttachScene(engine);
 
     GameObject* driverObject = GameObject::Create("Simulated Persons");
     auto* persons = driverObject->AddComponent<SimulatedPersons>();
@@ -218,19 +137,24 @@ MatchSimulator::MatchResult MatchSimulator::RunMatch(int index, std::ostream* tr
     }
 
     const auto maxFrames = static_cast<uint64_t>(m_Options.MaxGameSeconds / m_Options.Step);
-    while (!ended && result.Frames < maxFrames) {
+    while (!events.GetCounts().Ended && result.Frames < maxFrames) {
         runner.Step();
         ++result.Frames;
     }
-    result.Finished = ended;
+    const MatchTrace::Counts& counts = events.GetCounts();
+    result.Finished = counts.Ended;
+    result.Winner = counts.Winner;
+    result.WinnerHasAllHome = counts.WinnerHasAllHome;
+    result.Scores = counts.Scores;
+    result.Moves = counts.Moves;
+    result.Rolls = counts.Rolls;
+    result.Captures = counts.Captures;
+    result.Arms = counts.Arms;
+    result.Lays = counts.Lays;
+    result.Explosions = counts.Explosions;
     result.GameSeconds = static_cast<double>(result.Frames) * m_Options.Step;
     result.Timeouts = persons->Timeouts;
-    const auto bombs = battle.GetCounts();
-    result.Arms = bombs.Arms;
-    result.Lays = bombs.Lays;
-    result.Explosions = bombs.Explosions;
-    result.ShopOpens = bombs.ShopOpens;
-    subs.clear();
+    result.ShopOpens = battle.GetCounts().ShopOpens;
     return result;
 }
 

@@ -1,0 +1,38 @@
+#include "game/sim/BattleSimulation.h"
+
+#include "engine/core/Engine.h"
+#include "game/battle/BombsButton.h"
+#include "game/battle/BombsInventory.h"
+#include "game/sim/SimulatedBombPresses.h"
+#include "game/match/Player.h"
+#include "game/persistence/SaveData.h"
+
+namespace Kestrune {
+
+using namespace Engine;
+
+void BattleSimulation::PrepareMatch(Enums::GameType type, Enums::GameMode mode, int stock) {
+    if (type != Enums::GameType::WithBot || mode != Enums::GameMode::Battle || stock < 0) return;
+    if (!DataPersistence::SaveData::HasState()) return;
+    Inventory::Bombs::BombsInventory stored(Enums::PlayerId::One);
+    stored.Add(stock - stored.Get());
+}
+
+void BattleSimulation::Attach(const std::vector<Player*>& persons, uint64_t seed) {
+    GameObject* g = GameObject::Create("Simulated Bomb Presses");
+    auto* presses = g->AddComponent<SimulatedBombPresses>();
+    presses->Rng.Seed(seed ^ 0xb0b5b0b5ull);
+    for (Player* p : persons) presses->Persons.emplace_back(p);
+    m_Presses = presses;
+}
+
+BattleSimulation::Counts BattleSimulation::GetCounts() const {
+    Counts c;
+    if (SimulatedBombPresses* p = m_Presses.Get()) {
+        c.Presses = p->Presses;
+        c.ShopOpens = p->ShopOpens;
+    }
+    return c;
+}
+
+}  // namespace Kestrune

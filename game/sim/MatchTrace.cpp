@@ -1,0 +1,149 @@
+#include "game/sim/MatchTrace.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "game/battle/Bomb.h"
+#include "game/battle/BombArming.h"
+#include "game/battle/PieceBomb.h"
+#include "game/match/BoardSetup.h"
+#include "game/match/Dice.h"
+#include "game/match/GameManager.h"
+#include "game/match/GamePlay.h"
+#include "game/match/Piece.h"
+#include "game/match/Player.h"
+
+namespace Kestrune {
+
+using namespace Engine;
+using Enums::PlayerId;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+std::string Name(PlayerId id) { return std::string(Enums::ToString(id)); }
+
+int CellNumber(const GameObject* cell) {
+    if (!cell) return 0;
+    try {
+        return std::stoi(cell->Name());
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+bool SeatPlays(PlayerId id, int count) {
+    return count == 4 || (count == 3 && id != PlayerId::Four) ||
+           (count == 2 && (id == PlayerId::One || id == PlayerId::Three));
+}
+
+}  // namespace
+
+void MatchTrace::Write(const json& line) const {
+    if (m_Writer) m_Writer(line);
+}
+
+MatchTrace::MatchTrace(LineWriter writer, json startFields)
+    : m_Writer(std::move(writer)), m_StartFields(std::move(startFields)) {
+    m_Subscriptions.push_back(BoardSetup::OnBoardSetupComplete.Subscribe([this](const std::vector<Player*>& players) {
+        const int count = static_cast<int>(GameManager::GetPlayerCount());
+        json seats = json::array();
+        for (int s = 0; s < 4; ++s) {
+            const auto id = static_cast<PlayerId>(s);
+            if (!SeatPlays(id, count)) continue;
+            for (Player* p : players)
+                if (p->Id == id) seats.push_back({Name(id), std::string(Enums::ToString(p->GetColor()))});
+        }
+        std::vector<int> safe;
+        for (GameObject* g : GameObject::FindGameObjectsWithTag("Safe")) safe.push_back(CellNumber(g));
+        std::sort(safe.begin(), safe.end());
+        json line = {{"e", "start"}};
+        for (const auto& [key, value] : m_StartFields.items()) line[key] = value;
+        line["type"] = std::string(Enums::ToString(GameManager::GetGameType()));
+        line["mode"] = std::string(Enums::ToString(GameManager::GetGameMode()));
+        line["count"] = count;
+        line["color"] = std::string(Enums::ToString(GameManager::GetPlayerColor()));
+        line["seats"] = seats;
+        line["safe"] = safe;
+        Write(line);
+        // Moves are heard on the pieces themselves, before their seats hear them.
+        for (Player* p : players)
+            for (Piece* piece : p->GetPieces())
+                m_Subscriptions.push_back(piece->MoveStart.Subscribe([this](Piece* x) {
+                    ++m_Counts.Moves;
+                    GameObject* target = x->GetTargetSquare();
+                    Write({{"e", "move"},
+                           {"seat", Name(x->GetOwner())},
+                           {"piece", x->Id()},
+                           {"from", x->GetSquaresMoved()},
+                           {"to", x->GetSquaresMoved() + x->GetPendingSteps()},
+                           {"cell", CellNumber(target)}});
+                }));
+    }));
+    m_Subscriptions.push_back(GamePlay::OnTurnStart.Subscribe([this](Player* p, bool forced) {
+        Write({{"e", "turn"}, {"seat", Name(p->Id)}, {"forced_six", forced}});
+    }));
+    m_Subscriptions.push_back(Piece::OnPieceCaptured.Subscribe([this](Piece& by, Piece& victim) {
+        ++m_Counts.Captures;
+        Write({{"e", "capture"},
+               {"seat", Name(by.GetOwner())},
+               {"piece", by.Id()},
+               {"victim", Name(victim.GetOwner())},
+               {"victim_piece", victim.Id()},
+               {"cell", CellNumber(by.GetCurrentSquare())}});
+    }));
+    m_Subscriptions.push_back(Piece::OnPieceFinished.Subscribe([this](Piece& p) {
+        Write({{"e", "home"}, {"seat", Name(p.GetOwner())}, {"piece", p.Id()}});
+    }));
+    m_Subscriptions.push_back(BombArming::OnArmed.Subscribe([this](Player& seat, const std::vector<int>& pieces) {
+        ++m_Counts.Arms;
+        Write({{"e", "arm"}, {"seat", Name(seat.Id)}, {"pieces", pieces}});
+    }));
+    m_Subscriptions.push_back(PieceBomb::OnPlaced.Subscribe([this](Piece& piece, GameObject& square) {
+        ++m_Counts.Lays;
+        Write({{"e", "lay"}, {"seat", Name(piece.GetOwner())}, {"piece", piece.Id()}, {"cell", CellNumber(&square)}});
+    }));
+    m_Subscriptions.push_back(Bomb::OnDetonate.Subscribe([this](Bomb& bomb, Piece& victim) {
+        ++m_Counts.Explosions;
+        const Piece* owner = bomb.BombPiece.Get();
+        Write({{"e", "explode"},
+               {"owner", owner ? Name(owner->GetOwner()) : std::string()},
+               {"owner_piece", owner ? owner->Id() : -1},
+               {"victim", Name(victim.GetOwner())},
+               {"victim_piece", victim.Id()},
+               {"cell", CellNumber(bomb.GetGameObject().Parent())}});
+    }));
+    m_Subscriptions.push_back(GamePlay::OnGameEnd.Subscribe([this](Player* winner) {
+        m_Counts.Ended = true;
+        m_Counts.Winner = winner->Id;
+        m_Counts.WinnerHasAllHome = winner->IsOutOfPieces();
+        std::vector<Player*> seats;
+        if (auto* gp = Engine::Engine::Current().FindObjectOfType<GamePlay>()) seats = gp->GetPlayers();
+        json scores = json::array();
+        m_Counts.Scores.clear();
+        for (Player* p : seats) {
+            scores.push_back({Name(p->Id), p->GetScore()});
+            m_Counts.Scores.emplace_back(p->Id, p->GetScore());
+        }
+        std::stable_sort(seats.begin(), seats.end(), [](Player* a, Player* b) { return a->GetScore() > b->GetScore(); });
+        json ranking = json::array();
+        for (Player* p : seats) ranking.push_back(Name(p->Id));
+        Write({{"e", "end"}, {"winner", Name(winner->Id)}, {"scores", scores}, {"ranking", ranking}});
+    }));
+}
+
+void MatchTrace::AttachScene(Engine::Engine& engine) {
+    // Rolls and empty rolls are heard on the dice and seats, ahead of the match's own listeners.
+    for (Dice* d : engine.FindObjectsOfType<Dice>(true))
+        m_Subscriptions.push_back(d->OnRoll.Subscribe([this](PlayerId id, int value) {
+            ++m_Counts.Rolls;
+            Write({{"e", "roll"}, {"seat", Name(id)}, {"value", value}});
+        }));
+    for (Player* p : engine.FindObjectsOfType<Player>(true))
+        m_Subscriptions.push_back(
+            p->NothingToMove.Subscribe([this](PlayerId id) { Write({{"e", "none"}, {"seat", Name(id)}}); }));
+}
+
+}  // namespace Kestrune

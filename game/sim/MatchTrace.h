@@ -1,0 +1,57 @@
+#pragma once
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Event.h"
+#include "game/common/Enums.h"
+
+namespace Kestrune::Engine {
+class Engine;
+}
+
+namespace Kestrune {
+
+// The events of one match as JSON lines ("start", "turn", "roll", "none", "move", "capture",
+// "home", "arm", "lay", "explode", "end"), with running counts. The simulator writes them to its
+// trace, the game to its --trace file, and tests check the rules against them.
+class MatchTrace {
+public:
+    using LineWriter = std::function<void(const nlohmann::ordered_json&)>;
+
+    struct Counts {
+        int Moves = 0;
+        int Rolls = 0;
+        int Captures = 0;
+        int Arms = 0;
+        int Lays = 0;
+        int Explosions = 0;
+        bool Ended = false;
+        Enums::PlayerId Winner = Enums::PlayerId::One;
+        bool WinnerHasAllHome = false;
+        std::vector<std::pair<Enums::PlayerId, int>> Scores;
+    };
+
+    // Listens to the match events from now until destroyed. `startFields` go into the start
+    // line after its "e" (the simulator's match index and seed, say).
+    MatchTrace(LineWriter writer, nlohmann::ordered_json startFields = nlohmann::ordered_json::object());
+    MatchTrace(const MatchTrace&) = delete;
+    MatchTrace& operator=(const MatchTrace&) = delete;
+
+    // Once the Game scene is built: the dice and seats, whose events are their own.
+    void AttachScene(Engine::Engine& engine);
+
+    const Counts& GetCounts() const { return m_Counts; }
+
+private:
+    void Write(const nlohmann::ordered_json& line) const;
+
+    LineWriter m_Writer;
+    nlohmann::ordered_json m_StartFields;
+    Counts m_Counts;
+    std::vector<Engine::Subscription> m_Subscriptions;
+};
+
+}  // namespace Kestrune
