@@ -9,6 +9,7 @@ set(KESTRUNE_PRIVACY_POLICY_URL "https://kestrune.example/privacy" CACHE STRING 
 set(KESTRUNE_FACEBOOK_URL "https://facebook.com/kestrune" CACHE STRING "")
 set(KESTRUNE_INSTAGRAM_URL "https://instagram.com/kestrune" CACHE STRING "")
 set(KESTRUNE_YOUTUBE_URL "https://youtube.com/@kestrune" CACHE STRING "")
+set(KESTRUNE_AD_SAMPLE_URL "https://kestrune.example/ads/sample" CACHE STRING "Page the simulated banner opens")
 set(KESTRUNE_UPDATE_AVAILABLE OFF CACHE BOOL "Store update check answer of this build")
 
 # Secrets: from the build environment; a development build without one makes its own once.

@@ -60,6 +60,7 @@ public:
     static inline Engine::Event<const std::string&> OnRewardedVideoShowFailed;  // the reason
     static inline Engine::Event<> OnRewardedVideoRewarded;
     static inline Engine::Event<const std::string&> OnBannerLoadFailed;  // the reason
+    static inline Engine::Event<> OnBannerClicked;
     static inline Engine::Event<> OnInterstitialClosed;
 
     // ---- settings

@@ -8,7 +8,9 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
+#include "BuildSettings.h"
 #include "platform/AdNetworkHost.h"
+#include "platform/LinkOpener.h"
 
 namespace Kestrune::Platform {
 namespace {
@@ -149,7 +151,11 @@ AdView AdNetworkOverlay::BuildBanner(GameObject* canvas, BannerPosition position
           TextAnchor::MiddleLeft);
     Label(root, "Subtitle", "Simulated by Kestrune's local ad network", 27 * s, {45, -26 * s}, {640, 42 * s},
           UiTheme::Muted, TextAnchor::MiddleLeft, FontStyle::Regular);
-    B::MakeButton(root, "Open", "OPEN", {445, 0}, {170, 96 * s}, UiTheme::Blue);
+    // Like a real banner: a tap opens the advertiser's page.
+    B::MakeButton(root, "Open", "OPEN", {445, 0}, {170, 96 * s}, UiTheme::Blue)->onClick.AddListener([] {
+        AdNetwork::OnBannerClicked.Raise();
+        LinkOpener::Open(BuildSettings::AdSampleUrl);
+    });
     AdView view;
     view.Root = root;
     return view;

@@ -59,9 +59,12 @@ void Player::SetName() {
         m_Name = base;
         if (PlayerNameTag* tag = NameTag.Get()) tag->SetName(base + " (You)");
     } else {
-        // Pass-and-play seats are named like bots too.
-        m_Name = "Bot " + std::to_string(static_cast<int>(Id) + 1);
-        if (PlayerNameTag* tag = NameTag.Get()) tag->SetName(m_Name);
+        // The seat's name (what analytics hears) is a bot's in pass-and-play too; the tag on
+        // screen tells the people passing the device which seat is theirs.
+        const std::string number = std::to_string(static_cast<int>(Id) + 1);
+        m_Name = "Bot " + number;
+        const bool person = GameManager::GetGameType() == Enums::GameType::Local;
+        if (PlayerNameTag* tag = NameTag.Get()) tag->SetName(person ? "Player " + number : m_Name);
     }
 }
 

@@ -1,7 +1,9 @@
 #include "game/match_ui/ConfirmExitPopup.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
 #include "game/auth/SceneLoader.h"
+#include "game/match/GameManager.h"
 #include "game/menus/widgets/Popup.h"
 #include "game/services/LudoAnalytics.h"
 #include "game/services/ads/AdsManager.h"
@@ -11,6 +13,8 @@ namespace Kestrune {
 void ConfirmExitPopup::Awake() { m_Popup = GetComponent<Popup>(); }
 
 void ConfirmExitPopup::Open() {
+    if (Engine::Text* text = Message.Get())
+        text->text = GameManager::GetGameType() == Enums::GameType::WithBot ? FeeLostText : ProgressLostText;
     if (Popup* p = m_Popup.Get()) p->Open();
 }
 

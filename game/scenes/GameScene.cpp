@@ -118,6 +118,21 @@ Vec2 SeatPosition(PlayerId id) {
     return {};
 }
 
+// Inside a seat's panel, along the axis that points away from the board's middle: the avatar
+// outside, the die next to it, and a column for the bombs and manual-roll buttons nearest the
+// middle. Everything stays inside the panel, so nothing reaches the banner strip below the
+// bottom seats.
+namespace SeatLayout {
+constexpr Vec2 PanelSize{500, 250};
+constexpr float AvatarX = 145;
+constexpr float DiceX = -25;
+constexpr float ColumnX = -170;
+constexpr float BombsY = -60;
+constexpr float ManualRollY = 60;
+constexpr float NameTagY = -100;
+constexpr Vec2 NameTagSize{210, 44};
+}  // namespace SeatLayout
+
 struct SeatParts {
     Player* player = nullptr;
     Avatar* avatar = nullptr;
@@ -127,10 +142,10 @@ SeatParts BuildSeat(GameObject* canvas, PlayerId id) {
     const Vec2 at = SeatPosition(id);
     const bool left = at.x < 0;
     const float outward = left ? -1.0f : 1.0f;
-    GameObject* seat = UiObject("Player " + std::string(Enums::ToString(id)), canvas, at, {480, 250});
+    GameObject* seat = UiObject("Player " + std::string(Enums::ToString(id)), canvas, at, SeatLayout::PanelSize);
     AddImage(seat, MatchArt::Panel(Color::Rgb(0x2b3d73, 0.85f), Color::Rgb(0x17224a, 0.85f), 36));
 
-    const Vec2 avatarAt{outward * 105, 18};
+    const Vec2 avatarAt{outward * SeatLayout::AvatarX, 18};
     GameObject* timerObj = UiObject("Timer", seat, avatarAt, {184, 184});
     Image* ring = AddImage(timerObj, MatchArt::TimerRing(PlayerColor::Blue));
     ring->type = ImageType::Filled;
@@ -162,11 +177,12 @@ SeatParts BuildSeat(GameObject* canvas, PlayerId id) {
     avatar->GreenFrame = MatchArt::AvatarFrame(PlayerColor::Green);
     avatar->YellowFrame = MatchArt::AvatarFrame(PlayerColor::Yellow);
 
-    GameObject* nameObj = UiObject("Name Tag", seat, {outward * 105, -100}, {230, 44});
+    GameObject* nameObj =
+        UiObject("Name Tag", seat, {outward * SeatLayout::AvatarX, SeatLayout::NameTagY}, SeatLayout::NameTagSize);
     AddText(nameObj, "", 32, TextAnchor::MiddleCenter)->fontStyle = FontStyle::Bold;
     auto* tag = nameObj->AddComponent<PlayerNameTag>();
 
-    GameObject* diceObj = UiObject("Dice", seat, {-outward * 95, 0}, {150, 150});
+    GameObject* diceObj = UiObject("Dice", seat, {outward * SeatLayout::DiceX, 0}, {150, 150});
     AddButton(diceObj, MatchArt::Panel(Color::Rgb(0xffffff, 0.18f), Color::Rgb(0xffffff, 0.08f), 30))->transition =
         Selectable::Transition::None;
     GameObject* body = UiObject("Body", diceObj, {0, 0}, {104, 104});
@@ -185,9 +201,11 @@ SeatParts BuildSeat(GameObject* canvas, PlayerId id) {
     dice->ActiveDesignId = MatchDesigns::ActiveDiceId();
 
     // Places that the bombs and manual-roll features fill.
-    GameObject* bombs = UiObject("Bombs Button", seat, {-outward * 95, -150}, {110, 110});
+    GameObject* bombs =
+        UiObject("Bombs Button", seat, {outward * SeatLayout::ColumnX, SeatLayout::BombsY}, {110, 110});
     bombs->SetActive(false);
-    GameObject* manual = UiObject("Manual Roll Button", seat, {-outward * 210, 0}, {90, 90});
+    GameObject* manual =
+        UiObject("Manual Roll Button", seat, {outward * SeatLayout::ColumnX, SeatLayout::ManualRollY}, {90, 90});
     manual->SetActive(false);
 
     auto* player = seat->AddComponent<Player>();
@@ -217,8 +235,8 @@ void BuildTopBar(GameObject* canvas, GameController* controller) {
     Popup* exit = UI::WidgetBuilder::MakePopup("Confirm Exit", "Leave the match?", {760, 480}, 20);
     auto* exitPopup = exit->GetGameObject().AddComponent<ConfirmExitPopup>();
     GameObject* dialog = exit->Content.Get();
-    AddText(UiObject("Message", dialog, {0, 40}, {680, 60}), "Your entry fee will not be returned.", 34,
-            TextAnchor::MiddleCenter, Color::Rgb(0x4a5674));
+    exitPopup->Message = AddText(UiObject("Message", dialog, {0, 40}, {680, 60}), ConfirmExitPopup::FeeLostText, 34,
+                                 TextAnchor::MiddleCenter, Color::Rgb(0x4a5674));
     Ref<ConfirmExitPopup> popupRef(exitPopup);
     GameObject* yes = UiObject("Yes", dialog, {-170, -130}, {280, 110});
     AddButton(yes, MatchArt::Panel(Color::Rgb(0xff6b5b), Color::Rgb(0xd83a2c), 30))->onClick.AddListener([popupRef] {

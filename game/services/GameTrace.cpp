@@ -33,9 +33,6 @@ bool GameTrace::Start(const std::filesystem::path& file) {
     trace.m_SceneSub = engine.OnSceneLoaded.Subscribe([&trace](const std::string& name) { trace.OnScene(name); });
     // The match events are static: listening from now on hears each match from its set-up.
     trace.m_Match = std::make_unique<MatchTrace>([&trace](const json& line) { trace.Write(line); });
-    trace.m_ClickSub = Engine::EventSystem::Get().OnClicked.Subscribe([&trace](Engine::Component& c) {
-        trace.Write({{"e", "click"}, {"name", c.GetGameObject().Name()}, {"path", PathOf(c.GetGameObject())}});
-    });
     return true;
 }
 
@@ -53,17 +50,27 @@ void GameTrace::OnScene(const std::string& name) {
 }
 
 void GameTrace::OnPhase(Engine::FramePhase phase) {
-    if (phase == Engine::FramePhase::EndOfFrame && m_Out) WriteTappablesIfChanged();
+    if (phase != Engine::FramePhase::EndOfFrame || !m_Out) return;
+    // The trace only looks: it never creates the event system itself, so it cannot hide a game
+    // whose screens forgot to bring one.
+    auto* events = Engine::Engine::Current().FindService<Engine::EventSystem>();
+    if (events && !m_ClickSub.Active())
+        m_ClickSub = events->OnClicked.Subscribe([this](Engine::Component& c) {
+            Write({{"e", "click"}, {"name", c.GetGameObject().Name()}, {"path", PathOf(c.GetGameObject())}});
+        });
+    WriteTappablesIfChanged(events);
 }
 
-void GameTrace::WriteTappablesIfChanged() {
+void GameTrace::WriteTappablesIfChanged(Engine::EventSystem* events) {
     const Engine::Viewport& view = Engine::Input::Get().GetViewport();
     const float scale = view.Scale();
     json items = json::array();
     // A line is due once the set of tappables or their places changed and then held still for
     // a few frames: a popup that scales in is reported where it stops, not at every step.
     std::string key;
-    for (const auto& t : Engine::EventSystem::Get().Tappables()) {
+    std::vector<Engine::EventSystem::Tappable> tappables;
+    if (events) tappables = events->Tappables();
+    for (const auto& t : tappables) {
         const Engine::Vec2 at = view.CanvasToScreen(t.tapPoint);
         items.push_back({{"name", t.handler->GetGameObject().Name()},
                          {"path", PathOf(t.handler->GetGameObject())},

@@ -8,6 +8,10 @@
 
 #include "engine/core/Engine.h"
 
+namespace Kestrune::Engine {
+class EventSystem;
+}
+
 namespace Kestrune {
 
 class MatchTrace;
@@ -29,7 +33,7 @@ public:
 private:
     void Write(const nlohmann::ordered_json& line);
     void OnScene(const std::string& name);
-    void WriteTappablesIfChanged();
+    void WriteTappablesIfChanged(Engine::EventSystem* events);
 
     std::ofstream m_Out;
     static constexpr int SettleFrames = 6;

@@ -194,7 +194,16 @@ bool WindowSession::Shot(const fs::path& png) {
     tmp += ".tmp";
     // A window that is being redrawn can refuse a grab now and then: try again shortly after.
     for (int attempt = 0; attempt < 5; ++attempt) {
-        if (Run("xwd -silent -id " + m_Window + " | xwdtopnm | pnmtopng > " + Quote(tmp.string())) &&
+        // The whole screen, cut to the window: a grab of the window alone comes in the window's
+        // own visual, whose colour masks the converter misreads.
+        const std::string geometry = Capture("xdotool getwindowgeometry --shell " + m_Window);
+        auto field = [&](const std::string& key) {
+            auto at = geometry.find(key + "=");
+            return at == std::string::npos ? std::string("0") : geometry.substr(at + key.size() + 1, geometry.find('\n', at) - at - key.size() - 1);
+        };
+        const std::string cut = "pamcut -left " + field("X") + " -top " + field("Y") + " -width " + field("WIDTH") +
+                                " -height " + field("HEIGHT");
+        if (Run("xwd -silent -root | xwdtopnm | " + cut + " | pnmtopng > " + Quote(tmp.string())) &&
             fs::file_size(tmp) > 1000) {
             fs::rename(tmp, png);
             return true;
