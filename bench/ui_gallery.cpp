@@ -14,7 +14,6 @@ struct Gallery {
     Engine engine{EngineOptions{{}, 1, true}};
     OffscreenRenderer* renderer = nullptr;
     Gallery() {
-        AudioService::PreferSilent(true);
         auto r = std::make_unique<OffscreenRenderer>(540, 960);
         renderer = r.get();
         RenderService::Get().SetRenderer(std::move(r));

@@ -11,7 +11,7 @@
 #include <string>
 #include <thread>
 
-#include "GameStartup.h"
+#include "game/flow/GameStartup.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -161,7 +161,8 @@ int main(int argc, char** argv) {
     eo.seed = seed;
     eo.seeded = seedOpt->count() > 0 || shot;  // screenshots are reproducible
     Kestrune::Engine::Engine engine(eo);
-    if (shot) Kestrune::Engine::AudioService::PreferSilent(true);
+    // Only the window plays sound; an offscreen picture stays away from the sound device.
+    Kestrune::Engine::AudioService::UseDevice(!shot);
     Kestrune::RegisterGameScenes(engine);
 
     if (std::string err = ApplyMatchFlags(match); !err.empty()) {

@@ -9,14 +9,14 @@
 
 namespace Kestrune::Engine {
 namespace {
-bool g_PreferSilent = false;
+bool g_UseDevice = false;
 }  // namespace
 
-void AudioService::PreferSilent(bool silent) { g_PreferSilent = silent; }
+void AudioService::UseDevice(bool use) { g_UseDevice = use; }
 
 AudioService::AudioService() {
     const char* mode = std::getenv("KESTRUNE_AUDIO");
-    if (!g_PreferSilent && (!mode || std::strcmp(mode, "silent") != 0)) {
+    if (g_UseDevice && (!mode || std::strcmp(mode, "silent") != 0)) {
         auto mixer = std::make_unique<MixerAudioBackend>();
         if (mixer->Ok()) {
             m_Backend = std::move(mixer);

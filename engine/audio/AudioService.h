@@ -6,15 +6,17 @@
 
 namespace Kestrune::Engine {
 
-// The engine's sound output. On first use it opens SDL_mixer and falls back to the silent
-// back-end when no audio device can be opened (or KESTRUNE_AUDIO=silent is set).
+// The engine's sound output. Silent unless the program asked for the sound device (the game in
+// its window does; tools, tests and offscreen pictures do not, so they never touch it). With the
+// device asked for, it opens SDL_mixer on first use and falls back to silence when no device
+// opens or KESTRUNE_AUDIO=silent is set.
 class AudioService : public EngineService {
 public:
     AudioService();
     static AudioService& Get() { return Engine::Current().Service<AudioService>(); }
 
-    // Makes services created from now on start silent (screenshots, tools) without trying the device.
-    static void PreferSilent(bool silent);
+    // Services created from now on open the sound device.
+    static void UseDevice(bool use);
 
     AudioBackend& Backend() { return *m_Backend; }
     void SetBackend(std::unique_ptr<AudioBackend> backend);

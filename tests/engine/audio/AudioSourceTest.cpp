@@ -15,7 +15,6 @@ namespace {
 class AudioSourceTest : public ::testing::Test {
 protected:
     AudioSourceTest() {
-        AudioService::PreferSilent(true);  // no device probing in tests
         auto b = std::make_unique<SilentAudioBackend>();
         backend = b.get();
         AudioService::Get().SetBackend(std::move(b));

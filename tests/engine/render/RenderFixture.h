@@ -21,7 +21,6 @@ inline Rgb ToRgb(uint32_t argb) { return {int((argb >> 16) & 0xff), int((argb >>
 class RenderFixture : public ::testing::Test {
 protected:
     explicit RenderFixture(int w = 540, int h = 960) {
-        AudioService::PreferSilent(true);
         auto r = std::make_unique<OffscreenRenderer>(w, h);
         renderer = r.get();
         RenderService::Get().SetRenderer(std::move(r));

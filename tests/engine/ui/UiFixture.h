@@ -15,10 +15,6 @@ namespace Kestrune::Engine::Testing {
 // window's events do.
 class UiFixture : public ::testing::Test {
 protected:
-    UiFixture() {
-        AudioService::PreferSilent(true);
-        EventSystem::Get();
-    }
     Engine& E() { return runner.GetEngine(); }
     void Tap(Vec2 p) {
         Input::Get().InjectTap(p);

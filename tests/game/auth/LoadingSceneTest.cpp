@@ -45,7 +45,6 @@ TEST(SceneLoaderTest, EveryScenesEngineName) {
 class LoadingFlow : public ::testing::Test {
 protected:
     LoadingFlow() {
-        Engine::AudioService::PreferSilent(true);
         RegisterGameScenes(E());
         loads = E().OnSceneLoaded.Subscribe([this](const std::string& name) { loaded.push_back({name, Now()}); });
     }
@@ -146,7 +145,6 @@ std::filesystem::path ScreenshotDir() {
 
 TEST(LoadingScreenshot, LoadingSceneIsDrawnAndSaved) {
     using namespace std::chrono;
-    Engine::AudioService::PreferSilent(true);
     UI::ChristmasItem::SetToday(2026y / December / 20);
     Engine::HeadlessRunner runner{3};
     auto r = std::make_unique<Engine::OffscreenRenderer>(540, 960);

@@ -24,6 +24,7 @@
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
 #include "game/match/PlayerPaths.h"
+#include "game/flow/GameStartup.h"
 #include "game/persistence/SaveData.h"
 #include "game/scenes/GameScene.h"
 #include "platform/AnalyticsSink.h"
@@ -98,23 +99,25 @@ public:
     }
 };
 
-// A real Game scene in the headless engine, with the save record in memory and analytics in a
+// A real Game scene in the headless engine, started as the game starts, on a data
 // folder of the test's own.
 class BattleFixture : public ::testing::Test, public BattleBoard {
 protected:
     void SetUp() override {
-        Engine::AudioService::PreferSilent(true);
         m_PreviousDataDir = Platform::DeviceInfo::DataDir();
         std::random_device rd;
         m_DataDir = std::filesystem::temp_directory_path() / ("kestrune-battle-" + std::to_string(rd()));
         std::filesystem::create_directories(m_DataDir);
-        Platform::DeviceInfo::SetDataDir(m_DataDir);
-        Engine::PreferenceStore::SetCurrent(&m_Store);
-        DataPersistence::SaveData::LoadLocal();
+        // The game's own start-up on the test's data folder, offline: the real preference store
+        // and save record in that folder.
+        StartupOptions options;
+        options.dataDir = m_DataDir;
+        options.offline = true;
+        ASSERT_EQ(GameStartup(options), "");
     }
     void TearDown() override {
-        m_Runner.reset();
-        Engine::PreferenceStore::SetCurrent(nullptr);
+        StopGame();
+        GameShutdown();
         Platform::DeviceInfo::SetDataDir(m_PreviousDataDir);
         std::error_code ec;
         std::filesystem::remove_all(m_DataDir, ec);
@@ -123,17 +126,24 @@ protected:
 
     void Start(Enums::GameType type, Enums::PlayersCount count, Enums::GameMode mode = Enums::GameMode::Battle,
                Enums::PlayerColor color = Enums::PlayerColor::Blue, uint64_t seed = 11) {
-        m_Runner.reset();
+        StopGame();
         GameManager::SetGameType(type);
         GameManager::SetPlayerCount(count);
         GameManager::SetPlayerColor(color);
         GameManager::SetGameMode(mode);
-        m_Runner = std::make_unique<Engine::HeadlessRunner>(seed);
+        StartGame(seed);
         Runner = m_Runner.get();
         GameScene::Register(m_Runner->GetEngine());
         m_Runner->LoadScene(GameScene::Name);
         m_Runner->Step();
     }
+
+    // A new engine for the next match, its errors reported as the game reports them.
+    void StartGame(uint64_t seed) {
+        m_Runner = std::make_unique<Engine::HeadlessRunner>(seed);
+        ReportErrorsOf(m_Runner->GetEngine());
+    }
+    void StopGame() { m_Runner.reset(); }
 
     // The analytics events of this name logged so far, oldest first.
     std::vector<nlohmann::json> Events(const std::string& name) const {
@@ -159,7 +169,6 @@ protected:
     std::unique_ptr<Engine::HeadlessRunner> m_Runner;
 
 private:
-    Engine::PreferenceStore m_Store;
     std::filesystem::path m_DataDir, m_PreviousDataDir;
 };
 

@@ -122,7 +122,6 @@ class StockBackendTest : public PlayFab::Testing::BackendClientTest, public Test
 public:
     void SetUp() override {
         BackendClientTest::SetUp();
-        Engine::AudioService::PreferSilent(true);
         Runner = m_Runner.get();
     }
     void TearDown() override {

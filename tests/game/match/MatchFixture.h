@@ -17,6 +17,7 @@
 #include "game/match/GamePlay.h"
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
+#include "game/flow/GameStartup.h"
 #include "game/persistence/SaveData.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/ads/AdsManager.h"
@@ -25,7 +26,7 @@
 
 namespace Kestrune::TestSupport {
 
-// A real Game scene in the headless engine, with the save record in memory and analytics in a
+// A real Game scene in the headless engine, started as the game starts, on a data
 // folder of the test's own. Set-up has run once Start() returns; seat One has its first turn.
 class MatchFixture : public ::testing::Test {
 protected:
@@ -34,13 +35,16 @@ protected:
         std::random_device rd;
         m_DataDir = std::filesystem::temp_directory_path() / ("kestrune-match-" + std::to_string(rd()));
         std::filesystem::create_directories(m_DataDir);
-        Platform::DeviceInfo::SetDataDir(m_DataDir);
-        Engine::PreferenceStore::SetCurrent(&m_Store);
-        DataPersistence::SaveData::LoadLocal();
+        // The game's own start-up on the test's data folder, offline: the real preference store
+        // and save record in that folder.
+        StartupOptions options;
+        options.dataDir = m_DataDir;
+        options.offline = true;
+        ASSERT_EQ(GameStartup(options), "");
     }
     void TearDown() override {
-        m_Runner.reset();
-        Engine::PreferenceStore::SetCurrent(nullptr);
+        StopGame();
+        GameShutdown();
         Platform::DeviceInfo::SetDataDir(m_PreviousDataDir);
         std::error_code ec;
         std::filesystem::remove_all(m_DataDir, ec);
@@ -52,12 +56,12 @@ protected:
 
     void Start(Enums::GameType type, Enums::PlayersCount count, Enums::PlayerColor color = Enums::PlayerColor::Blue,
                uint64_t seed = 11) {
-        m_Runner.reset();  // the previous match's scene resets the settings when it goes
+        StopGame();  // the previous match's scene resets the settings when it goes
         GameManager::SetGameType(type);
         GameManager::SetPlayerCount(count);
         GameManager::SetPlayerColor(color);
         GameManager::SetGameMode(Enums::GameMode::Classic);
-        m_Runner = std::make_unique<Engine::HeadlessRunner>(seed);
+        StartGame(seed);
         GameScene::Register(m_Runner->GetEngine());
         m_Turns.clear();
         m_TurnSub = GamePlay::OnTurnStart.Subscribe(
@@ -126,6 +130,13 @@ protected:
         return out;
     }
 
+    // A new engine for the next match, its errors reported as the game reports them.
+    void StartGame(uint64_t seed) {
+        m_Runner = std::make_unique<Engine::HeadlessRunner>(seed);
+        ReportErrorsOf(m_Runner->GetEngine());
+    }
+    void StopGame() { m_Runner.reset(); }
+
     struct Turn {
         Enums::PlayerId seat;
         bool forced;
@@ -134,7 +145,6 @@ protected:
     std::unique_ptr<Engine::HeadlessRunner> m_Runner;
 
 private:
-    Engine::PreferenceStore m_Store;
     std::filesystem::path m_DataDir, m_PreviousDataDir;
     Engine::Subscription m_TurnSub;
 };

@@ -33,13 +33,11 @@ std::filesystem::path ScreenshotDir() {
 class GalleryScreenshot : public ::testing::Test {
 protected:
     GalleryScreenshot() {
-        Engine::AudioService::PreferSilent(true);
         Utils::ForceOffline(false);
         UI::ChristmasItem::SetToday(2026y / December / 20);
         auto r = std::make_unique<Engine::OffscreenRenderer>(540, 960);
         off = r.get();
         Engine::RenderService::Get().SetRenderer(std::move(r));
-        Engine::EventSystem::Get();
         RegisterGameScenes(runner.GetEngine());
     }
     ~GalleryScreenshot() override {

@@ -21,8 +21,6 @@ namespace Kestrune::Testing {
 class WidgetFixture : public ::testing::Test {
 protected:
     WidgetFixture() {
-        Engine::AudioService::PreferSilent(true);
-        Engine::EventSystem::Get();
         Utils::ForceOffline(false);
     }
     ~WidgetFixture() override {

@@ -86,7 +86,6 @@ struct BombLedger {
 // A small sample of whole Battle matches of the real Game scene, each checked through its
 // trace; Classic matches show no bomb at all. (The large runs are made with kestrune-sim.)
 TEST(BattleSimulationTest, SampleMatchesEndAndTheirBombsAddUp) {
-    Engine::AudioService::PreferSilent(true);
     Platform::AnalyticsSink::SetCollectionEnabled(false);
     Engine::PreferenceStore memory;
     Engine::PreferenceStore::SetCurrent(&memory);

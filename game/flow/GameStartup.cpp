@@ -1,4 +1,4 @@
-#include "GameStartup.h"
+#include "game/flow/GameStartup.h"
 
 #include <memory>
 #include <system_error>
@@ -26,6 +26,16 @@ std::unique_ptr<Running> g_Running;
 }  // namespace
 
 std::string GameStartup(Engine::Engine& engine, const StartupOptions& options) {
+    ReportErrorsOf(engine);
+    return GameStartup(options);
+}
+
+void ReportErrorsOf(Engine::Engine& engine) {
+    // Anything a component lets escape becomes an error report, never a crash.
+    engine.OnUncaughtError = [](const std::string& what) { Logger::LogError(what); };
+}
+
+std::string GameStartup(const StartupOptions& options) {
     std::error_code ec;
     if (!options.dataDir.empty()) {
         std::filesystem::create_directories(options.dataDir, ec);
@@ -34,8 +44,6 @@ std::string GameStartup(Engine::Engine& engine, const StartupOptions& options) {
     }
     Logger::SetVerbose(options.verbose);
     Utils::ForceOffline(options.offline);
-    // Anything a component lets escape becomes an error report, never a crash.
-    engine.OnUncaughtError = [](const std::string& what) { Logger::LogError(what); };
 
     auto running = std::make_unique<Running>();
     const auto& dir = Platform::DeviceInfo::DataDir();
@@ -63,6 +71,11 @@ std::string GameStartup(Engine::Engine& engine, const StartupOptions& options) {
 
 void GameShutdown(Engine::Engine& engine) {
     engine.OnUncaughtError = nullptr;
+    GameShutdown();
+}
+
+void GameShutdown() {
+    Utils::ForceOffline(false);
     if (!g_Running) return;
     Engine::CredentialStore::SetCurrent(nullptr);
     g_Running->backend.reset();  // stops the local backend before the stores close
