@@ -17,17 +17,20 @@ shot() {  # name, scene, seconds, size
     --scene "$2" --size "${4:-540x960}" --screenshot "$out/$1.png" --after "$3"
   echo "$out/$1.png"
 }
-shot gallery gallery 1.0
-shot gallery-1080x1920 gallery 1.0 1080x1920
-shot gallery-tablet gallery 1.0 1024x768
-for scene in "2. Login" "3. Start" "4. Game"; do
-  name=$(echo "$scene" | tr 'A-Z' 'a-z' | tr -cd 'a-z0-9')
-  shot "scene-$name" "$scene" 2.5
+# The scene names come from the game itself (kestrune --list-scenes: short name, engine name).
+scene() { "$build/app/kestrune/kestrune" --list-scenes | awk -F'\t' -v s="$1" '$1 == s { print $2 }'; }
+picture() { echo "scene-$(echo "$1" | tr 'A-Z' 'a-z' | tr -cd 'a-z0-9')"; }
+shot gallery "$(scene gallery)" 1.0
+shot gallery-1080x1920 "$(scene gallery)" 1.0 1080x1920
+shot gallery-tablet "$(scene gallery)" 1.0 1024x768
+for s in login start game; do
+  shot "$(picture "$(scene $s)")" "$(scene $s)" 2.5
 done
 # Splash and Loading move on after 2 s: take them before. The shared widgets' tab.
-shot scene-1splash "1. Splash" 1.0
-shot scene-5loading "5. Loading" 1.0
-shot gallery-widgets gallery-widgets 1.0
+for s in splash loading; do
+  shot "$(picture "$(scene $s)")" "$(scene $s)" 1.0
+done
+shot gallery-widgets "$(scene gallery-widgets)" 1.0
 # Pictures that need taps or a fixed date are drawn by their tests: the toolkit gallery, the
 # Loading scene, the widgets tab and offline overlay, the start menu's set-up popup.
 cmake --build "$build" --target engine_tests game_tests >/dev/null

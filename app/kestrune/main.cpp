@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "game/flow/GameStartup.h"
+#include "server/LocalBackend.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"
@@ -25,7 +26,8 @@
 #include "game/services/ads/AdsManager.h"
 #include "platform/AdNetwork.h"
 #include "game/match/GameManager.h"
-#include "game/scenes/GameScenes.h"
+#include "game/flow/SceneNames.h"
+#include "game/flow/SceneRegistry.h"
 #include "game/services/GameTrace.h"
 
 namespace {
@@ -64,15 +66,6 @@ bool DisplayAvailable() {
 #else
     return true;
 #endif
-}
-
-// Short names for development: "game" for "4. Game" and so on.
-std::string ResolveSceneName(const std::string& name) {
-    static const std::pair<const char*, const char*> kShort[] = {
-        {"splash", "1. Splash"}, {"login", "2. Login"}, {"start", "3. Start"}, {"game", "4. Game"}, {"loading", "5. Loading"}};
-    for (auto [shortName, full] : kShort)
-        if (name == shortName) return full;
-    return name;
 }
 
 // The match a --scene game starts with, until the menus set it up.
@@ -135,7 +128,13 @@ int main(int argc, char** argv) {
     app.add_option("--trace", tracePath, "Write what the game shows and does here, one JSON object per line (tools, tests)");
     app.add_option("--close-after", closeAfter, "Close the window after this many seconds, as its close button does")
         ->group("");  // for the window test
+    bool listScenes = false;
+    app.add_flag("--list-scenes", listScenes, "Print the scenes --scene takes (short name, engine name) and exit");
     CLI11_PARSE(app, argc, argv);
+    if (listScenes) {
+        for (const auto& e : Kestrune::SceneNames::All) std::printf("%s\t%s\n", e.shortName, e.name);
+        return 0;
+    }
 
     int width = 0, height = 0;
     if (!ParseSize(size, width, height)) {
@@ -169,7 +168,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrune: %s\n", err.c_str());
         return 2;
     }
-    std::string start = scene.empty() ? Kestrune::FirstSceneName : ResolveSceneName(scene);
+    std::string start = scene.empty() ? Kestrune::FirstSceneName : Kestrune::SceneNames::Resolve(scene);
     if (!engine.HasScene(start)) {
         std::fprintf(stderr, "kestrune: no scene named \"%s\"\n", start.c_str());
         return 2;
@@ -178,7 +177,9 @@ int main(int argc, char** argv) {
     if (noAds) Kestrune::Platform::AdNetwork::SetAvailable(false);
     auto pauseAds = Kestrune::Engine::Application::OnPause.Subscribe(
         [](bool paused) { Kestrune::Ads::AdsManager::OnApplicationPause(paused); });
-    Kestrune::StartupOptions so{eo.dataDir, offline, verbose, shot, backendUrl, titleId};
+    Kestrune::StartupOptions so{eo.dataDir, offline, verbose, shot, backendUrl, titleId, [](const std::filesystem::path& dir) {
+                                    return std::make_unique<Kestrune::PlayFab::HostedBy<Kestrune::Server::LocalBackend>>(dir);
+                                }};
     if (std::string err = Kestrune::GameStartup(engine, so); !err.empty()) {
         std::fprintf(stderr, "kestrune: %s\n", err.c_str());
         return 1;

@@ -60,8 +60,8 @@ void BackendConfig::Configure(const std::string& url, const std::string& titleId
     Utils::SetBackendIsLoopback(IsLoopbackUrl(url));
 }
 
-std::unique_ptr<LocalBackend> BackendConfig::Connect(const std::filesystem::path& dataDir,
-                                                     const std::string& backendUrl, const std::string& titleId) {
+std::unique_ptr<HostedBackend> BackendConfig::Connect(const std::filesystem::path& dataDir, const std::string& backendUrl,
+                                                      const std::string& titleId, const LocalBackendStarter& startLocal) {
     const std::string title = titleId.empty() ? std::string(BuildSettings::TitleId) : titleId;
     const std::string url = backendUrl.empty() ? std::string(BuildSettings::BackendUrl) : backendUrl;
     if (!url.empty()) {
@@ -71,7 +71,8 @@ std::unique_ptr<LocalBackend> BackendConfig::Connect(const std::filesystem::path
         Configure(url, title);
         return nullptr;
     }
-    auto local = std::make_unique<LocalBackend>(dataDir);
+    if (!startLocal) throw std::runtime_error("no backend address is set and this program has no local backend");
+    auto local = startLocal(dataDir);
     Configure(local->Url(), title);
     return local;
 }

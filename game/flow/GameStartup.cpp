@@ -19,7 +19,7 @@ namespace {
 struct Running {
     DataPersistence::DataFolder::Stores stores;
     std::unique_ptr<Engine::CredentialStore> credentials;
-    std::unique_ptr<PlayFab::LocalBackend> backend;
+    std::unique_ptr<PlayFab::HostedBackend> backend;
 };
 std::unique_ptr<Running> g_Running;
 
@@ -52,7 +52,7 @@ std::string GameStartup(const StartupOptions& options) {
     Engine::CredentialStore::SetCurrent(running->credentials.get());
     if (!options.offline) {
         try {
-            running->backend = PlayFab::BackendConfig::Connect(dir, options.backendUrl, options.titleId);
+            running->backend = PlayFab::BackendConfig::Connect(dir, options.backendUrl, options.titleId, options.startLocalBackend);
         } catch (const std::invalid_argument& e) {
             return std::string("--backend: ") + e.what();
         } catch (const std::exception& e) {

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "game/backend/BackendConfig.h"
+
 namespace Kestrune::Engine {
 class Engine;
 }
@@ -16,6 +18,9 @@ struct StartupOptions {
     bool headlessScreenshot = false;  // rendering one picture offscreen, then leaving
     std::string backendUrl;  // empty: the build's address, else our own local backend
     std::string titleId;     // empty: the build's title id
+    // Starts the game's own backend when no address is given; the game executable brings it,
+    // so the game's library does not hold the server. Without one, such a start plays offline.
+    PlayFab::LocalBackendStarter startLocalBackend;
 };
 
 // The game's own start-up, between creating the engine and loading the first scene: start the

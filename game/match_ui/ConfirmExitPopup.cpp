@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Text.h"
-#include "game/auth/SceneLoader.h"
+#include "game/flow/SceneLoader.h"
 #include "game/match/GameManager.h"
 #include "game/menus/widgets/Popup.h"
 #include "game/services/LudoAnalytics.h"

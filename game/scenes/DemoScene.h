@@ -3,6 +3,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
+#include "game/flow/SceneNames.h"
 
 namespace Kestrune::Engine {
 class Engine;
@@ -16,7 +17,7 @@ namespace Kestrune {
 // label. `kestrune --scene demo` opens it; the headless runner drives it in the tests.
 class DemoScene {
 public:
-    static constexpr const char* Name = "demo";
+    static constexpr const char* Name = SceneNames::Demo;
     static constexpr float RunnerTravel = 600;  // canvas units from one end of the glide to the other
     static constexpr float GlideSeconds = 1.5f;
 

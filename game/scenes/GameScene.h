@@ -2,6 +2,7 @@
 #include <memory>
 
 #include "engine/core/Engine.h"
+#include "game/flow/SceneNames.h"
 #include "game/inventory/BoardSettingsScriptable.h"
 
 namespace Kestrune {
@@ -10,7 +11,7 @@ namespace Kestrune {
 // it, the top bar with the in-match menu and the match clock, and the match's managers.
 class GameScene {
 public:
-    static constexpr const char* Name = "4. Game";
+    static constexpr const char* Name = SceneNames::Game;
 
     // Scene values. A person gets 6 s to tap when a single piece can move (bots move within
     // 1-5 s of it). The overlap radius finds every piece standing on the cell where a move ends,

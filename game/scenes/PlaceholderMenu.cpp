@@ -8,7 +8,7 @@
 #include "engine/ui/DieView.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
-#include "game/auth/SceneLoader.h"
+#include "game/flow/SceneLoader.h"
 #include "game/match/GameManager.h"
 #include "game/menus/widgets/LudoButton.h"
 #include "game/menus/widgets/Popup.h"

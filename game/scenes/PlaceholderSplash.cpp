@@ -6,7 +6,7 @@
 #include "engine/ui/DieView.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
-#include "game/auth/SceneLoader.h"
+#include "game/flow/SceneLoader.h"
 #include "game/menus/widgets/AnimatedDot.h"
 
 namespace Kestrune {

@@ -4,7 +4,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/auth/SceneLoader.h"
+#include "game/flow/SceneLoader.h"
 #include "game/services/Logger.h"
 #include "game/services/Utils.h"
 

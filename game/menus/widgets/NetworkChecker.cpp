@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "engine/core/Engine.h"
-#include "game/auth/SceneLoader.h"
+#include "game/flow/SceneLoader.h"
 #include "game/menus/widgets/Utf8.h"
 #include "game/services/Utils.h"
 

@@ -11,7 +11,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
 #include "engine/ui/WidgetGallery.h"
-#include "game/auth/LoadingText.h"
+#include "game/flow/LoadingText.h"
 #include "game/menus/widgets/AnimatedDot.h"
 #include "game/menus/widgets/BackgroundColorSwitcher.h"
 #include "game/menus/widgets/ChristmasItem.h"

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/flow/SceneNames.h"
 
 namespace Kestrune::Engine {
 class Engine;
@@ -11,8 +12,8 @@ namespace Kestrune::UI {
 // `--scene gallery-widgets` to open on that tab).
 class WidgetGalleryPage {
 public:
-    static constexpr const char* SceneName = "gallery";
-    static constexpr const char* WidgetsSceneName = "gallery-widgets";
+    static constexpr const char* SceneName = SceneNames::Gallery;
+    static constexpr const char* WidgetsSceneName = SceneNames::GalleryWidgets;
 
     // Replaces the toolkit's gallery scene with the tabbed one and adds the widgets scene.
     static void Register(Engine::Engine& engine);

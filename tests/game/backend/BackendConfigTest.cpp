@@ -9,9 +9,15 @@
 #include "BackendClientFixture.h"
 #include "BuildSettings.h"
 #include "game/common/Constants.h"
+#include "server/LocalBackend.h"
 
 namespace Kestrune::PlayFab::Testing {
 namespace {
+
+// What the game executable hands its start-up: the real local backend of the server library.
+std::unique_ptr<HostedBackend> StartLocal(const std::filesystem::path& dir) {
+    return std::make_unique<HostedBy<Server::LocalBackend>>(dir);
+}
 
 class BackendConfigTest : public ::testing::Test {
 protected:
@@ -60,12 +66,12 @@ TEST_F(BackendConfigTest, WithoutAnAddressTheLocalBackendStartsInTheDataFolder) 
     if (*BuildSettings::BackendUrl) GTEST_SKIP() << "this build names a backend address";
     std::string firstId;
     {
-        auto local = BackendConfig::Connect(m_Dir);
+        auto local = BackendConfig::Connect(m_Dir, "", "", StartLocal);
         ASSERT_TRUE(local);
         EXPECT_EQ(ClientApiTransport::BaseUrl(), local->Url());
         EXPECT_TRUE(BackendConfig::IsLoopbackUrl(local->Url()));
         EXPECT_EQ(ClientApiTransport::TitleId(), BuildSettings::TitleId);
-        EXPECT_TRUE(std::filesystem::exists(m_Dir / LocalBackend::DatabaseFileName));
+        EXPECT_TRUE(std::filesystem::exists(m_Dir / Server::LocalBackend::DatabaseFileName));
         // On this machine the backend needs no network at all.
         EXPECT_TRUE(Utils::IsInternetReachable());
         auto login = GuestLogin();
@@ -74,7 +80,7 @@ TEST_F(BackendConfigTest, WithoutAnAddressTheLocalBackendStartsInTheDataFolder) 
         firstId = login->PlayFabId;
     }
     ClientApiTransport::ForgetAllCredentials();
-    auto again = BackendConfig::Connect(m_Dir);
+    auto again = BackendConfig::Connect(m_Dir, "", "", StartLocal);
     ASSERT_TRUE(again);
     auto login = GuestLogin();
     ASSERT_TRUE(login);
@@ -87,7 +93,7 @@ TEST_F(BackendConfigTest, WithoutAnAddressTheLocalBackendStartsInTheDataFolder) 
 // save record come out as a new save record has them.
 TEST_F(BackendConfigTest, AGuestOfTheLocalBackendLoadsWhatANewSaveRecordHolds) {
     if (*BuildSettings::BackendUrl) GTEST_SKIP() << "this build names a backend address";
-    auto local = BackendConfig::Connect(m_Dir);
+    auto local = BackendConfig::Connect(m_Dir, "", "", StartLocal);
     ASSERT_TRUE(local);
     auto stores = DataPersistence::DataFolder::OpenStores(m_Dir);
     DataPersistence::SaveData::LoadLocal();
@@ -141,7 +147,7 @@ TEST_F(BackendConfigTest, AnAddressPointsTheClientAtThatBackend) {
     } cases[] = {{"same title", "KESTRUNE", true}, {"other title", "OTHER", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
-        auto local = BackendConfig::Connect(m_Dir / "unused", elsewhere.Url() + "/", c.TitleId);
+        auto local = BackendConfig::Connect(m_Dir / "unused", elsewhere.Url() + "/", c.TitleId, StartLocal);
         EXPECT_FALSE(local);
         EXPECT_FALSE(std::filesystem::exists(m_Dir / "unused"));
         EXPECT_EQ(ClientApiTransport::BaseUrl(), elsewhere.Url());
@@ -168,7 +174,7 @@ TEST_F(BackendConfigTest, AddressesAreCheckedBeforeUse) {
         if (c.Valid) {
             EXPECT_EQ(BackendConfig::IsLoopbackUrl(c.Url), c.Loopback);
         } else {
-            EXPECT_THROW(BackendConfig::Connect(m_Dir, c.Url), std::invalid_argument);
+            EXPECT_THROW(BackendConfig::Connect(m_Dir, c.Url, "", StartLocal), std::invalid_argument);
         }
     }
 }
@@ -178,7 +184,7 @@ TEST_F(BackendConfigTest, ALocalBackendThatCannotStartSaysWhy) {
     const auto blocked = m_Dir / "blocked";
     std::ofstream(blocked) << "a file where the data folder should be";
     try {
-        auto local = BackendConfig::Connect(blocked);
+        auto local = BackendConfig::Connect(blocked, "", "", StartLocal);
         ADD_FAILURE() << "started without a data folder";
     } catch (const std::runtime_error& e) {
         EXPECT_NE(std::string(e.what()).find(blocked.string()), std::string::npos) << e.what();

@@ -26,7 +26,7 @@
 #include "engine/ui/EventSystem.h"
 #include "game/flow/GameStartup.h"
 #include "game/persistence/SaveData.h"
-#include "game/scenes/GameScenes.h"
+#include "game/flow/SceneRegistry.h"
 #include "game/services/ads/AdsManager.h"
 #include "platform/AdNetwork.h"
 

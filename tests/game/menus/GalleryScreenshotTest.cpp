@@ -16,7 +16,7 @@
 #include "game/menus/widgets/ChristmasItem.h"
 #include "game/menus/widgets/NetworkChecker.h"
 #include "game/menus/widgets/WidgetGalleryPage.h"
-#include "game/scenes/GameScenes.h"
+#include "game/flow/SceneRegistry.h"
 #include "game/services/Utils.h"
 
 namespace Kestrune::Testing {

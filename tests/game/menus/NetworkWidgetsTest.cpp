@@ -4,7 +4,7 @@
 
 #include "WidgetFixture.h"
 #include "engine/render/FontLibrary.h"
-#include "game/auth/SceneLoader.h"
+#include "game/flow/SceneLoader.h"
 #include "engine/ui/CanvasGroup.h"
 #include "game/menus/widgets/NetworkAlertUI.h"
 #include "game/menus/widgets/NetworkChecker.h"

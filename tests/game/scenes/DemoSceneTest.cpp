@@ -5,7 +5,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Text.h"
 #include "game/scenes/DemoScene.h"
-#include "game/scenes/GameScenes.h"
+#include "game/flow/SceneRegistry.h"
 
 namespace Kestrune::Testing {
 namespace {

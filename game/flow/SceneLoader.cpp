@@ -1,7 +1,7 @@
-#include "game/auth/SceneLoader.h"
+#include "game/flow/SceneLoader.h"
 
 #include "engine/core/Engine.h"
-#include "game/auth/LoadingScene.h"
+#include "game/flow/LoadingScene.h"
 
 namespace Kestrune {
 

@@ -14,13 +14,13 @@
 #include "engine/render/RenderService.h"
 #include "engine/ui/DieView.h"
 #include "engine/ui/Text.h"
-#include "game/auth/LoadingScene.h"
-#include "game/auth/LoadingText.h"
-#include "game/auth/SceneLoader.h"
+#include "game/flow/LoadingScene.h"
+#include "game/flow/LoadingText.h"
+#include "game/flow/SceneLoader.h"
 #include "game/menus/widgets/BackgroundColorSwitcher.h"
 #include "game/menus/widgets/ChristmasItem.h"
 #include "game/menus/widgets/WidgetBuilder.h"
-#include "game/scenes/GameScenes.h"
+#include "game/flow/SceneRegistry.h"
 
 namespace Kestrune::Testing {
 namespace {

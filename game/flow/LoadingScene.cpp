@@ -1,4 +1,4 @@
-#include "game/auth/LoadingScene.h"
+#include "game/flow/LoadingScene.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/Time.h"

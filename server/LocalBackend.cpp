@@ -1,16 +1,16 @@
-#include "game/backend/LocalBackend.h"
+#include "server/LocalBackend.h"
 
 #include <system_error>
 
 #include "server/BackendServer.h"
 
-namespace Kestrune::PlayFab {
+namespace Kestrune::Server {
 
 LocalBackend::LocalBackend(const std::filesystem::path& dataDir) {
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
     if (ec) throw std::runtime_error("cannot create the data folder " + dataDir.string() + ": " + ec.message());
-    Server::ServerOptions options;
+    ServerOptions options;
     options.Host = "127.0.0.1";
     options.Port = 0;
     options.DatabasePath = (dataDir / DatabaseFileName).string();
@@ -20,7 +20,7 @@ LocalBackend::LocalBackend(const std::filesystem::path& dataDir) {
     // ones to time out (a second or more at exit). One request per connection leaves none idle;
     // a few requests a minute lose nothing by reconnecting on loopback.
     options.KeepAliveMaxRequests = 1;
-    m_Server = std::make_unique<Server::BackendServer>(std::move(options));
+    m_Server = std::make_unique<BackendServer>(std::move(options));
     m_Server->Start();
 }
 
@@ -32,4 +32,4 @@ std::string LocalBackend::Url() const { return m_Server->Url(); }
 
 int LocalBackend::Port() const { return m_Server->Port(); }
 
-}  // namespace Kestrune::PlayFab
+}  // namespace Kestrune::Server

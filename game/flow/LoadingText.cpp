@@ -1,4 +1,4 @@
-#include "game/auth/LoadingText.h"
+#include "game/flow/LoadingText.h"
 
 #include "engine/core/Engine.h"
 

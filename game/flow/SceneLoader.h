@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "game/flow/SceneNames.h"
+
 namespace Kestrune {
 
 // Switches between the game's five scenes. Loading one replaces every loaded scene; inside a
@@ -13,8 +15,8 @@ public:
     enum class Scene : int32_t { Splash = 0, Login = 1, Start = 2, Game = 3, Loading = 4 };
 
     // The engine's names of the scenes, indexed by Scene.
-    static constexpr std::array<const char*, 5> SceneNames = {"1. Splash", "2. Login", "3. Start", "4. Game",
-                                                              "5. Loading"};
+    static constexpr std::array<const char*, 5> SceneNames = {SceneNames::Splash, SceneNames::Login, SceneNames::Start,
+                                                              SceneNames::Game, SceneNames::Loading};
 
     static const char* NameOf(Scene scene);
     // The scene of an engine scene name; none for other names (the gallery, tools).

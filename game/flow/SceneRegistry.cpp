@@ -1,4 +1,6 @@
-#include "game/scenes/GameScenes.h"
+#include "game/flow/SceneRegistry.h"
+
+#include "game/flow/SceneLoader.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/WidgetGallery.h"
@@ -21,7 +23,7 @@ void RegisterGameScenes(Engine::Engine& engine) {
     PlaceholderSplash::Register(engine);
     PlaceholderMenu::Register(engine);
     DemoScene::Register(engine);  // development: kestrune --scene demo
-    for (const char* name : {"1. Splash", "2. Login", "3. Start", "4. Game", "5. Loading"})
+    for (const char* name : SceneLoader::SceneNames)
         if (!engine.HasScene(name)) PlaceholderScene::Register(engine, name);
 }
 

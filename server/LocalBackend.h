@@ -4,12 +4,10 @@
 #include <string>
 
 namespace Kestrune::Server {
+
 class BackendServer;
-}
 
-namespace Kestrune::PlayFab {
-
-// The game's own backend, run inside this process on a free loopback port, with its database in
+// The game's own backend, run inside a host process on a free loopback port, with its database in
 // the data folder. Stopped (answered requests on disk) when it goes away.
 class LocalBackend {
 public:
@@ -26,7 +24,7 @@ public:
     static constexpr const char* DatabaseFileName = "backend.sqlite";
 
 private:
-    std::unique_ptr<Server::BackendServer> m_Server;
+    std::unique_ptr<BackendServer> m_Server;
 };
 
-}  // namespace Kestrune::PlayFab
+}  // namespace Kestrune::Server
