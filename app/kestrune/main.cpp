@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
 #include <optional>
 #include <string>
 #include <thread>
@@ -15,6 +18,9 @@
 #include "server/LocalBackend.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/UiScript.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/FontLibrary.h"
@@ -98,6 +104,18 @@ std::string ApplyMatchFlags(const MatchFlags& f) {
     return {};
 }
 
+std::string PathOf(const Kestrune::Engine::GameObject& g) {
+    std::string path = g.Name();
+    for (const auto* p = g.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
+    return path;
+}
+
+// The steps a script could not carry out, on stderr; non-zero when there were any.
+int ReportScript(const Kestrune::Engine::UiScript& player) {
+    for (const auto& e : player.Errors()) std::fprintf(stderr, "kestrune: script %s\n", e.c_str());
+    return player.Errors().empty() ? 0 : 5;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,7 +130,14 @@ int main(int argc, char** argv) {
     app.add_option("--scene", scene, "Start at this scene (development), e.g. gallery or \"3. Start\"");
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the game's random source (default: from the clock)");
     auto* shotOpt = app.add_option("--screenshot", screenshot, "Render offscreen, write this PNG and exit");
-    app.add_option("--after", after, "Game seconds to run before the screenshot")->capture_default_str()->needs(shotOpt);
+    app.add_option("--after", after, "Game seconds to run before the screenshot (or --list-ui)")->capture_default_str();
+    std::string scriptPath;
+    bool offscreen = false, listUi = false;
+    app.add_option("--script", scriptPath,
+                   "Play these steps against the game (lines: at SECONDS tap NAME | tap X Y | shot FILE.png | quit)");
+    app.add_flag("--offscreen", offscreen, "With --script: play offscreen, at fixed steps, instead of in the window");
+    app.add_flag("--list-ui", listUi,
+                 "Print what can be tapped (name, path, tap point and size in canvas units) once the scene is up, and exit");
     app.add_flag("--verbose", verbose, "Report start-up and frame timing on stderr");
     app.add_flag("--offline", offline, "Do not start or reach the game backend");
     app.add_flag("--no-ads", noAds, "Make every advertisement unavailable");
@@ -145,7 +170,29 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrune: --after wants 0 to 3600 seconds\n");
         return 2;
     }
-    bool shot = !screenshot.empty();
+    if (!shotOpt->count() && !listUi && after != 1.0) {
+        std::fprintf(stderr, "kestrune: --after goes with --screenshot or --list-ui\n");
+        return 2;
+    }
+    std::vector<Kestrune::Engine::UiScript::Step> script;
+    if (!scriptPath.empty()) {
+        std::ifstream in(scriptPath, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        if (!in) {
+            std::fprintf(stderr, "kestrune: cannot read the script %s\n", scriptPath.c_str());
+            return 2;
+        }
+        try {
+            script = Kestrune::Engine::UiScript::Parse(text.str());
+        } catch (const std::invalid_argument& e) {
+            std::fprintf(stderr, "kestrune: %s: %s\n", scriptPath.c_str(), e.what());
+            return 2;
+        }
+    }
+    const bool scripted = !scriptPath.empty();
+    // Offscreen: a picture, a scripted run without a window, or the list of tappables.
+    bool shot = !screenshot.empty() || listUi || (scripted && offscreen);
     if (!shot && !DisplayAvailable()) {
         std::fprintf(stderr, "kestrune: no display to open a window on (set DISPLAY, or use --screenshot FILE)\n");
         return 3;
@@ -202,8 +249,24 @@ int main(int argc, char** argv) {
         engine.LoadScene(start);
         // Fixed steps, so the same seed and time give the same picture.
         const float step = 1.0f / 60.0f;
+        if (scripted) {
+            auto& player = Kestrune::Engine::UiScript::Play(script);
+            // A script without "quit" ends a second after its last step.
+            const double end = (script.empty() ? 0.0 : script.back().at) + 1.0;
+            for (long i = 0; !player.QuitRequested() && i * step < std::min(end, 3600.0); ++i) engine.Step(step);
+            Kestrune::GameShutdown(engine);
+            return ReportScript(player);
+        }
         long frames = std::max(1L, std::lround(after / step));
         for (long i = 0; i < frames; ++i) engine.Step(step);
+        if (listUi) {
+            for (const auto& t : Kestrune::Engine::EventSystem::Get().Tappables())
+                std::printf("%s\t%s\t%.0f\t%.0f\t%.0f\t%.0f\n", t.handler->GetGameObject().Name().c_str(),
+                            PathOf(t.handler->GetGameObject()).c_str(), t.tapPoint.x, t.tapPoint.y, t.bounds.width,
+                            t.bounds.height);
+            Kestrune::GameShutdown(engine);
+            return 0;
+        }
         if (!offscreen->SavePng(screenshot)) {
             std::fprintf(stderr, "kestrune: %s\n", offscreen->Error().c_str());
             return 1;
@@ -226,6 +289,7 @@ int main(int argc, char** argv) {
     render.SetRenderer(std::move(win));
     Kestrune::Engine::Time::SetTargetFrameRate(60);
     engine.LoadScene(start);
+    Kestrune::Engine::UiScript* player = scripted ? &Kestrune::Engine::UiScript::Play(script) : nullptr;
     if (verbose)
         std::fprintf(stderr, "kestrune: window %dx%d, %s renderer, %s, scene \"%s\"\n", width, height,
                      window->RendererName().c_str(), window->VsyncActive() ? "vsync" : "frame cap", start.c_str());
@@ -236,7 +300,7 @@ int main(int argc, char** argv) {
     double worst = 0;
     bool closePushed = false;
     Clock::time_point closePushedAt{};
-    while (window->PumpEvents()) {
+    while (window->PumpEvents() && !(player && player->QuitRequested())) {
         auto now = Clock::now();
         double dt = std::chrono::duration<double>(now - last).count();
         last = now;
@@ -275,5 +339,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrune: the window closed %.3f s after its close request\n",
                      std::chrono::duration<double>(end - closePushedAt).count());
     Kestrune::GameShutdown(engine);
-    return 0;
+    return player ? ReportScript(*player) : 0;
 }

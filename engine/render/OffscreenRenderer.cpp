@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/render/Painter.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SdlContext.h"
 
@@ -47,33 +48,7 @@ bool OffscreenRenderer::SavePng(const std::filesystem::path& path) {
         m_Error = "no frame to save: " + m_Error;
         return false;
     }
-    std::error_code ec;
-    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    // The screen has no transparency: write it opaque.
-    SDL_Surface* rgb = SDL_ConvertSurfaceFormat(m_Surface, SDL_PIXELFORMAT_RGB24, 0);
-    if (!rgb) {
-        m_Error = SDL_GetError();
-        return false;
-    }
-    // Written next to its place and renamed over it: a reader (or a second build writing the
-    // same review picture) never sees half a file.
-    static std::atomic<unsigned> s_Serial{0};
-    std::filesystem::path part = path;
-    part += ".part-" + std::to_string(SDL_GetPerformanceCounter()) + "-" + std::to_string(s_Serial++);
-    int rc = IMG_SavePNG(rgb, part.string().c_str());
-    SDL_FreeSurface(rgb);
-    if (rc != 0) {
-        m_Error = "cannot write " + path.string() + ": " + IMG_GetError();
-        std::filesystem::remove(part, ec);
-        return false;
-    }
-    std::filesystem::rename(part, path, ec);
-    if (ec) {
-        m_Error = "cannot write " + path.string() + ": " + ec.message();
-        std::filesystem::remove(part, ec);
-        return false;
-    }
-    return true;
+    return PngFile::Write(m_Surface, path, m_Error);
 }
 
 uint32_t OffscreenRenderer::PixelAt(int x, int y) const {

@@ -26,6 +26,11 @@ public:
 
     // Writes the last rendered frame; false with Error() set when it cannot.
     bool SavePng(const std::filesystem::path& path);
+    bool Capture(const std::filesystem::path& path, std::string& error) override {
+        const bool ok = SavePng(path);
+        if (!ok) error = m_Error;
+        return ok;
+    }
     SDL_Surface* Surface() const { return m_Surface; }
     // ARGB of one pixel of the last frame (x, y in pixels from the top-left).
     uint32_t PixelAt(int x, int y) const;

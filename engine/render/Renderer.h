@@ -1,4 +1,7 @@
 #pragma once
+#include <filesystem>
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/render/Viewport.h"
 
@@ -14,6 +17,13 @@ public:
     virtual void RenderFrame(Engine& engine) = 0;
     virtual Viewport GetViewport() const = 0;
     virtual bool DrawsPixels() const { return true; }
+    // Writes the next frame drawn (or, offscreen, the last one) to a PNG file. False with
+    // `error` set when this renderer cannot; a window's picture is written a frame later.
+    virtual bool Capture(const std::filesystem::path& path, std::string& error) {
+        (void)path;
+        error = "this renderer draws no pixels";
+        return false;
+    }
 
     // The colour behind everything inside the canvas, and of the letterbox bars outside it.
     Color clearColor = Color::Rgb(0x1b2140);

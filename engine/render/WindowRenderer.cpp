@@ -5,6 +5,7 @@
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/render/Painter.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/SceneDrawer.h"
 #include "engine/render/SdlContext.h"
 
@@ -97,7 +98,32 @@ bool WindowRenderer::PumpEvents() {
 void WindowRenderer::RenderFrame(Engine& engine) {
     if (!m_Painter) return;
     SceneDrawer::Draw(engine, *m_Painter, m_Viewport, clearColor, letterboxColor);
+    // The back buffer is only defined until it is shown.
+    if (!m_CapturePath.empty()) WritePendingCapture();
     SDL_RenderPresent(m_Renderer);
+}
+
+bool WindowRenderer::Capture(const std::filesystem::path& path, std::string& error) {
+    if (!m_Renderer) {
+        error = "no window";
+        return false;
+    }
+    m_CapturePath = path;
+    return true;
+}
+
+void WindowRenderer::WritePendingCapture() {
+    const std::filesystem::path path = std::move(m_CapturePath);
+    m_CapturePath.clear();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, m_Viewport.pixelWidth, m_Viewport.pixelHeight, 32,
+                                                    SDL_PIXELFORMAT_ARGB8888);
+    std::string error;
+    if (s && SDL_RenderReadPixels(m_Renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, s->pixels, s->pitch) == 0)
+        PngFile::Write(s, path, error);
+    else
+        error = SDL_GetError();
+    if (s) SDL_FreeSurface(s);
+    if (!error.empty()) SDL_Log("kestrune: the picture %s was not written: %s", path.string().c_str(), error.c_str());
 }
 
 }  // namespace Kestrune::Engine

@@ -37,9 +37,13 @@ public:
     void RenderFrame(Engine& engine) override;
     Viewport GetViewport() const override { return m_Viewport; }
     SDL_Window* Window() const { return m_Window; }
+    // Written when the next frame has been drawn, before it is shown.
+    bool Capture(const std::filesystem::path& path, std::string& error) override;
 
 private:
     void UpdateViewport();
+    void WritePendingCapture();
+    std::filesystem::path m_CapturePath;
     SDL_Window* m_Window = nullptr;
     SDL_Renderer* m_Renderer = nullptr;
     std::unique_ptr<Painter> m_Painter;
