@@ -1,20 +1,22 @@
 #!/usr/bin/env bash
-# Builds Kestrune twice (optimised, and with AddressSanitizer + UndefinedBehaviorSanitizer)
-# and runs every test suite in both builds.
+# Builds Kestrune three times (optimised with gcc; with AddressSanitizer + UndefinedBehaviorSanitizer;
+# optimised with clang, the compiler of the Android toolchain, which also builds the fuzzers),
+# runs every test suite in each build, then runs the fuzzers briefly.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 jobs=$(nproc)
-for cfg in release asan; do
+for cfg in release asan clang; do
   dir=build/$cfg
-  if [ $cfg = release ]; then
-    cmake -S . -B $dir -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
-  else
-    cmake -S . -B $dir -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON -DKESTRUNE_BUILD_BENCH=OFF
-  fi
+  case $cfg in
+    release) cmake -S . -B $dir -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ;;
+    asan) cmake -S . -B $dir -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKESTRUNE_SANITIZE=ON -DKESTRUNE_BUILD_BENCH=OFF ;;
+    clang) CC=clang CXX=clang++ cmake -S . -B $dir -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+             -DKESTRUNE_BUILD_BENCH=OFF -DKESTRUNE_FUZZ=ON ;;
+  esac
   cmake --build $dir -j "$jobs"
   echo "== tests ($cfg)"
   ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --test-dir $dir --output-on-failure -j "$jobs" --timeout 600
 done
-scripts/fuzz.sh
+KESTRUNE_FUZZ_BUILD=build/clang scripts/fuzz.sh
