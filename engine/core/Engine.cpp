@@ -334,6 +334,12 @@ void Engine::LoadScene(const std::string& name) {
 }
 
 void Engine::DoLoadScene(const std::string& name) {
+    // Builders and their components reach "the current engine": this one, while it loads.
+    struct Current {
+        Engine* saved;
+        explicit Current(Engine* e) : saved(g_Current) { g_Current = e; }
+        ~Current() { g_Current = saved; }
+    } current(this);
     for (size_t i = 0; i < m_Services.size(); ++i) KESTRUNE_GUARDED(*this, m_Services[i].second->OnSceneUnload());
     FlushDestroyed();
     auto roots = m_Roots;

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/match/MatchState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Event.h"
@@ -27,10 +28,10 @@ public:
     static constexpr float PlacedScale = 1.5f;
 
     // Raised by every bomb that goes off, with its world position.
-    static inline Engine::Event<Engine::Vec3> OnExplode;
+    static inline const MatchEvent<Engine::Vec3> OnExplode{&MatchState::BombExplode};
     // The same moment with the parties: the bomb (its owner piece is BombPiece) and the piece
     // whose move ended on it, before that piece starts home.
-    static inline Engine::Event<Bomb&, Piece&> OnDetonate;
+    static inline const MatchEvent<Bomb&, Piece&> OnDetonate{&MatchState::BombDetonate};
 
     Engine::Ref<Piece> BombPiece;
     Engine::ObjectTemplate ExplosionEffect;

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/match/MatchState.h"
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -15,7 +16,7 @@ public:
     static constexpr int BotChance = 501;
 
     // A seat armed: the ids of its pieces now showing their bombs.
-    static inline Engine::Event<Player&, const std::vector<int>&> OnArmed;
+    static inline const MatchEvent<Player&, const std::vector<int>&> OnArmed{&MatchState::BombsArmed};
 
     // Shows the bombs of `pieces` (those still holding one) and tells OnArmed.
     static void Arm(Player& seat, const std::vector<Piece*>& pieces);

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/match/MatchState.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -12,7 +13,7 @@ class Piece;
 class PieceBomb : public Engine::Component {
 public:
     // A piece has laid its bomb: the piece and the square it lies on.
-    static inline Engine::Event<Piece&, Engine::GameObject&> OnPlaced;
+    static inline const MatchEvent<Piece&, Engine::GameObject&> OnPlaced{&MatchState::BombPlaced};
 
     // The bomb still held; none once it is laid.
     Engine::Ref<Bomb> BombRef;

@@ -1,4 +1,5 @@
 #pragma once
+#include "game/match/MatchState.h"
 #include <map>
 #include <memory>
 #include <string>
@@ -34,7 +35,7 @@ public:
     using PieceDesignList = std::vector<std::shared_ptr<const Scriptables::PieceSettingsScriptable>>;
 
     // Raised once when set-up is finished, with all four seats of the scene.
-    static inline Engine::Event<const std::vector<Player*>&> OnBoardSetupComplete;
+    static inline const MatchEvent<const std::vector<Player*>&> OnBoardSetupComplete{&MatchState::BoardSetupComplete};
 
     static constexpr const char* PIECE_NAME_TEMPLATE = "(Player {0}) {1} Piece {2}";
 

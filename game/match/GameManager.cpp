@@ -1,22 +1,39 @@
 #include "game/match/GameManager.h"
 
+#include "game/match/MatchState.h"
 #include "game/match/Piece.h"
 
 namespace Kestrune {
 
 void GameManager::SetGameMode(Enums::GameMode mode) { m_Mode = mode; }
-Enums::GameMode GameManager::GetGameMode() { return m_Mode; }
-void GameManager::SetGameType(Enums::GameType type) { m_Type = type; }
-Enums::GameType GameManager::GetGameType() { return m_Type; }
-void GameManager::SetPlayerColor(Enums::PlayerColor color) { m_Color = color; }
-Enums::PlayerColor GameManager::GetPlayerColor() { return m_Color; }
-void GameManager::SetPlayerCount(Enums::PlayersCount count) { m_Count = count; }
-Enums::PlayersCount GameManager::GetPlayerCount() { return m_Count; }
+// While a match runs, its own settings answer: they were copied when it started.
+namespace {
+const MatchState::Settings* Running() {
+    const MatchState* m = MatchState::Find();
+    return m && m->MatchSettings() ? &*m->MatchSettings() : nullptr;
+}
+}  // namespace
 
-void GameManager::SetLastMovedPiece(Piece* piece) { m_LastMovedPiece = piece; }
-Piece* GameManager::GetLastMovedPiece() { return m_LastMovedPiece.Get(); }
-void GameManager::SetLastPieceKiller(Piece* piece) { m_LastPieceKiller = piece; }
-Piece* GameManager::GetLastPieceKiller() { return m_LastPieceKiller.Get(); }
+Enums::GameMode GameManager::GetGameMode() { return Running() ? Running()->Mode : m_Mode; }
+void GameManager::SetGameType(Enums::GameType type) { m_Type = type; }
+Enums::GameType GameManager::GetGameType() { return Running() ? Running()->Type : m_Type; }
+void GameManager::SetPlayerColor(Enums::PlayerColor color) { m_Color = color; }
+Enums::PlayerColor GameManager::GetPlayerColor() { return Running() ? Running()->Color : m_Color; }
+void GameManager::SetPlayerCount(Enums::PlayersCount count) { m_Count = count; }
+Enums::PlayersCount GameManager::GetPlayerCount() { return Running() ? Running()->Count : m_Count; }
+
+void GameManager::SetLastMovedPiece(Piece* piece) { MatchState::Get().LastMovedPiece = piece; }
+Piece* GameManager::GetLastMovedPiece() {
+    const MatchState* m = MatchState::Find();
+    return m ? m->LastMovedPiece.Get() : nullptr;
+}
+void GameManager::SetLastPieceKiller(Piece* piece) { MatchState::Get().LastPieceKiller = piece; }
+Piece* GameManager::GetLastPieceKiller() {
+    const MatchState* m = MatchState::Find();
+    return m ? m->LastPieceKiller.Get() : nullptr;
+}
+
+MatchState::Settings GameManager::Chosen() { return {m_Mode, m_Type, m_Color, m_Count}; }
 
 int GameManager::GetRewardByRank(int rank) {
     switch (rank) {

@@ -1,13 +1,16 @@
 #pragma once
 #include "engine/core/Ref.h"
 #include "game/common/Enums.h"
+#include "game/match/MatchState.h"
 
 namespace Kestrune {
 
 class Piece;
 
 // The match settings written by the menu, and two notes shared by the match components. The
-// settings live for the process and go back to their defaults when a match scene closes.
+// settings live for the process and go back to their defaults when a match scene closes; while
+// a match runs, the getters answer with the settings it started with (its MatchState's copy),
+// and the notes belong to that match.
 class GameManager {
 public:
     static void SetGameMode(Enums::GameMode mode);
@@ -18,6 +21,8 @@ public:
     static Enums::PlayerColor GetPlayerColor();
     static void SetPlayerCount(Enums::PlayersCount count);
     static Enums::PlayersCount GetPlayerCount();
+    // What the menu chose, for the next match to copy.
+    static MatchState::Settings Chosen();
 
     // Held by handle: a piece of a match that has been left reads as none.
     static void SetLastMovedPiece(Piece* piece);
@@ -28,7 +33,7 @@ public:
     // Coins for a final rank: 1 -> 100, 2 -> 50, 3 -> 25, 4 -> 10, else 0.
     static int GetRewardByRank(int rank);
 
-    // Back to Classic, WithBot, Blue, Two; the piece notes stay.
+    // Back to Classic, WithBot, Blue, Two.
     static void Reset();
 
 private:
@@ -36,8 +41,6 @@ private:
     static inline Enums::GameType m_Type = Enums::GameType::WithBot;
     static inline Enums::PlayerColor m_Color = Enums::PlayerColor::Blue;
     static inline Enums::PlayersCount m_Count = Enums::PlayersCount::Two;
-    static inline Engine::Ref<Piece> m_LastMovedPiece;
-    static inline Engine::Ref<Piece> m_LastPieceKiller;
 };
 
 }  // namespace Kestrune

@@ -14,18 +14,21 @@ namespace Kestrune {
 
 using Enums::PlayerId;
 
-Piece* GamePlay::CurrentPiece() { return s_CurrentPiece.Get(); }
-void GamePlay::SetCurrentPiece(Piece* piece) { s_CurrentPiece = piece; }
+Piece* GamePlay::CurrentPiece() {
+    const MatchState* m = MatchState::Find();
+    return m ? m->CurrentPiece.Get() : nullptr;
+}
+void GamePlay::SetCurrentPiece(Piece* piece) { MatchState::Get().CurrentPiece = piece; }
 
 void GamePlay::Awake() {
     // A match left while a piece flew home must not hold up the next one.
-    s_WaitForBackOff = false;
-    s_CurrentPiece.Reset();
+    MatchState::Get().WaitForBackOff = false;
+    MatchState::Get().CurrentPiece.Reset();
 }
 
 void GamePlay::OnDestroy() {
-    s_WaitForBackOff = false;
-    s_CurrentPiece.Reset();
+    MatchState::Get().WaitForBackOff = false;
+    MatchState::Get().CurrentPiece.Reset();
     m_SeatSubscriptions.clear();
     m_Players.clear();
 }

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/match/MatchState.h"
 
 namespace Kestrune {
 
@@ -16,16 +17,19 @@ class Player;
 class GamePlay : public Engine::Component {
 public:
     // Raised once when the match is over, with the seat that finished all its pieces.
-    static inline Engine::Event<Player*> OnGameEnd;
+    static inline const MatchEvent<Player*> OnGameEnd{&MatchState::GameEnd};
     // Raised each time a seat's turn starts, with whether its die was preset to a six.
-    static inline Engine::Event<Player*, bool> OnTurnStart;
+    static inline const MatchEvent<Player*, bool> OnTurnStart{&MatchState::TurnStart};
 
     // The piece whose move started last; none once its match has gone.
     static Piece* CurrentPiece();
     static void SetCurrentPiece(Piece* piece);
     // A piece is flying back to its yard: dice don't roll and no second piece is sent home.
-    static bool WaitForBackOff() { return s_WaitForBackOff; }
-    static void SetWaitForBackOff(bool waiting) { s_WaitForBackOff = waiting; }
+    static bool WaitForBackOff() {
+        const MatchState* m = MatchState::Find();
+        return m && m->WaitForBackOff;
+    }
+    static void SetWaitForBackOff(bool waiting) { MatchState::Get().WaitForBackOff = waiting; }
 
     const std::vector<Player*>& GetPlayers() const { return m_Players; }
     int GetTurnIndex() const { return m_TurnIndex; }
@@ -43,9 +47,6 @@ private:
     void ChangeTurn(bool forceSix);
     void CheckNextAction(Player* seat);
     void DecideNextTurn(Player* seat);
-
-    static inline Engine::Ref<Piece> s_CurrentPiece;
-    static inline bool s_WaitForBackOff = false;
 
     std::vector<Player*> m_Players;
     std::map<int, std::pair<Engine::Subscription, Engine::Subscription>> m_SeatSubscriptions;

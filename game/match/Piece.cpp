@@ -144,7 +144,7 @@ void Piece::Move() {
 
 void Piece::MoveComplete() {
     m_PieceMoving = false;
-    s_CollisionInProgress = false;
+    MatchState::Get().CollisionInProgress = false;
     SetSortingOrder(2);
     SetColliderEnabled(!IsAtBase());
     if (m_Path && GetPathLength() > 0) m_CurrentSquare = (*m_Path)[static_cast<size_t>(GetCurrentIndex())];
@@ -194,13 +194,13 @@ bool Piece::ExplodeBombIfAvailable(const std::vector<GameObject*>& hits) {
     if (first == hits.end()) return false;
     Bomb* bomb = (*first)->GetComponent<Bomb>();
     if (!bomb || !bomb->CanExplode(this)) return false;
-    s_CollisionInProgress = true;
+    MatchState::Get().CollisionInProgress = true;
     bomb->Trigger(*this);
     return true;
 }
 
 void Piece::Capture(Piece& victim) {
-    s_CollisionInProgress = true;
+    MatchState::Get().CollisionInProgress = true;
     victim.HideOwnBomb();
     const Vec3 at = victim.GetTransform().Position();
     OnPieceReset.Raise(at);

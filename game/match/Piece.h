@@ -1,4 +1,5 @@
 #pragma once
+#include "game/match/MatchState.h"
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -26,17 +27,20 @@ public:
     static constexpr int MaxOverlapResults = 10;
 
     // Raised at the start of every single step of any piece, with its position.
-    static inline Engine::Event<Engine::Vec3> OnPieceMove;
+    static inline const MatchEvent<Engine::Vec3> OnPieceMove{&MatchState::PieceMove};
     // Raised when a piece is captured, with the victim's position.
-    static inline Engine::Event<Engine::Vec3> OnPieceReset;
+    static inline const MatchEvent<Engine::Vec3> OnPieceReset{&MatchState::PieceReset};
     // Raised when a piece reaches the end of its path.
-    static inline Engine::Event<Engine::Vec3> OnPieceAtEnd;
+    static inline const MatchEvent<Engine::Vec3> OnPieceAtEnd{&MatchState::PieceAtEnd};
     // The same two moments with the pieces themselves (statistics, traces).
-    static inline Engine::Event<Piece&, Piece&> OnPieceCaptured;  // capturer, victim
-    static inline Engine::Event<Piece&> OnPieceFinished;
+    static inline const MatchEvent<Piece&, Piece&> OnPieceCaptured{&MatchState::PieceCaptured};  // capturer, victim
+    static inline const MatchEvent<Piece&> OnPieceFinished{&MatchState::PieceFinished};
 
     // Set when a move ends in a capture or an explosion; cleared when any piece completes a move.
-    static bool CollisionInProgress() { return s_CollisionInProgress; }
+    static bool CollisionInProgress() {
+        const MatchState* m = MatchState::Find();
+        return m && m->CollisionInProgress;
+    }
 
     // Scene parts.
     Engine::Ref<Engine::GameObject> PieceImage;
@@ -119,8 +123,6 @@ private:
     void SetTappable(bool tappable);
     void SetSortingOrder(int order);
     Engine::Vec3 CellPosition(int pathPosition) const;
-
-    static inline bool s_CollisionInProgress = false;
 
     int m_Id = 0;
     Engine::Ref<Engine::GameObject> m_CurrentSquare;

@@ -382,6 +382,8 @@ void GameScene::Register(Kestrune::Engine::Engine& engine) {
 }
 
 void GameScene::Build() {
+    // This match owns its settings and shared flags from here on, whatever the menu chooses next.
+    MatchState::Get().Begin(GameManager::Chosen());
     GameObject* canvasObj = GameObject::CreateUI("Canvas", nullptr);
     canvasObj->AddComponent<Canvas>();
     canvasObj->GetRectTransform()->Place({0, 0}, {1080, 1920});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -101,27 +102,30 @@ uint64_t MatchSimulator::MatchSeed(uint64_t seed, int index) {
     return z ^ (z >> 31);
 }
 
-MatchSimulator::MatchResult MatchSimulator::RunMatch(int index, std::ostream* trace) {
-    MatchResult result;
+std::unique_ptr<MatchSimulator::Match> MatchSimulator::Begin(int index, std::ostream* trace) {
+    std::unique_ptr<Match> m(new Match());
+    m->m_Options = m_Options;
+    MatchResult& result = m->m_Result;
     result.Index = index;
     result.Seed = MatchSeed(m_Options.Seed, index);
 
+    // The match copies these when its scene is built; another match may choose others later.
     GameManager::SetPlayerCount(m_Options.Players);
     GameManager::SetGameType(m_Options.Type);
     GameManager::SetGameMode(m_Options.Mode);
     GameManager::SetPlayerColor(m_Options.Color);
 
-    HeadlessRunner runner(result.Seed, {}, m_Options.Step);
-    Kestrune::Engine::Engine& engine = runner.GetEngine();
+    m->m_Runner = std::make_unique<HeadlessRunner>(result.Seed, std::filesystem::path{}, m_Options.Step);
+    Kestrune::Engine::Engine& engine = m->m_Runner->GetEngine();
     GameScene::Register(engine);
 
-    BattleSimulation battle;
+    m->m_Battle = std::make_unique<BattleSimulation>();
     BattleSimulation::PrepareMatch(m_Options.Type, m_Options.Mode, m_Options.BombStock);
-    MatchTrace events([trace](const json& line) { WriteLine(trace, line); },
-                      json{{"match", index}, {"seed", result.Seed}});
+    m->m_Events = std::make_unique<MatchTrace>([trace](const json& line) { WriteLine(trace, line); },
+                                               json{{"match", index}, {"seed", result.Seed}});
 
-    runner.LoadScene(GameScene::Name);
-    events.AttachScene(engine);
+    m->m_Runner->LoadScene(GameScene::Name);
+    m->m_Events->AttachScene(engine);
 
     GameObject* driverObject = GameObject::Create("Simulated Persons");
     auto* persons = driverObject->AddComponent<SimulatedPersons>();
@@ -133,15 +137,25 @@ MatchSimulator::MatchResult MatchSimulator::RunMatch(int index, std::ostream* tr
         std::vector<Player*> people;
         for (const auto& ref : persons->Persons)
             if (Player* p = ref.Get()) people.push_back(p);
-        battle.Attach(people, result.Seed);
+        m->m_Battle->Attach(people, result.Seed);
     }
+    m->m_Persons = persons;
+    m->m_MaxFrames = static_cast<uint64_t>(m_Options.MaxGameSeconds / m_Options.Step);
+    return m;
+}
 
-    const auto maxFrames = static_cast<uint64_t>(m_Options.MaxGameSeconds / m_Options.Step);
-    while (!events.GetCounts().Ended && result.Frames < maxFrames) {
-        runner.Step();
-        ++result.Frames;
-    }
-    const MatchTrace::Counts& counts = events.GetCounts();
+MatchSimulator::Match::~Match() = default;
+
+bool MatchSimulator::Match::Step() {
+    if (m_Events->GetCounts().Ended || m_Result.Frames >= m_MaxFrames) return false;
+    m_Runner->Step();
+    ++m_Result.Frames;
+    return true;
+}
+
+MatchSimulator::MatchResult MatchSimulator::Match::Finish() {
+    MatchResult result = m_Result;
+    const MatchTrace::Counts& counts = m_Events->GetCounts();
     result.Finished = counts.Ended;
     result.Winner = counts.Winner;
     result.WinnerHasAllHome = counts.WinnerHasAllHome;
@@ -153,9 +167,16 @@ MatchSimulator::MatchResult MatchSimulator::RunMatch(int index, std::ostream* tr
     result.Lays = counts.Lays;
     result.Explosions = counts.Explosions;
     result.GameSeconds = static_cast<double>(result.Frames) * m_Options.Step;
-    result.Timeouts = persons->Timeouts;
-    result.ShopOpens = battle.GetCounts().ShopOpens;
+    if (auto* persons = dynamic_cast<SimulatedPersons*>(m_Persons.Get())) result.Timeouts = persons->Timeouts;
+    result.ShopOpens = m_Battle->GetCounts().ShopOpens;
     return result;
+}
+
+MatchSimulator::MatchResult MatchSimulator::RunMatch(int index, std::ostream* trace) {
+    auto match = Begin(index, trace);
+    while (match->Step()) {
+    }
+    return match->Finish();
 }
 
 MatchSimulator::Summary MatchSimulator::Run(std::ostream* trace, const std::function<void(const MatchResult&)>& each) {

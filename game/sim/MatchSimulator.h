@@ -3,11 +3,16 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "engine/core/HeadlessRunner.h"
+#include "engine/core/Ref.h"
 #include "game/common/Enums.h"
+#include "game/sim/BattleSimulation.h"
+#include "game/sim/MatchTrace.h"
 
 namespace Kestrune {
 
@@ -76,7 +81,30 @@ public:
     // The seed of match i of a run seeded with s.
     static uint64_t MatchSeed(uint64_t seed, int index);
 
-    // Plays match `index`; writes its trace lines to `trace` when given.
+    // One match being played on an engine of its own, a frame per Step. Several can be stepped in
+    // turn in one process: each engine keeps its own match.
+    class Match {
+    public:
+        ~Match();
+        // One frame; false once the match has ended or ran out of time.
+        bool Step();
+        MatchResult Finish();
+
+    private:
+        friend class MatchSimulator;
+        Match() = default;
+        Options m_Options;
+        MatchResult m_Result;
+        std::unique_ptr<Engine::HeadlessRunner> m_Runner;
+        std::unique_ptr<BattleSimulation> m_Battle;
+        std::unique_ptr<MatchTrace> m_Events;
+        Engine::Ref<Engine::Component> m_Persons;
+        uint64_t m_MaxFrames = 0;
+    };
+
+    // Sets match `index` up; its trace lines go to `trace` when given.
+    std::unique_ptr<Match> Begin(int index, std::ostream* trace = nullptr);
+    // Plays match `index` to its end.
     MatchResult RunMatch(int index, std::ostream* trace = nullptr);
     // Plays every match; `each` is told about each result as it comes.
     Summary Run(std::ostream* trace = nullptr, const std::function<void(const MatchResult&)>& each = {});

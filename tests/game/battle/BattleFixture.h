@@ -25,6 +25,7 @@
 #include "game/match/Player.h"
 #include "game/match/PlayerPaths.h"
 #include "game/flow/GameStartup.h"
+#include "game/flow/ProcessReset.h"
 #include "game/persistence/SaveData.h"
 #include "game/scenes/GameScene.h"
 #include "platform/AnalyticsSink.h"
@@ -121,7 +122,7 @@ protected:
         Platform::DeviceInfo::SetDataDir(m_PreviousDataDir);
         std::error_code ec;
         std::filesystem::remove_all(m_DataDir, ec);
-        GameManager::Reset();
+        ResetProcessState();
     }
 
     void Start(Enums::GameType type, Enums::PlayersCount count, Enums::GameMode mode = Enums::GameMode::Battle,

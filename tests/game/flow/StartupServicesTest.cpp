@@ -25,6 +25,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/EventSystem.h"
 #include "game/flow/GameStartup.h"
+#include "game/flow/ProcessReset.h"
 #include "game/persistence/SaveData.h"
 #include "game/flow/SceneRegistry.h"
 #include "game/services/ads/AdsManager.h"
@@ -87,9 +88,7 @@ Services GameOn(const std::string& scene, const std::function<void()>& before = 
         s = Inspect(engine);
         GameShutdown(engine);
     }
-    GameManager::Reset();
-    Ads::AdsManager::ResetForTesting();
-    Platform::AdNetwork::Reset();
+    ResetProcessState();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
     return s;

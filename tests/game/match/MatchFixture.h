@@ -18,6 +18,7 @@
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
 #include "game/flow/GameStartup.h"
+#include "game/flow/ProcessReset.h"
 #include "game/persistence/SaveData.h"
 #include "game/scenes/GameScene.h"
 #include "game/services/ads/AdsManager.h"
@@ -48,10 +49,8 @@ protected:
         Platform::DeviceInfo::SetDataDir(m_PreviousDataDir);
         std::error_code ec;
         std::filesystem::remove_all(m_DataDir, ec);
-        GameManager::Reset();
         // The scene's ads manager started the ad network stand-in: the next test starts afresh.
-        Ads::AdsManager::ResetForTesting();
-        Platform::AdNetwork::Reset();
+        ResetProcessState();
     }
 
     void Start(Enums::GameType type, Enums::PlayersCount count, Enums::PlayerColor color = Enums::PlayerColor::Blue,

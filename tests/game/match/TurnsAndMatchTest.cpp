@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "MatchFixture.h"
+#include "game/flow/ProcessReset.h"
 #include "game/sim/MatchSimulator.h"
 
 namespace Kestrune {
@@ -94,6 +95,58 @@ TEST_F(TurnsTest, TheMatchEndsWhenASeatHasAllFourHome) {
     EXPECT_EQ(m_Turns.size(), turnsBefore);  // nobody gets another turn
 }
 
+// Checks a simulator trace against the rules of play; returns the number of matches that ended.
+int CheckTraceRules(const std::string& trace, GameType type) {
+    std::istringstream in(trace);
+    std::string line;
+    std::map<std::pair<std::string, int>, int> at;
+    std::map<std::string, int> homes, empties, forced;
+    std::string lastTurn;
+    bool lastForced = false, first = true;
+    int ends = 0;
+    while (std::getline(in, line)) {
+        const auto e = nlohmann::json::parse(line);
+        const std::string kind = e["e"];
+        if (kind == "start") {
+            at.clear();
+            homes.clear();
+            empties.clear();
+            forced.clear();
+            first = true;
+        } else if (kind == "turn") {
+            lastTurn = e["seat"];
+            lastForced = e["forced_six"];
+            if (lastForced && !(first && type == GameType::WithBot)) {
+                EXPECT_GE(empties[lastTurn], 3) << line;
+                EXPECT_LE(++forced[lastTurn], 1) << line;
+            }
+            first = false;
+        } else if (kind == "roll") {
+            EXPECT_EQ(e["seat"], lastTurn);
+            if (lastForced) {
+                EXPECT_EQ(e["value"], 6);
+            }
+        } else if (kind == "none") {
+            ++empties[e["seat"].get<std::string>()];
+        } else if (kind == "move") {
+            auto key = std::make_pair(e["seat"].get<std::string>(), e["piece"].get<int>());
+            EXPECT_EQ(e["from"].get<int>(), at[key]) << line;
+            EXPECT_LE(e["to"].get<int>(), 57);
+            at[key] = e["to"];
+        } else if (kind == "capture" || kind == "explode") {
+            // Sent home by a capture or by a bomb.
+            at[{e["victim"].get<std::string>(), e["victim_piece"].get<int>()}] = 0;
+        } else if (kind == "home") {
+            ++homes[e["seat"].get<std::string>()];
+        } else if (kind == "end") {
+            ++ends;
+            EXPECT_EQ(homes[e["winner"].get<std::string>()], 4);
+            EXPECT_EQ(e["ranking"][0], e["winner"]);
+        }
+    }
+    return ends;
+}
+
 // Whole matches of the real scene, checked through their trace.
 TEST(SimulatedMatches, EveryMatchEndsWithAllFourHomeAndTheTraceKeepsTheRules) {
     struct Case {
@@ -123,53 +176,7 @@ TEST(SimulatedMatches, EveryMatchEndsWithAllFourHomeAndTheTraceKeepsTheRules) {
         EXPECT_EQ(summary.Finished, c.matches);
         EXPECT_EQ(summary.Stuck, 0);
 
-        std::istringstream in(trace.str());
-        std::string line;
-        std::map<std::pair<std::string, int>, int> at;
-        std::map<std::string, int> homes, empties, forced;
-        std::string lastTurn;
-        bool lastForced = false, first = true;
-        int ends = 0;
-        while (std::getline(in, line)) {
-            const auto e = nlohmann::json::parse(line);
-            const std::string kind = e["e"];
-            if (kind == "start") {
-                at.clear();
-                homes.clear();
-                empties.clear();
-                forced.clear();
-                first = true;
-            } else if (kind == "turn") {
-                lastTurn = e["seat"];
-                lastForced = e["forced_six"];
-                if (lastForced && !(first && c.type == GameType::WithBot)) {
-                    EXPECT_GE(empties[lastTurn], 3) << line;
-                    EXPECT_LE(++forced[lastTurn], 1) << line;
-                }
-                first = false;
-            } else if (kind == "roll") {
-                EXPECT_EQ(e["seat"], lastTurn);
-                if (lastForced) {
-                    EXPECT_EQ(e["value"], 6);
-                }
-            } else if (kind == "none") {
-                ++empties[e["seat"].get<std::string>()];
-            } else if (kind == "move") {
-                auto key = std::make_pair(e["seat"].get<std::string>(), e["piece"].get<int>());
-                EXPECT_EQ(e["from"].get<int>(), at[key]) << line;
-                EXPECT_LE(e["to"].get<int>(), 57);
-                at[key] = e["to"];
-            } else if (kind == "capture") {
-                at[{e["victim"].get<std::string>(), e["victim_piece"].get<int>()}] = 0;
-            } else if (kind == "home") {
-                ++homes[e["seat"].get<std::string>()];
-            } else if (kind == "end") {
-                ++ends;
-                EXPECT_EQ(homes[e["winner"].get<std::string>()], 4);
-                EXPECT_EQ(e["ranking"][0], e["winner"]);
-            }
-        }
-        EXPECT_EQ(ends, c.matches);
+        EXPECT_EQ(CheckTraceRules(trace.str(), c.type), c.matches);
         // The same seed plays the same matches (checked once: a replay costs a whole match).
         if (&c != &cases[0]) continue;
         std::ostringstream again;
@@ -178,8 +185,57 @@ TEST(SimulatedMatches, EveryMatchEndsWithAllFourHomeAndTheTraceKeepsTheRules) {
         EXPECT_EQ(trace.str().substr(0, again.str().size()), again.str());
     }
     Engine::PreferenceStore::SetCurrent(nullptr);
-    Ads::AdsManager::ResetForTesting();
-    Platform::AdNetwork::Reset();
+    ResetProcessState();
+}
+
+// Two engines in one process, each with its own match of other settings, stepped frame by frame
+// in turn: neither sees the other's settings, flags or events, and both traces keep the rules.
+TEST(SimulatedMatches, TwoEnginesPlayTwoDifferentMatchesSteppedInTurn) {
+    Engine::PreferenceStore memory;
+    Engine::PreferenceStore::SetCurrent(&memory);
+    DataPersistence::SaveData::LoadLocal();
+    MatchSimulator::Options a, b;
+    a.Players = PlayersCount::Four;
+    a.Type = GameType::WithBot;
+    a.Color = Enums::PlayerColor::Green;
+    a.Seed = 31;
+    b.Players = PlayersCount::Two;
+    b.Type = GameType::Local;
+    b.Mode = Enums::GameMode::Battle;
+    b.Color = Enums::PlayerColor::Red;
+    b.Seed = 32;
+    a.MaxGameSeconds = b.MaxGameSeconds = 3 * 3600;
+    std::ostringstream traceA, traceB;
+    MatchSimulator simA(a), simB(b);
+    auto matchA = simA.Begin(0, &traceA);
+    auto matchB = simB.Begin(0, &traceB);
+    bool runningA = true, runningB = true;
+    while (runningA || runningB) {
+        if (runningA) runningA = matchA->Step();
+        if (runningB) runningB = matchB->Step();
+    }
+    const auto resultA = matchA->Finish(), resultB = matchB->Finish();
+    EXPECT_TRUE(resultA.Finished && resultA.WinnerHasAllHome);
+    EXPECT_TRUE(resultB.Finished && resultB.WinnerHasAllHome);
+    EXPECT_EQ(CheckTraceRules(traceA.str(), a.Type), 1);
+    EXPECT_EQ(CheckTraceRules(traceB.str(), b.Type), 1);
+    // Each trace started with its own match's settings, not the last ones chosen.
+    const auto startA = nlohmann::json::parse(traceA.str().substr(0, traceA.str().find('\n')));
+    const auto startB = nlohmann::json::parse(traceB.str().substr(0, traceB.str().find('\n')));
+    EXPECT_EQ(startA["count"], 4);
+    EXPECT_EQ(startA["type"], "WithBot");
+    EXPECT_EQ(startA["color"], "Green");
+    EXPECT_EQ(startB["count"], 2);
+    EXPECT_EQ(startB["mode"], "Battle");
+    EXPECT_EQ(startB["color"], "Red");
+    // Played alone, match A is the very same match: B changed nothing of it.
+    std::ostringstream alone;
+    MatchSimulator(a).RunMatch(0, &alone);
+    EXPECT_EQ(alone.str(), traceA.str());
+    matchA.reset();
+    matchB.reset();
+    Engine::PreferenceStore::SetCurrent(nullptr);
+    ResetProcessState();
 }
 
 }  // namespace

@@ -1,0 +1,95 @@
+#pragma once
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "game/common/Enums.h"
+
+namespace Kestrune::Engine {
+class GameObject;
+}
+
+namespace Kestrune {
+
+class Bomb;
+class Piece;
+class Player;
+
+// What one match shares between its dice, pieces, seats and bombs, owned by the engine that plays
+// it: the piece in play, the back-off flag, the last moved and last capturing pieces, the
+// settings the match started with, and the match's events. A second engine in the same process
+// (another match, a test) has its own; the flags and settings go when the match's scene goes, so
+// a new match never sees the last one's. The names the rules use stay (GamePlay::CurrentPiece(),
+// GameManager::GetGameMode(), GamePlay::OnGameEnd...): they reach this object.
+class MatchState : public Engine::EngineService {
+public:
+    struct Settings {
+        Enums::GameMode Mode = Enums::GameMode::Classic;
+        Enums::GameType Type = Enums::GameType::WithBot;
+        Enums::PlayerColor Color = Enums::PlayerColor::Blue;
+        Enums::PlayersCount Count = Enums::PlayersCount::Two;
+    };
+
+    // The current engine's.
+    static MatchState& Get() { return Engine::Engine::Current().Service<MatchState>(); }
+    // The current engine's when one exists and has been used; null otherwise.
+    static MatchState* Find() {
+        return Engine::Engine::HasCurrent() ? Engine::Engine::Current().FindService<MatchState>() : nullptr;
+    }
+
+    // The Game scene starts a match with the settings chosen for it; they hold until it goes.
+    void Begin(const Settings& settings);
+    const std::optional<Settings>& MatchSettings() const { return m_Settings; }
+
+    Engine::Ref<Piece> CurrentPiece;
+    bool WaitForBackOff = false;
+    bool CollisionInProgress = false;
+    Engine::Ref<Piece> LastMovedPiece;
+    Engine::Ref<Piece> LastPieceKiller;
+
+    Engine::Event<Player*> GameEnd;
+    Engine::Event<Player*, bool> TurnStart;
+    Engine::Event<const std::vector<Player*>&> BoardSetupComplete;
+    Engine::Event<Engine::Vec3> PieceMove;
+    Engine::Event<Engine::Vec3> PieceReset;
+    Engine::Event<Engine::Vec3> PieceAtEnd;
+    Engine::Event<Piece&, Piece&> PieceCaptured;
+    Engine::Event<Piece&> PieceFinished;
+    Engine::Event<Engine::Vec3> BombExplode;
+    Engine::Event<Bomb&, Piece&> BombDetonate;
+    Engine::Event<Piece&, Engine::GameObject&> BombPlaced;
+    Engine::Event<Player&, const std::vector<int>&> BombsArmed;
+
+    void OnSceneUnload() override;
+
+private:
+    void ClearFlags();
+    std::optional<Settings> m_Settings;
+};
+
+// A match event reached by its static name (GamePlay::OnGameEnd and the like): subscribing and
+// raising go to the event of the current engine's match.
+template <typename... Args>
+class MatchEvent {
+public:
+    using Member = Engine::Event<Args...> MatchState::*;
+    constexpr explicit MatchEvent(Member member) : m_Member(member) {}
+
+    [[nodiscard]] Engine::Subscription Subscribe(std::function<void(Args...)> callback) const {
+        return (MatchState::Get().*m_Member).Subscribe(std::move(callback));
+    }
+    void Raise(Args... args) const { (MatchState::Get().*m_Member).Raise(args...); }
+    size_t ListenerCount() const {
+        MatchState* m = MatchState::Find();
+        return m ? (m->*m_Member).ListenerCount() : 0;
+    }
+
+private:
+    Member m_Member;
+};
+
+}  // namespace Kestrune
