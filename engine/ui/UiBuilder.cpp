@@ -40,6 +40,31 @@ Text* UiBuilder::MakeLabel(GameObject* parent, const std::string& name, const st
     return t;
 }
 
+Image* UiBuilder::AddImage(GameObject* object, SpritePtr sprite, Color color, bool raycastTarget) {
+    auto* image = object->AddComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->color = color;
+    image->raycastTarget = raycastTarget;
+    return image;
+}
+
+Text* UiBuilder::AddLabel(GameObject* object, const std::string& text, float fontSize, TextAnchor alignment, Color color,
+                          bool wrap) {
+    auto* t = object->AddComponent<Text>();
+    t->text = text;
+    t->fontSize = fontSize;
+    t->alignment = alignment;
+    t->color = color;
+    t->raycastTarget = false;
+    t->wrap = wrap;
+    return t;
+}
+
+Button* UiBuilder::AddButton(GameObject* object, SpritePtr sprite, Color color) {
+    AddImage(object, std::move(sprite), color, true);
+    return object->AddComponent<Button>();
+}
+
 Button* UiBuilder::MakeButton(GameObject* parent, const std::string& name, const std::string& label, Vec2 position,
                           Vec2 size, Color color, Color labelColor) {
     Image* img = MakeImage(parent, name, UiTheme::Button(), position, size, color);

@@ -33,6 +33,14 @@ public:
                                   Vec2 position, Vec2 size, int characterLimit = 0);
     // A full-size child that stretches over its parent.
     static Image* MakeFill(GameObject* parent, const std::string& name, SpritePtr sprite, Color color);
+
+    // The same parts on an object that already exists (its size is the object's).
+    static Image* AddImage(GameObject* object, SpritePtr sprite, Color color = Color::White(), bool raycastTarget = true);
+    // A label never takes a tap: what is under it does.
+    static Text* AddLabel(GameObject* object, const std::string& text, float fontSize, TextAnchor alignment,
+                          Color color = Color::White(), bool wrap = true);
+    // An image that takes taps, and the button on it.
+    static Button* AddButton(GameObject* object, SpritePtr sprite, Color color = Color::White());
 };
 
 }  // namespace Kestrune::Engine

@@ -8,7 +8,8 @@
 namespace Kestrune {
 
 // The match scene: the board turned to the local colour with its 225 cells, four seats around
-// it, the top bar with the in-match menu and the match clock, and the match's managers.
+// it, the top bar with the in-match menu and the match clock, and the match's managers. Its
+// parts are built by MatchSeatBuilder, MatchTopBarBuilder, MatchBoardBuilder and PieceTemplate.
 class GameScene {
 public:
     static constexpr const char* Name = SceneNames::Game;
@@ -23,12 +24,6 @@ public:
 
     static void Register(Engine::Engine& engine);
     static void Build();
-
-    // The object templates of the match.
-    static Engine::GameObject* BuildBoard(std::shared_ptr<const Scriptables::BoardSettingsScriptable> settings,
-                                          Engine::GameObject* parent);
-    static Engine::GameObject* BuildPiece(Engine::GameObject* parent);
-    static Engine::GameObject* BuildBurst(Engine::GameObject* parent, Engine::Color color);
 };
 
 }  // namespace Kestrune

@@ -1,0 +1,139 @@
+#include "game/scenes/MatchSeatBuilder.h"
+
+#include "engine/tween/TweenShortcuts.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/DieView.h"
+#include "engine/ui/UiBuilder.h"
+#include "game/match/Dice.h"
+#include "game/match/DiceRollController.h"
+#include "game/match/Player.h"
+#include "game/match_ui/Avatar.h"
+#include "game/match_ui/PlayerNameTag.h"
+#include "game/match_ui/TimerUI.h"
+#include "game/scenes/GameScene.h"
+#include "game/scenes/MatchArt.h"
+#include "game/scenes/MatchDesigns.h"
+
+namespace Kestrune {
+
+using namespace Engine;
+using B = Engine::UiBuilder;
+using Enums::PlayerColor;
+using Enums::PlayerId;
+
+namespace {
+
+// Inside a seat's panel, along the axis that points away from the board's middle: the avatar
+// outside, the die next to it, and a column for the bombs and manual-roll buttons nearest the
+// middle. Everything stays inside the panel, so nothing reaches the banner strip below the
+// bottom seats.
+namespace SeatLayout {
+constexpr Vec2 PanelSize{500, 250};
+constexpr float AvatarX = 145;
+constexpr float DiceX = -25;
+constexpr float ColumnX = -170;
+constexpr float BombsY = -60;
+constexpr float ManualRollY = 60;
+constexpr float NameTagY = -100;
+constexpr Vec2 NameTagSize{210, 44};
+}  // namespace SeatLayout
+
+}  // namespace
+
+Vec2 MatchSeatBuilder::Position(PlayerId id) {
+    switch (id) {
+        case PlayerId::One: return {-270, -680};
+        case PlayerId::Two: return {-270, 680};
+        case PlayerId::Three: return {270, 680};
+        case PlayerId::Four: return {270, -680};
+    }
+    return {};
+}
+
+MatchSeatBuilder::Parts MatchSeatBuilder::Build(GameObject* canvas, PlayerId id) {
+    const Vec2 at = Position(id);
+    const bool left = at.x < 0;
+    const float outward = left ? -1.0f : 1.0f;
+    GameObject* seat = B::MakeNode(canvas, "Player " + std::string(Enums::ToString(id)), at, SeatLayout::PanelSize);
+    B::AddImage(seat, MatchArt::Panel(Color::Rgb(0x2b3d73, 0.85f), Color::Rgb(0x17224a, 0.85f), 36), Color::White(), false);
+
+    const Vec2 avatarAt{outward * SeatLayout::AvatarX, 18};
+    GameObject* timerObj = B::MakeNode(seat, "Timer", avatarAt, {184, 184});
+    Image* ring = B::AddImage(timerObj, MatchArt::TimerRing(PlayerColor::Blue), Color::White(), false);
+    ring->type = ImageType::Filled;
+    ring->fillMethod = FillMethod::Radial360;
+    ring->fillOrigin = 2;
+    timerObj->AddComponent<CanvasGroup>();
+    auto* timer = timerObj->AddComponent<TimerUI>();
+    timer->Duration = GameScene::TimerDuration;
+    timer->BlueRing = MatchArt::TimerRing(PlayerColor::Blue);
+    timer->RedRing = MatchArt::TimerRing(PlayerColor::Red);
+    timer->GreenRing = MatchArt::TimerRing(PlayerColor::Green);
+    timer->YellowRing = MatchArt::TimerRing(PlayerColor::Yellow);
+
+    GameObject* avatarObj = B::MakeNode(seat, "Avatar", avatarAt, {150, 150});
+    auto* avatar = avatarObj->AddComponent<Avatar>();
+    GameObject* face = B::MakeNode(avatarObj, "Face", {0, 0}, {136, 136});
+    avatar->AvatarImage = B::AddImage(face, nullptr, Color::White(), false);
+    GameObject* eyesOpen = B::MakeNode(avatarObj, "Eyes Open", {0, 10}, {60, 20});
+    B::AddImage(eyesOpen, MatchArt::Eyes(true), Color::White(), false);
+    GameObject* eyesClosed = B::MakeNode(avatarObj, "Eyes Closed", {0, 10}, {60, 20});
+    B::AddImage(eyesClosed, MatchArt::Eyes(false), Color::White(), false);
+    eyesClosed->SetActive(false);
+    avatar->EyeOpen = eyesOpen;
+    avatar->EyeClosed = eyesClosed;
+    GameObject* frame = B::MakeNode(avatarObj, "Frame", {0, 0}, {160, 160});
+    avatar->FrameImage = B::AddImage(frame, MatchArt::AvatarFrame(PlayerColor::Blue), Color::White(), false);
+    avatar->BlueFrame = MatchArt::AvatarFrame(PlayerColor::Blue);
+    avatar->RedFrame = MatchArt::AvatarFrame(PlayerColor::Red);
+    avatar->GreenFrame = MatchArt::AvatarFrame(PlayerColor::Green);
+    avatar->YellowFrame = MatchArt::AvatarFrame(PlayerColor::Yellow);
+
+    GameObject* nameObj =
+        B::MakeNode(seat, "Name Tag", {outward * SeatLayout::AvatarX, SeatLayout::NameTagY}, SeatLayout::NameTagSize);
+    B::AddLabel(nameObj, "", 32, TextAnchor::MiddleCenter, Color::White(), false)->fontStyle = FontStyle::Bold;
+    auto* tag = nameObj->AddComponent<PlayerNameTag>();
+
+    GameObject* diceObj = B::MakeNode(seat, "Dice", {outward * SeatLayout::DiceX, 0}, {150, 150});
+    B::AddButton(diceObj, MatchArt::Panel(Color::Rgb(0xffffff, 0.18f), Color::Rgb(0xffffff, 0.08f), 30))->transition =
+        Selectable::Transition::None;
+    GameObject* body = B::MakeNode(diceObj, "Body", {0, 0}, {104, 104});
+    auto* view = body->AddComponent<DieView>();
+    view->raycastTarget = false;
+    auto* roll = body->AddComponent<DiceRollController>();
+    GameObject* hand = B::MakeNode(diceObj, "Hand", {0, 100}, {56, 56});
+    B::AddImage(hand, MatchArt::Hand(), Color::White(), false);
+    DOLocalMove(hand->GetTransform(), {0, 112, 0}, 0.4f).SetLoops(-1, LoopType::Yoyo).SetEase(Ease::InOutSine);
+    auto* dice = diceObj->AddComponent<Dice>();
+    dice->Id = id;
+    dice->DiceMesh = body;
+    dice->RollController = roll;
+    dice->HandIcon = hand;
+    dice->Designs = MatchDesigns::Dices();
+    dice->ActiveDesignId = MatchDesigns::ActiveDiceId();
+
+    // Places that the bombs and manual-roll features fill.
+    GameObject* bombs =
+        B::MakeNode(seat, "Bombs Button", {outward * SeatLayout::ColumnX, SeatLayout::BombsY}, {110, 110});
+    bombs->SetActive(false);
+    GameObject* manual =
+        B::MakeNode(seat, "Manual Roll Button", {outward * SeatLayout::ColumnX, SeatLayout::ManualRollY}, {90, 90});
+    manual->SetActive(false);
+
+    auto* player = seat->AddComponent<Player>();
+    player->Id = id;
+    player->PlayerDice = dice;
+    player->TimerRef = timer;
+    player->NameTag = tag;
+    player->AvatarRef = avatar;
+    player->BombsButton = bombs;
+    player->ManualRollButton = manual;
+    Ref<Player> ref(player);
+    timer->OnTimerEnd.AddListener([ref] {
+        if (Player* p = ref.Get()) p->StartAutoMove();
+    });
+    timerObj->SetActive(false);
+    return {player, avatar};
+}
+
+}  // namespace Kestrune
