@@ -310,11 +310,12 @@ void RequestGatherer::OnReadable(int fd) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
-        open = false;  // the client is gone, or hung up before its request was whole
+        open = false;  // the client is gone, or has closed its side
         break;
     }
-    if (!open) return Drop(fd);
+    // A client may send its request and close its side at once: answer what is whole first.
     Advance(fd);
+    if (!open) Drop(fd);
 }
 
 void RequestGatherer::Advance(int fd) {

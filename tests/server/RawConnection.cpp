@@ -54,6 +54,10 @@ RawConnection::RawConnection(int port, const std::string& fromAddress) {
 
 RawConnection::~RawConnection() { Close(); }
 
+void RawConnection::CloseSending() {
+    if (m_Fd >= 0) ::shutdown(m_Fd, SHUT_WR);
+}
+
 void RawConnection::Close() {
     if (m_Fd >= 0) ::close(m_Fd);
     m_Fd = -1;

@@ -36,6 +36,8 @@ public:
     bool ReadContinue(std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // True when the server has neither answered nor closed: there is nothing to read.
     bool IsOpenAndSilent() const;
+    // Ends the sending side only, as a client that has said all it will.
+    void CloseSending();
     void Close();
 
 private:

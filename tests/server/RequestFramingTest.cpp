@@ -141,6 +141,12 @@ TEST_F(RequestFraming, KeepAliveAndExpectContinueStillWork) {
     EXPECT_EQ(reply.Status, 200);
     EXPECT_TRUE(reply.Body["data"]["SessionTicket"].is_string());
     EXPECT_TRUE(connection.IsOpenAndSilent());  // the connection stays for the next request
+
+    // A client that closes its side right after its request still gets the answer.
+    RawConnection lastWords(m_Server->Port());
+    ASSERT_TRUE(lastWords.Send(RawPost("LoginWithAndroidDeviceID", login)));
+    lastWords.CloseSending();
+    EXPECT_EQ(lastWords.ReadReply().Status, 200);
 }
 
 }  // namespace
