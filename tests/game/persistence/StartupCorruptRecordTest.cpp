@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "ChildProcess.h"
 #include "SaveStoreFixture.h"
@@ -124,11 +125,27 @@ TEST_F(StartupCorruptRecordTest, GameStartsPastANamedPipeInPlaceOfThePreferenceF
 }
 
 // With nowhere to write a crash report or a backup, the player's terminal is told.
-TEST_F(StartupCorruptRecordTest, OnAReadOnlyDataFolderTheGameTellsItsTerminalAboutAnUnreadableRecord) {
-    Store().SetString(SaveData::Key(), "%%not a save record%%");
-    ASSERT_TRUE(Store().Flush());
-    m_Stores = {};
-    const std::string before = Kestrune::Test::ReadWholeFile(PrefsFile());
+TEST_F(StartupCorruptRecordTest, OnAReadOnlyDataFolderTheGameTellsItsTerminalWhatWasUnreadable) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Spoil;
+        std::vector<const char*> Said;
+    };
+    const Case cases[] = {
+        {"unreadable record",
+         [&] {
+             Store().SetString(SaveData::Key(), "%%not a save record%%");
+             ASSERT_TRUE(Store().Flush());
+             m_Stores = {};
+         },
+         {"The stored save record could not be read", "cannot be written now"}},
+        {"unreadable preference file",
+         [&] {
+             m_Stores = {};
+             std::ofstream(PrefsFile(), std::ios::trunc) << "{\"format\": \"kestrune-prefs\", \"entries\": [cut";
+         },
+         {"is unreadable", "could not be kept aside"}},
+    };
     // Root writes anywhere, so the game then runs as nobody, for whom the folder is read-only too.
     std::vector<std::string> prefix;
     if (::geteuid() == 0) {
@@ -136,17 +153,23 @@ TEST_F(StartupCorruptRecordTest, OnAReadOnlyDataFolderTheGameTellsItsTerminalAbo
         prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
         std::filesystem::permissions(m_Scratch, std::filesystem::perms::all);
     }
-    std::filesystem::permissions(m_Dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
-                                            std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
-                                            std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-    const Kestrune::Test::ChildResult run = StartGame(m_Scratch / "started.png", prefix);
-    std::filesystem::permissions(m_Dir, std::filesystem::perms::owner_all, std::filesystem::perm_options::add);
+    using std::filesystem::perms;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Spoil();
+        const std::string before = Kestrune::Test::ReadWholeFile(PrefsFile());
+        std::filesystem::permissions(m_Dir, perms::owner_read | perms::owner_exec | perms::group_read |
+                                                perms::group_exec | perms::others_read | perms::others_exec);
+        const Kestrune::Test::ChildResult run = StartGame(m_Scratch / "started.png", prefix);
+        std::filesystem::permissions(m_Dir, perms::owner_all, std::filesystem::perm_options::add);
 
-    ASSERT_EQ(run.ExitCode, 0) << run.Err;
-    EXPECT_NE(run.Err.find("The stored save record could not be read"), std::string::npos) << run.Err;
-    EXPECT_NE(run.Err.find("cannot be written now"), std::string::npos) << run.Err;
-    EXPECT_EQ(Kestrune::Test::ReadWholeFile(PrefsFile()), before);  // nothing lost, nothing changed
-    EXPECT_TRUE(CrashReports().empty());
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        for (const char* said : c.Said) EXPECT_NE(run.Err.find(said), std::string::npos) << run.Err;
+        EXPECT_EQ(Kestrune::Test::ReadWholeFile(PrefsFile()), before);  // nothing lost, nothing changed
+        EXPECT_TRUE(CrashReports().empty());
+        std::filesystem::remove(PrefsFile());
+        Restart();
+    }
 }
 
 }  // namespace
