@@ -15,14 +15,8 @@ set(KESTRUNE_UPDATE_AVAILABLE OFF CACHE BOOL "Store update check answer of this 
 # Secrets: from the build environment; a development build without one makes its own once.
 set(KESTRUNE_SECRET_KEY "$ENV{KESTRUNE_SECRET_KEY}")
 if(KESTRUNE_SECRET_KEY STREQUAL "")
-  set(_keyfile ${CMAKE_BINARY_DIR}/dev-secret-key.txt)
-  if(NOT EXISTS ${_keyfile})
-    # 44 characters in the form of a Base64 text, like a production key.
-    string(RANDOM LENGTH 43 ALPHABET "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+/" _k)
-    file(WRITE ${_keyfile} "${_k}=")
-    message(STATUS "KESTRUNE_SECRET_KEY not set: generated a development key in ${_keyfile}")
-  endif()
-  file(READ ${_keyfile} KESTRUNE_SECRET_KEY)
+  include(${CMAKE_CURRENT_LIST_DIR}/DevSecretKey.cmake)
+  kestrune_dev_secret_key(${CMAKE_BINARY_DIR}/dev-secret-key.txt KESTRUNE_SECRET_KEY)
 endif()
 set(KESTRUNE_ERROR_WEBHOOK_URL "$ENV{KESTRUNE_ERROR_WEBHOOK_URL}")
 

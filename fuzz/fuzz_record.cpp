@@ -1,11 +1,14 @@
-// The start-up path of the save record: stored text -> Decrypt -> reader. Any input must end
-// in a state or a Kestrune::Exception; a state that was read must survive write and read.
+// The start-up path of the save record: stored text -> Decrypt -> reader -> range. Any input
+// must end in a state or a Kestrune::Exception; a state that was read must survive write and
+// read, and the loader's reading must only ever give a state within the game's ranges.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 
 #include "FuzzKey.h"
 #include "game/persistence/GameStateJson.h"
+#include "game/persistence/RecordLimits.h"
+#include "game/persistence/StoredRecord.h"
 #include "game/services/Exception.h"
 #include "game/wallet/TextEncryptor.h"
 
@@ -28,6 +31,12 @@ void ReadAndRoundTrip(const std::string& text) {
     }
 }
 
+void LoadAsTheGameDoes(const std::string& stored) {
+    const auto reading = DataPersistence::StoredRecord::Read(stored);
+    if (reading.State && !DataPersistence::RecordLimits::Check(*reading.State).empty()) std::abort();
+    if (reading.Present && !reading.State && reading.Problem.empty()) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -42,5 +51,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ReadAndRoundTrip(TextEncryptor::Decrypt(input));
     } catch (const Exception&) {
     }
+    LoadAsTheGameDoes(input);
     return 0;
 }

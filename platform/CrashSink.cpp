@@ -10,7 +10,7 @@ JsonLinesFile& File() {
 }
 }  // namespace
 
-void CrashSink::RecordNonFatal(const NonFatalReport& report) {
+bool CrashSink::RecordNonFatal(const NonFatalReport& report) {
     try {
         nlohmann::ordered_json line;
         line["time"] = JsonLinesFile::UtcNow();
@@ -23,9 +23,10 @@ void CrashSink::RecordNonFatal(const NonFatalReport& report) {
         line["inner_exception"] = report.InnerException;
         line["data"] = nlohmann::ordered_json::object();
         for (const auto& [key, value] : report.Data) line["data"][key] = value;
-        File().Append(line);
+        return File().Append(line);
     } catch (...) {
         // A crash report that cannot be written is lost; it must never throw into the caller.
+        return false;
     }
 }
 

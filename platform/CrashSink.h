@@ -17,10 +17,11 @@ struct NonFatalReport {
 };
 
 // Crash reporting stand-in: each non-fatal report is one JSON line in crashes.jsonl of the
-// data folder. Never fails towards the caller.
+// data folder. Never throws towards the caller.
 class CrashSink {
 public:
-    static void RecordNonFatal(const NonFatalReport& report);
+    // False when the report could not be written (a data folder that cannot be written).
+    static bool RecordNonFatal(const NonFatalReport& report);
     static std::filesystem::path FilePath();
 };
 

@@ -60,7 +60,11 @@ std::string ApiError::StatusText() const {
         case 403: return "Forbidden";
         case 404: return "NotFound";
         case 405: return "MethodNotAllowed";
+        case 408: return "RequestTimeout";
+        case 411: return "LengthRequired";
         case 413: return "PayloadTooLarge";
+        case 429: return "TooManyRequests";
+        case 431: return "RequestHeaderFieldsTooLarge";
         case 500: return "InternalServerError";
         case 503: return "ServiceUnavailable";
         default: return m_HttpStatus >= 500 ? "InternalServerError" : "BadRequest";

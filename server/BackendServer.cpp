@@ -7,11 +7,14 @@
 
 #include <chrono>
 #include <iostream>
+#include <optional>
+#include <regex>
 #include <stdexcept>
 
 #include "server/ApiError.h"
 #include "server/ClientApi.h"
 #include "server/Database.h"
+#include "server/HttpServer.h"
 #include "server/ProviderSimulator.h"
 #include "server/SessionTickets.h"
 #include "server/TimeText.h"
@@ -21,16 +24,30 @@ namespace Kestrune::Server {
 
 namespace {
 
-// This build of cpp-httplib listens with a backlog of 5, too few for a burst of clients
-// connecting at once on a busy machine; listening again on the bound socket widens it.
-class WideBacklogServer : public httplib::Server {
-public:
-    void WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
-};
-
 void ReplyError(httplib::Response& res, const ApiError& error) {
     res.status = error.HttpStatus();
     res.set_content(error.ToReplyJson(), "application/json");
+}
+
+std::string ByteText(unsigned char c) {
+    static const char* digits = "0123456789ABCDEF";
+    return std::string("0x") + digits[c >> 4] + digits[c & 0x0F];
+}
+
+// Header names and values may hold visible characters, spaces and tabs only. cpp-httplib hands
+// values on as C strings, so a NUL would otherwise cut one short unnoticed ("ticket\0junk"
+// reads as "ticket").
+std::optional<std::string> ControlByteIn(const httplib::Headers& headers) {
+    auto control = [](unsigned char c) { return (c < 0x20 && c != '\t') || c == 0x7F; };
+    for (const auto& [name, value] : headers) {
+        for (unsigned char c : name) {
+            if (control(c)) return "A header name holds the control character " + ByteText(c);
+        }
+        for (unsigned char c : value) {
+            if (control(c)) return "The " + name + " header holds the control character " + ByteText(c);
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -74,15 +91,7 @@ void BackendServer::Start() {
     m_Providers = std::make_unique<ProviderSimulator>(*m_Database, m_Options.NowMs);
     m_Api = std::make_unique<ClientApi>(*m_Database, *m_Title, *m_Tickets, m_Options.NowMs, ServesProviderSimulator());
 
-    m_Http = std::make_unique<WideBacklogServer>();
-    size_t threads = m_Options.WorkerThreads;
-    m_Http->new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-    m_Http->set_payload_max_length(m_Options.MaxBodyBytes);
-    m_Http->set_keep_alive_max_count(m_Options.KeepAliveMaxRequests);
-    m_Http->set_keep_alive_timeout(m_Options.KeepAliveSeconds);
-    m_Http->set_read_timeout(10);
-    m_Http->set_write_timeout(10);
-    m_Http->set_tcp_nodelay(true);
+    m_Http = std::make_unique<HttpServer>(m_Options);
     RegisterRoutes();
 
     int port = m_Options.Port == 0 ? m_Http->bind_to_any_port(m_Options.Host)
@@ -95,7 +104,8 @@ void BackendServer::Start() {
         m_Database.reset();
         throw std::runtime_error("cannot listen on " + m_Options.Host + ":" + std::to_string(m_Options.Port));
     }
-    static_cast<WideBacklogServer&>(*m_Http).WidenBacklog();
+    m_Http->WidenBacklog();
+    m_Http->StartServing();
     m_Port = port;
     m_Running = true;
     m_ListenThread = std::thread([this] { m_Http->listen_after_bind(); });
@@ -107,6 +117,7 @@ void BackendServer::Stop() {
     if (!m_Running) return;
     m_Http->stop();
     if (m_ListenThread.joinable()) m_ListenThread.join();
+    m_Http->StopServing();
     m_Http.reset();
     m_Api.reset();
     m_Providers.reset();
@@ -116,7 +127,19 @@ void BackendServer::Stop() {
 }
 
 void BackendServer::RegisterRoutes() {
+    m_Http->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+        if (auto problem = ControlByteIn(req.headers)) {
+            ReplyError(res, ApiError(ApiErrorCode::InvalidRequest, *problem));
+            return httplib::Server::HandlerResponse::Handled;
+        }
+        return httplib::Server::HandlerResponse::Unhandled;
+    });
     m_Http->Post(R"(/Client/([A-Za-z0-9]+))", [this](const httplib::Request& req, httplib::Response& res) {
+        // Two tickets are no ticket: which one would the request act as?
+        if (size_t tickets = req.get_header_value_count("X-Authorization"); tickets > 1) {
+            return ReplyError(res, ApiError(ApiErrorCode::InvalidRequest, "Send one X-Authorization header, not " +
+                                                                              std::to_string(tickets)));
+        }
         ClientApi::Reply reply = m_Api->Handle(req.matches[1], req.get_header_value("X-Authorization"), req.body);
         res.status = reply.Status;
         res.set_content(reply.Body, "application/json");
@@ -124,10 +147,15 @@ void BackendServer::RegisterRoutes() {
     if (ServesProviderSimulator()) m_Providers->Register(*m_Http);
 
     // Whatever the router or the HTTP layer refuses still gets an error reply of the API's shape.
-    m_Http->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+    m_Http->set_error_handler([this](const httplib::Request& req, httplib::Response& res) {
         if (!res.body.empty()) return;
         switch (res.status) {
             case 404:
+                if (std::string allowed = AllowedMethods(req.path); !allowed.empty()) {
+                    res.set_header("Allow", allowed);
+                    return ReplyError(res, ApiError(405, ApiErrorCode::InvalidRequest,
+                                                    req.path + " takes " + allowed + ", not " + req.method));
+                }
                 return ReplyError(res, ApiError(404, ApiErrorCode::APINotFound, "No endpoint " + req.method + " " + req.path));
             case 413:
                 return ReplyError(res, ApiError(ApiErrorCode::BodyTooLarge, "The request body is too large"));
@@ -149,6 +177,13 @@ void BackendServer::RegisterRoutes() {
         }
         ReplyError(res, ApiError(ApiErrorCode::InternalServerError, "The server could not complete the request"));
     });
+}
+
+std::string BackendServer::AllowedMethods(const std::string& path) const {
+    static const std::regex operation(R"(/Client/([A-Za-z0-9]+))");
+    std::smatch match;
+    if (std::regex_match(path, match, operation)) return m_Api->HasOperation(match[1]) ? "POST" : "";
+    return ServesProviderSimulator() ? ProviderSimulator::AllowedMethods(path) : "";
 }
 
 }  // namespace Kestrune::Server

@@ -5,10 +5,6 @@
 
 #include "server/ServerOptions.h"
 
-namespace httplib {
-class Server;
-}
-
 namespace Kestrune::Server {
 
 class Database;
@@ -16,6 +12,7 @@ class TitleData;
 class SessionTickets;
 class ClientApi;
 class ProviderSimulator;
+class HttpServer;
 
 // The local game backend: the Client API under /Client/ (ClientApi.h) and the sign-in provider
 // simulator under /provider/ (ProviderSimulator.h), over HTTP, stored in SQLite, with the title's
@@ -23,6 +20,10 @@ class ProviderSimulator;
 // the game or a test starts it on a free loopback port and reads Port(). The kestrune-server
 // program wraps it: --listen HOST:PORT (port 0 picks one and prints "listening on http://HOST:PORT"),
 // --db FILE, --title FILE, --ticket-ttl SECONDS.
+//
+// Requests are read in full before a worker answers them (HttpServer.h), with deadlines per
+// request; a header holding a control byte, or more than one X-Authorization, is refused; a
+// known path asked with another method gets 405 with an Allow header.
 //
 // An answered write is on disk: SQLite runs in WAL mode with synchronous=FULL, and a request is
 // answered only after the commit that holds it (--synchronous normal: the commit is not synced, so
@@ -51,6 +52,8 @@ public:
 
 private:
     void RegisterRoutes();
+    // The methods a known path takes ("POST"), empty for a path nothing serves.
+    std::string AllowedMethods(const std::string& path) const;
 
     ServerOptions m_Options;
     std::unique_ptr<TitleData> m_Title;
@@ -58,7 +61,7 @@ private:
     std::unique_ptr<SessionTickets> m_Tickets;
     std::unique_ptr<ProviderSimulator> m_Providers;
     std::unique_ptr<ClientApi> m_Api;
-    std::unique_ptr<httplib::Server> m_Http;
+    std::unique_ptr<HttpServer> m_Http;
     std::thread m_ListenThread;
     int m_Port = 0;
     bool m_Running = false;

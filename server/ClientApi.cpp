@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "server/ApiError.h"
+#include "server/DisplayName.h"
 #include "server/ProviderSimulator.h"
 #include "server/SqliteError.h"
 #include "server/TimeText.h"
@@ -59,6 +60,10 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
         return Login(r, "android", [&r](SqliteConnection&) {
             auto id = r.OptionalText("AndroidDeviceId");
             if (!id || id->empty()) throw ApiError(ApiErrorCode::InvalidDeviceID, "AndroidDeviceId is required");
+            if (id->size() > MaxDeviceIdBytes) {
+                throw ApiError(ApiErrorCode::InvalidDeviceID,
+                               "AndroidDeviceId must be at most " + std::to_string(MaxDeviceIdBytes) + " bytes long");
+            }
             return *id;
         });
     };
@@ -129,8 +134,16 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
         if (!token || token->empty()) {
             throw ApiError(ApiErrorCode::InvalidPushNotificationToken, "DeviceToken is required");
         }
+        if (token->size() > MaxPushTokenBytes) {
+            throw ApiError(ApiErrorCode::InvalidPushNotificationToken,
+                           "DeviceToken must be at most " + std::to_string(MaxPushTokenBytes) + " bytes long");
+        }
         r.OptionalBool("SendPushNotificationConfirmation", false);
         std::string message = r.OptionalText("ConfirmationMessage").value_or("");
+        if (message.size() > MaxConfirmationMessageBytes) {
+            throw ApiError(ApiErrorCode::InvalidParams, "ConfirmationMessage must be at most " +
+                                                            std::to_string(MaxConfirmationMessageBytes) + " bytes long");
+        }
         return AsPlayerWrite(t, [&](SqliteConnection& db, const std::string& player) {
             m_Players.RegisterPush(db, player, *token, message, m_NowMs());
             return json::object();
@@ -242,6 +255,11 @@ json ClientApi::UpdateStatistics(const std::string& ticket, const RequestReader&
     if (list == request.Body().end() || !list->is_array() || list->empty()) {
         throw ApiError(ApiErrorCode::InvalidParams, "Statistics must be a non-empty list");
     }
+    if (list->size() > MaxStatisticsPerRequest) {
+        throw ApiError(ApiErrorCode::InvalidParams, "Statistics may hold at most " +
+                                                        std::to_string(MaxStatisticsPerRequest) + " entries, not " +
+                                                        std::to_string(list->size()));
+    }
     std::vector<std::pair<std::string, int64_t>> values;
     for (const json& entry : *list) {
         if (!entry.is_object()) throw ApiError(ApiErrorCode::InvalidParams, "Each statistic must be an object");
@@ -280,6 +298,21 @@ json ClientApi::UpdateUserData(const std::string& ticket, const RequestReader& r
         }
     }
     if (changes.empty()) throw ApiError(ApiErrorCode::InvalidParams, "Data or KeysToRemove is required");
+    if (changes.size() > MaxUserDataEntries) {
+        throw ApiError(ApiErrorCode::InvalidParams, "Data and KeysToRemove may hold at most " +
+                                                        std::to_string(MaxUserDataEntries) + " keys together, not " +
+                                                        std::to_string(changes.size()));
+    }
+    for (const auto& [key, value] : changes) {
+        if (key.size() > MaxUserDataKeyBytes) {
+            throw ApiError(ApiErrorCode::InvalidParams, "Data keys must be at most " +
+                                                            std::to_string(MaxUserDataKeyBytes) + " bytes long");
+        }
+        if (value && value->size() > MaxUserDataValueBytes) {
+            throw ApiError(ApiErrorCode::InvalidParams, "The value of " + key + " must be at most " +
+                                                            std::to_string(MaxUserDataValueBytes) + " bytes long");
+        }
+    }
     std::string permission = request.OptionalText("Permission").value_or("Private");
     if (permission != "Private" && permission != "Public") {
         throw ApiError(ApiErrorCode::InvalidParams, "Permission must be Private or Public");
@@ -297,6 +330,7 @@ json ClientApi::UpdateDisplayName(const std::string& ticket, const RequestReader
         throw ApiError(ApiErrorCode::InvalidParams, "DisplayName must be 1 to " +
                                                         std::to_string(MaxDisplayNameLength) + " characters long");
     }
+    if (auto problem = DisplayName::Problem(name)) throw ApiError(ApiErrorCode::InvalidParams, *problem);
     return AsPlayerWrite(ticket, [&](SqliteConnection& db, const std::string& player) {
         m_Players.SetDisplayName(db, player, name);
         return json{{"DisplayName", name}};

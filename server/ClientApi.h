@@ -37,8 +37,17 @@ public:
               std::function<int64_t()> nowMs, bool providerSimulator = true);
 
     Reply Handle(const std::string& operation, const std::string& ticket, const std::string& body);
+    bool HasOperation(const std::string& operation) const { return m_Handlers.count(operation) != 0; }
 
     static constexpr size_t MaxDisplayNameLength = 30;
+    // Per-field bounds (bytes of UTF-8 for texts), so one request cannot fill the database.
+    static constexpr size_t MaxDeviceIdBytes = 128;
+    static constexpr size_t MaxPushTokenBytes = 1024;
+    static constexpr size_t MaxConfirmationMessageBytes = 1024;
+    static constexpr size_t MaxUserDataKeyBytes = 64;
+    static constexpr size_t MaxUserDataValueBytes = 10 * 1024;
+    static constexpr size_t MaxUserDataEntries = 10;  // Data and KeysToRemove together
+    static constexpr size_t MaxStatisticsPerRequest = 25;
 
 private:
     using Handler = std::function<nlohmann::json(const std::string& ticket, const RequestReader& request)>;

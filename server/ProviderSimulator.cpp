@@ -104,6 +104,14 @@ std::optional<ProviderSimulator::Identity> ProviderSimulator::Verify(SqliteConne
     return identity;
 }
 
+std::string ProviderSimulator::AllowedMethods(const std::string& path) {
+    for (const char* provider : {"facebook", "google", "apple"}) {
+        if (path == std::string("/provider/") + provider + "/login") return "POST";
+    }
+    // cpp-httplib answers HEAD with the GET handler.
+    return path == "/provider/facebook/graph/me" ? "GET, HEAD" : "";
+}
+
 void ProviderSimulator::Register(httplib::Server& server) {
     for (std::string provider : {"facebook", "google", "apple"}) {
         server.Post("/provider/" + provider + "/login", [this, provider](const httplib::Request& req, httplib::Response& res) {

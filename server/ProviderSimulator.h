@@ -40,6 +40,8 @@ public:
     ProviderSimulator(Database& database, std::function<int64_t()> nowMs);
 
     void Register(httplib::Server& server);
+    // The methods one of the paths above takes ("POST"), empty for any other path.
+    static std::string AllowedMethods(const std::string& path);
 
     // Inside a transaction: the identity behind a credential of `provider`, if this simulator
     // issued it and it is still valid.

@@ -18,12 +18,23 @@ struct ServerOptions {
     // false: it is with the operating system when answered, which survives the server being
     // killed but not the machine losing power; writes then no longer wait for the disk.
     bool SyncEveryCommit = true;
-    size_t WorkerThreads = 64;  // one per open keep-alive connection
-    // How long a connection may wait for its next request (its first one too); Stop waits for
-    // idle connections to time out.
+    // Requests worked on at once. A connection holds a worker only while its request, read in
+    // full beforehand, is answered: slow and idle connections wait without one.
+    size_t WorkerThreads = 64;
+    // How long a connection may wait for the first byte of its next request (its first one too).
     int KeepAliveSeconds = 5;
     // Requests per connection; 1 closes each connection after its reply, so none is ever idle.
     size_t KeepAliveMaxRequests = 1000;
+    // Deadlines of one request, however slowly its bytes come: the head from its first byte,
+    // the body from the end of the head, the reply from its first byte. A request that misses
+    // one is answered 408 (or, for the reply, dropped) and its connection closed.
+    int HeaderTimeoutSeconds = 10;
+    int BodyTimeoutSeconds = 10;
+    int WriteTimeoutSeconds = 10;
+    size_t MaxHeaderBytes = 16 * 1024;
+    // Open connections one client address may hold (0: no bound); further ones are answered
+    // 429 and closed. Well above what one game or test client opens.
+    size_t MaxConnectionsPerAddress = 256;
     // The sign-in provider simulator signs anyone in as any test identity they name, so by
     // default it is served only when the server listens on a loopback address. Off: provider
     // logins are refused (no credential is valid).

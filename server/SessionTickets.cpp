@@ -17,6 +17,7 @@ std::string SessionTickets::Validate(SqliteConnection& db, const std::string& ti
     if (ticket.empty()) {
         throw ApiError(ApiErrorCode::NotAuthenticated, "This operation needs the session ticket of a login in X-Authorization");
     }
+    if (!IsWellFormed(ticket)) throw ApiError(ApiErrorCode::NotAuthenticated, "The session ticket is not well formed");
     auto& query = db.Prepare("SELECT player_id, expires_ms FROM tickets WHERE ticket_hash = ?1");
     query.Bind(Crypto::Sha256Hex(ticket));
     if (!query.Step()) {
@@ -28,6 +29,20 @@ std::string SessionTickets::Validate(SqliteConnection& db, const std::string& ti
     query.Reset();
     if (expires <= nowMs) throw ApiError(ApiErrorCode::NotAuthenticated, "The session ticket has expired");
     return playerId;
+}
+
+bool SessionTickets::IsWellFormed(const std::string& ticket) {
+    constexpr size_t IdLength = 16;  // PlayerStore's ids: 8 random bytes as uppercase hex
+    constexpr size_t SecretLength = 64;
+    if (ticket.size() != IdLength + 1 + SecretLength || ticket[IdLength] != '-') return false;
+    for (size_t i = 0; i < ticket.size(); ++i) {
+        const char c = ticket[i];
+        if (i == IdLength) continue;
+        const bool digit = c >= '0' && c <= '9';
+        const bool ok = i < IdLength ? digit || (c >= 'A' && c <= 'F') : digit || (c >= 'a' && c <= 'f');
+        if (!ok) return false;
+    }
+    return true;
 }
 
 void SessionTickets::PurgeExpired(SqliteConnection& db, int64_t nowMs) const {

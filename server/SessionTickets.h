@@ -18,6 +18,9 @@ public:
     std::string Validate(SqliteConnection& db, const std::string& ticket, int64_t nowMs) const;
     void PurgeExpired(SqliteConnection& db, int64_t nowMs) const;
 
+    // Exactly the form Issue gives: the player id, "-", 64 lowercase hex digits.
+    static bool IsWellFormed(const std::string& ticket);
+
 private:
     int64_t m_LifetimeMs;
 };

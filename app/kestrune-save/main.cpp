@@ -1,7 +1,9 @@
 // kestrune-save: support and test tool for the save record of a data folder.
-//   show           print the decrypted record (the stored JSON text)
+//   show           print the decrypted record (the stored JSON text), or why the game would keep
+//                  it aside (then exiting with 1), reading it exactly as the game's loader does
 //   export FILE    write it to FILE
-//   import FILE    replace it with FILE after checking that the game can read it
+//   import FILE    replace it with FILE after checking that the game can read it and that every
+//                  value is within what the game allows
 // Close the game first: it keeps the record in memory and writes it again on the next change.
 #include <CLI/CLI.hpp>
 
@@ -9,13 +11,15 @@
 #include <fstream>
 #include <iostream>
 #include <map>
-#include <sstream>
 #include <variant>
 
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/prefs/StoreFile.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/GameStateJson.h"
+#include "game/persistence/RecordLimits.h"
 #include "game/persistence/SaveData.h"
+#include "game/persistence/StoredRecord.h"
 #include "game/wallet/TextEncryptor.h"
 #include "platform/DeviceInfo.h"
 
@@ -23,8 +27,11 @@ namespace {
 
 using namespace Kestrune;
 using DataPersistence::DataFolder;
+using DataPersistence::GameState;
 using DataPersistence::GameStateJson;
+using DataPersistence::RecordLimits;
 using DataPersistence::SaveData;
+using DataPersistence::StoredRecord;
 
 constexpr int Ok = 0;
 constexpr int Failed = 1;
@@ -34,88 +41,109 @@ int Fail(const std::string& message) {
     return Failed;
 }
 
-// The decrypted record, or a failure message.
-struct Record {
-    std::string Text;
-    std::string Error;
-};
-
-// The entries of the data folder's preference file, read without opening a store: a store
-// would move an unreadable file aside, and this tool only looks unless told to import.
+// The entries of the data folder's preference file, read as the game's store reads them but
+// without opening a store: a store would move an unreadable file aside, and this tool only looks
+// unless told to import.
 struct Entries {
     std::map<std::string, Engine::PreferenceStore::Value> Values;
     std::string Error;
 };
 
-Entries ReadEntries(const std::filesystem::path& dataDir) {
-    const auto file = DataFolder::PreferenceFile(dataDir);
-    if (!std::filesystem::exists(file)) return {{}, "no preference file in " + dataDir.string()};
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) return {{}, "cannot read " + file.string()};
-    try {
-        return {Engine::PreferenceStore::Parse(text.str()), {}};
-    } catch (const std::exception& e) {
-        return {{}, "the preference file " + file.string() + " is unreadable (" + e.what() +
-                        "); it was left as it is"};
-    }
+std::string Unreadable(const std::filesystem::path& file, const std::string& problem) {
+    return "the preference file " + file.string() + " is unreadable (" + problem + "); it was left as it is";
 }
 
+Entries ReadEntries(const std::filesystem::path& dataDir) {
+    const auto file = DataFolder::PreferenceFile(dataDir);
+    Engine::PreferenceStore::FileContents contents = Engine::PreferenceStore::ReadFile(file);
+    if (!contents.Exists) return {{}, "no preference file in " + dataDir.string()};
+    if (contents.Problem) return {{}, Unreadable(file, *contents.Problem)};
+    return {std::move(contents.Values), {}};
+}
+
+// The stored record as the game's loader reads it, or why there is none to show.
+struct Record {
+    StoredRecord::Reading Reading;
+    std::string Error;
+};
+
 Record ReadRecord(const std::filesystem::path& dataDir) {
-    const Entries entries = ReadEntries(dataDir);
+    Entries entries = ReadEntries(dataDir);
     if (!entries.Error.empty()) return {{}, entries.Error};
     const auto entry = entries.Values.find(SaveData::Key());
     const std::string* stored = entry == entries.Values.end() ? nullptr : std::get_if<std::string>(&entry->second);
-    if (!stored || stored->empty()) return {{}, "no save record in " + dataDir.string()};
-    try {
-        return {TextEncryptor::Decrypt(*stored), {}};
-    } catch (const std::exception& e) {
-        return {{}, std::string("the save record does not decrypt (") + e.what() +
-                        "); was it written with another SecretKey?"};
+    Record record{StoredRecord::Read(stored ? *stored : std::string()), {}};
+    if (!record.Reading.Present) record.Error = "no save record in " + dataDir.string();
+    return record;
+}
+
+// What the game would say on loading: why it keeps the record aside, or nothing.
+std::string KeptAsideBecause(const StoredRecord::Reading& reading) {
+    if (reading.State) return {};
+    if (!reading.Decrypts) {
+        return "the save record does not decrypt (" + reading.Problem + "); was it written with another SecretKey?";
     }
+    return "the game would keep this save record aside and start from a new state: " + reading.Problem;
+}
+
+void TellClamps(const StoredRecord::Reading& reading) {
+    if (reading.Clamped.empty()) return;
+    std::cerr << "kestrune-save: the game brings values of this record into range when it loads it: "
+              << RecordLimits::Describe(reading.Clamped) << "\n";
 }
 
 int Show(const std::filesystem::path& dataDir) {
     const Record record = ReadRecord(dataDir);
     if (!record.Error.empty()) return Fail(record.Error);
-    std::cout << record.Text << "\n";
+    if (std::string why = KeptAsideBecause(record.Reading); !why.empty()) return Fail(why);
+    std::cout << record.Reading.Json << "\n";
+    TellClamps(record.Reading);
     return Ok;
 }
 
 int Export(const std::filesystem::path& dataDir, const std::filesystem::path& file) {
     const Record record = ReadRecord(dataDir);
     if (!record.Error.empty()) return Fail(record.Error);
+    if (!record.Reading.Decrypts) return Fail(KeptAsideBecause(record.Reading));
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << record.Text;
+    out << record.Reading.Json;
     out.flush();
     if (!out) return Fail("cannot write " + file.string());
     std::cerr << "Exported the save record to " << file.string() << "\n";
+    // Written all the same, so it can be mended and imported again.
+    if (std::string why = KeptAsideBecause(record.Reading); !why.empty()) std::cerr << "kestrune-save: " << why << "\n";
+    TellClamps(record.Reading);
     return Ok;
 }
 
 int Import(const std::filesystem::path& dataDir, const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return Fail("cannot read " + file.string());
-    std::stringstream text;
-    text << in.rdbuf();
+    // Read as the stores read theirs: a pipe or a device in its place is refused, not waited on.
+    const Engine::StoreFile::ReadResult read = Engine::StoreFile::Read(file);
+    if (!read.Exists) return Fail("cannot read " + file.string() + ": there is no such file");
+    if (!read.Content) return Fail("cannot read " + file.string() + ": " + read.Error);
     std::string normalised;
     try {
+        const GameState state = GameStateJson::Read(*read.Content);
+        // The game would load such values only after bringing them into range: an import that
+        // changed what it was given would be no import.
+        if (const auto outside = RecordLimits::Check(state); !outside.empty()) {
+            return Fail(file.string() + " holds values the game does not allow: " + RecordLimits::Describe(outside) +
+                        "\nNothing was changed.");
+        }
         // Stored in the form the game writes; unknown keys would be dropped at the next save anyway.
-        normalised = GameStateJson::Write(GameStateJson::Read(text.str()));
+        normalised = GameStateJson::Write(state);
     } catch (const std::exception& e) {
         return Fail(file.string() + " is not a save record the game can read: " + e.what() + "\nNothing was changed.");
     }
     // Opening a store on an unreadable file would move it aside: refuse before that.
-    if (std::filesystem::exists(DataFolder::PreferenceFile(dataDir)))
-        if (const Entries entries = ReadEntries(dataDir); !entries.Error.empty())
-            return Fail(entries.Error + "\nNothing was imported.");
+    const auto prefsFile = DataFolder::PreferenceFile(dataDir);
+    if (const auto contents = Engine::PreferenceStore::ReadFile(prefsFile); contents.Problem)
+        return Fail(Unreadable(prefsFile, *contents.Problem) + "\nNothing was imported.");
     auto stores = DataFolder::OpenStores(dataDir);
     if (const auto& error = stores.Preferences->LastOpenError())
         return Fail(*error + "\nNothing was imported.");
     stores.Preferences->SetString(SaveData::Key(), TextEncryptor::Encrypt(normalised));
-    if (!stores.Preferences->Flush())
-        return Fail("cannot write " + DataFolder::PreferenceFile(dataDir).string() + "; nothing was changed");
+    if (!stores.Preferences->Flush()) return Fail("cannot write " + prefsFile.string() + "; nothing was changed");
     std::cerr << "Imported " << file.string() << " as the save record of " << dataDir.string() << "\n";
     return Ok;
 }

@@ -41,6 +41,16 @@ int main(int argc, char** argv) {
     app.add_option("--threads", options.WorkerThreads, "HTTP worker threads")
         ->check(CLI::Range(size_t{2}, size_t{1024}))
         ->capture_default_str();
+    app.add_option("--max-connections-per-address", options.MaxConnectionsPerAddress,
+                   "open connections one client address may hold; 0: no bound")
+        ->capture_default_str();
+    app.add_option("--header-timeout", options.HeaderTimeoutSeconds,
+                   "seconds a request head may take from its first byte, however slowly it comes")
+        ->check(CLI::Range(1, 3600))
+        ->capture_default_str();
+    app.add_option("--body-timeout", options.BodyTimeoutSeconds, "seconds a request body may take after its head")
+        ->check(CLI::Range(1, 3600))
+        ->capture_default_str();
     std::string synchronous = "full";
     app.add_option("--synchronous", synchronous,
                    "full: a write is answered once it is synced to disk; normal: once the system has it "

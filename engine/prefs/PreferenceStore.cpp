@@ -51,19 +51,32 @@ PreferenceStore* g_Current = nullptr;
 
 }  // namespace
 
+PreferenceStore::FileContents PreferenceStore::ReadFile(const std::filesystem::path& file) {
+    FileContents contents;
+    StoreFile::ReadResult read = StoreFile::Read(file);
+    contents.Exists = read.Exists;
+    if (!read.Exists) return contents;
+    if (!read.Content) {
+        contents.Problem = read.Error;
+        return contents;
+    }
+    try {
+        contents.Values = Parse(*read.Content);
+    } catch (const std::exception& e) {
+        contents.Problem = e.what();
+    }
+    return contents;
+}
+
 PreferenceStore::PreferenceStore(std::filesystem::path file) : m_File(std::move(file)) {
     StoreFile::RemoveStaleTemp(m_File);
-    StoreFile::ReadResult read = StoreFile::Read(m_File);
-    if (!read.Exists) return;
-    std::string problem = read.Error;
-    if (read.Content) {
-        try {
-            m_Values = Parse(*read.Content);
-            return;
-        } catch (const std::exception& e) {
-            problem = e.what();
-        }
+    FileContents contents = ReadFile(m_File);
+    if (!contents.Exists) return;
+    if (!contents.Problem) {
+        m_Values = std::move(contents.Values);
+        return;
     }
+    const std::string problem = *contents.Problem;
     std::string moveError;
     m_CorruptCopy = StoreFile::MoveAside(m_File, moveError);
     std::string message = "preference file '" + m_File.string() + "' is unreadable (" + problem + ")";

@@ -45,6 +45,15 @@ public:
     // Throws std::runtime_error saying what is wrong with the text.
     static std::map<std::string, Value> Parse(const std::string& text);
 
+    // A store file read as opening a store reads it, but left as it is whatever it holds: what
+    // a tool that only looks must see, so it says what the game would.
+    struct FileContents {
+        bool Exists = false;
+        std::map<std::string, Value> Values;
+        std::optional<std::string> Problem;  // why a store would keep the file aside
+    };
+    static FileContents ReadFile(const std::filesystem::path& file);
+
     static constexpr int FormatVersion = 1;
 
     // The process-wide store the game uses; set by the application at start-up.

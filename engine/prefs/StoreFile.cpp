@@ -63,19 +63,58 @@ std::string UtcStamp() {
 
 }  // namespace
 
+namespace {
+
+const char* KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder";
+    if (S_ISFIFO(mode)) return "a named pipe (FIFO)";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISSOCK(mode)) return "a socket";
+    return "not a file";
+}
+
+// "'f' is a folder, not a regular file", naming the target when `file` is a symbolic link.
+std::string NotRegular(const fs::path& file, mode_t mode) {
+    std::string what = "'" + file.string() + "' is ";
+    struct stat link {};
+    std::error_code ec;
+    if (::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        what += "a symbolic link to " + std::string(KindOf(mode));
+        const fs::path target = fs::read_symlink(file, ec);
+        if (!ec) what += " ('" + target.string() + "')";
+    } else {
+        what += KindOf(mode);
+    }
+    return what + ", not a regular file";
+}
+
+}  // namespace
+
 StoreFile::ReadResult StoreFile::Read(const fs::path& file) {
     ReadResult result;
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         if (errno == ENOENT) return result;
+        const int err = errno;
         result.Exists = true;
-        result.Error = ErrnoText("cannot open", file, errno);
+        struct stat info {};
+        // A socket cannot be opened at all; say what it is rather than "no such device".
+        if (::stat(file.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+            result.Error = NotRegular(file, info.st_mode);
+        else
+            result.Error = ErrnoText("cannot open", file, err);
         return result;
     }
     result.Exists = true;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        result.Error = "'" + file.string() + "' is not a regular file";
+    if (::fstat(fd, &info) != 0) {
+        result.Error = ErrnoText("cannot inspect", file, errno);
+        ::close(fd);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.Error = NotRegular(file, info.st_mode);
         ::close(fd);
         return result;
     }
@@ -91,6 +130,12 @@ StoreFile::ReadResult StoreFile::Read(const fs::path& file) {
         }
         if (n == 0) break;
         content.append(buffer, static_cast<size_t>(n));
+        if (content.size() > MaxBytes) {
+            result.Error = "'" + file.string() + "' is larger than " + std::to_string(MaxBytes / (1024 * 1024)) +
+                           " MiB, far more than any store holds";
+            ::close(fd);
+            return result;
+        }
     }
     ::close(fd);
     result.Content = std::move(content);

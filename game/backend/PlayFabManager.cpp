@@ -8,6 +8,7 @@
 #include "game/common/Constants.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/persistence/SaveData.h"
+#include "game/wallet/PlayerName.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
 
@@ -185,7 +186,11 @@ Engine::Task<bool> PlayFabManager::DeleteAccount() {
 Engine::Task<void> PlayFabManager::UpdateName() {
     std::string name = SaveData::State().Player.Name;
     if (name.empty()) name = Constants::DefaultPlayerName();
-    if (Characters(name) <= MaxDisplayNameLength) return PlayFabApiService::UpdateDisplayName(name);
+    // A name the backend would refuse (too long, or from a record older than the name rules)
+    // stays local rather than failing the sync each time.
+    if (Characters(name) <= MaxDisplayNameLength && !PlayerName::Problem(name)) {
+        return PlayFabApiService::UpdateDisplayName(name);
+    }
     return []() -> Engine::Task<void> { co_return; }();
 }
 

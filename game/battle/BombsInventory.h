@@ -1,6 +1,7 @@
 #pragma once
 #include "game/battle/IBombsInventory.h"
 #include "game/common/Enums.h"
+#include "game/persistence/RecordLimits.h"
 
 namespace Kestrune::Inventory::Bombs {
 
@@ -15,7 +16,7 @@ public:
 
     Engine::Event<int>& OnCountChanged() override { return m_OnCountChanged; }
     int Min() const override { return 0; }
-    int Max() const override { return 99; }
+    int Max() const override { return DataPersistence::RecordLimits::MaxStoredBombs; }
     int Get() const override;
     void Add(int amount) override;
     // Spends locally first, then consumes the same uses on the backend when signed in.

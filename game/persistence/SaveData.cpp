@@ -8,6 +8,7 @@
 #include "game/common/Constants.h"
 #include "game/common/Enums.h"
 #include "game/persistence/GameStateJson.h"
+#include "game/persistence/StoredRecord.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
 #include "game/wallet/TextEncryptor.h"
@@ -20,8 +21,10 @@ bool g_IsLoaded = false;
 
 Engine::PreferenceStore& Store() { return Engine::PreferenceStore::Current(); }
 
-void FlushOrReport(const char* what) {
-    if (!Store().Flush()) Logger::LogError(std::string("Could not write ") + what + " to disk");
+bool FlushOrReport(const char* what) {
+    if (Store().Flush()) return true;
+    Logger::LogError(std::string("Could not write ") + what + " to disk (" + Store().LastFlushError() + ")");
+    return false;
 }
 
 int ReadOldCount(const std::string& key, const char* what) {
@@ -56,16 +59,25 @@ void SaveData::SaveLocal() {
     FlushOrReport("the save record");
 }
 
-void SaveData::LoadLocal() {
-    const std::string stored = Store().GetString(Key());
-    if (stored.empty()) {
+void SaveData::LoadLocal() { LoadStored(); }
+
+bool SaveData::LoadStored() {
+    StoredRecord::Reading reading = StoredRecord::Read(Store().GetString(Key()));
+    if (!reading.Present) {
         SetState(GameState());
-    } else {
-        const std::string text = TextEncryptor::Decrypt(stored);
-        Logger::Log("Loading local data: " + text);
-        SetState(GameStateJson::Read(text));
+        g_IsLoaded = true;
+        return false;
     }
+    if (reading.Decrypts) Logger::Log("Loading local data: " + reading.Json);
+    if (!reading.State) throw Exception(reading.Problem, "SaveData", "LoadLocal");
+    if (!reading.Clamped.empty()) {
+        Logger::LogException(Exception("The save record held values the game does not allow, brought into range: " +
+                                           RecordLimits::Describe(reading.Clamped),
+                                       "SaveData", "LoadLocal"));
+    }
+    SetState(std::move(*reading.State));
     g_IsLoaded = true;
+    return !reading.Clamped.empty();
 }
 
 void SaveData::Reset() {
@@ -154,7 +166,8 @@ std::optional<std::string> SaveData::LoadOnStartup() {
                                        "SaveData", "MigrateFromOld"));
     }
     try {
-        LoadLocal();
+        // Written back in range at once, so the next start has nothing more to report.
+        if (LoadStored()) SaveLocal();
         return std::nullopt;
     } catch (const std::exception& e) {
         // Keep the unreadable record before anything can overwrite it, then start afresh.
@@ -162,12 +175,16 @@ std::optional<std::string> SaveData::LoadOnStartup() {
         const std::string backupKey = NewBackupKey();
         store.SetString(backupKey, store.GetString(Key()));
         store.DeleteKey(Key());
-        FlushOrReport("the backup of an unreadable save record");
+        const bool kept = FlushOrReport("the backup of an unreadable save record");
         SetState(GameState());
         g_IsLoaded = true;
-        Logger::LogException(Exception(std::string("The stored save record could not be read (") + e.what() +
-                                           "); it was kept under the preference entry \"" + backupKey +
-                                           "\" and the game starts from a new state",
+        const std::string where =
+            kept ? "it was kept under the preference entry \"" + backupKey + "\""
+                 : "it stays in the preference file as it was, which cannot be written now (" +
+                       store.LastFlushError() + "), and goes to the entry \"" + backupKey +
+                       "\" once it can";
+        Logger::LogException(Exception(std::string("The stored save record could not be read (") + e.what() + "); " +
+                                           where + "; the game starts from a new state",
                                        "SaveData", "LoadLocal"));
         return backupKey;
     }

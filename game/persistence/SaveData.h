@@ -18,7 +18,8 @@ public:
     // Stamps LastSaved with local time and writes the whole record, flushed at once.
     static void SaveLocal();
     // Replaces the state with the stored one, or a new one when there is none. Throws when the
-    // stored record does not decrypt or parse; the state is then unchanged.
+    // stored record does not decrypt or parse; the state is then unchanged. Values outside what
+    // the game allows (RecordLimits) are brought into range and reported, once per load.
     static void LoadLocal();
     static void Reset();
     static bool HasLocal();
@@ -30,7 +31,8 @@ public:
 
     // Start-up: MigrateFromOld, then LoadLocal, without ever stopping the game or losing a
     // record. An unreadable old entry is reported and left in place; an unreadable record is
-    // moved to a backup entry (returned), reported, and the game starts from a new state.
+    // moved to a backup entry (returned), reported, and the game starts from a new state. A
+    // record that had to be brought into range is written back so, and reported only this once.
     static std::optional<std::string> LoadOnStartup();
 
     // Preference key of the record: the hashed key of "$DB_SaveData".
@@ -41,6 +43,8 @@ public:
 
 private:
     static void SetState(GameState state);
+    // LoadLocal; true when values had to be brought into range.
+    static bool LoadStored();
     static std::string NewBackupKey();
 };
 

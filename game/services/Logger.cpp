@@ -14,11 +14,20 @@ std::atomic<bool> s_Verbose{false};
 // Set while this thread is reporting, so nothing a report calls can start another one.
 thread_local bool t_Reporting = false;
 
-void PrintVerbose(const char* level, const std::string& message) {
-    if (!s_Verbose.load(std::memory_order_relaxed)) return;
+void Print(const char* level, const std::string& message) {
     static std::mutex mutex;
     std::lock_guard lock(mutex);
     std::cerr << "[" << level << "] " << message << '\n';
+}
+
+void PrintVerbose(const char* level, const std::string& message) {
+    if (s_Verbose.load(std::memory_order_relaxed)) Print(level, message);
+}
+
+// An error the crash log could not take (a data folder that cannot be written) would reach no
+// one; the terminal is the last place left to tell.
+void PrintUnrecorded(bool recorded, const char* level, const std::string& message) {
+    if (!recorded && !s_Verbose.load(std::memory_order_relaxed)) Print(level, message);
 }
 
 Platform::NonFatalReport ToCrashReport(const Exception& e) {
@@ -55,7 +64,7 @@ void Logger::LogWarning(const std::string& message) { PrintVerbose("warning", me
 void Logger::LogError(const std::string& message) {
     Guarded([&] {
         PrintVerbose("error", message);
-        Platform::CrashSink::RecordNonFatal(ToCrashReport(Exception(message)));
+        PrintUnrecorded(Platform::CrashSink::RecordNonFatal(ToCrashReport(Exception(message))), "error", message);
         SendToSlack(Exception(message));
     });
 }
@@ -63,7 +72,8 @@ void Logger::LogError(const std::string& message) {
 void Logger::LogException(const Exception& exception) {
     Guarded([&] {
         PrintVerbose("exception", exception.ToString());
-        Platform::CrashSink::RecordNonFatal(ToCrashReport(exception));
+        PrintUnrecorded(Platform::CrashSink::RecordNonFatal(ToCrashReport(exception)), "exception",
+                        exception.ToString());
         SendToSlack(exception);
     });
 }

@@ -6,7 +6,8 @@
 namespace Kestrune {
 
 // The game's logging front. Information and warnings go nowhere (unless verbose);
-// errors and exceptions become a crash report and a chat report.
+// errors and exceptions become a crash report and a chat report, and go to stderr when the
+// crash report cannot be written.
 class Logger {
 public:
     static void Log(const std::string& message);

@@ -4,6 +4,8 @@
 #include "engine/core/Engine.h"
 #include "game/backend/PlayFabManager.h"
 #include "game/persistence/SaveData.h"
+#include "game/services/Logger.h"
+#include "game/wallet/PlayerName.h"
 
 namespace Kestrune {
 
@@ -20,11 +22,16 @@ void ProfileManager::Apply(Change change) {
     SaveData::SaveLocal();
 }
 
-void ProfileManager::SetName(const std::string& name) {
+bool ProfileManager::SetName(const std::string& name) {
+    if (auto problem = PlayerName::Problem(name)) {
+        Logger::LogWarning("The name was not changed: it " + *problem);
+        return false;
+    }
     Apply([&](PlayerData& d) { d.Name = name; });
     // Sent in the background; a name the backend never hears of stays changed here. Without a
     // frame loop (headless tools) no reply could ever arrive, so nothing is sent.
     if (Engine::Engine::HasCurrent()) Engine::Spawn(PlayFab::PlayFabManager::UpdateName());
+    return true;
 }
 
 void ProfileManager::IncreaseTotalGames() {

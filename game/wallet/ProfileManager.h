@@ -13,7 +13,9 @@ public:
     // The same, or null while no save state has been loaded (headless tools, early start-up).
     static DataPersistence::PlayerData* TryData();
 
-    static void SetName(const std::string& name);
+    // Saves the name and sends it to the backend; false, changing nothing, for a name that
+    // PlayerName refuses (PlayerName::Problem says why, for the screen to show).
+    static bool SetName(const std::string& name);
     static void IncreaseTotalGames();
     static void IncreaseGameWins();
     static void IncreasePlayer2Wins();

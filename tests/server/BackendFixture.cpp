@@ -50,7 +50,8 @@ void BackendFixture::TearDown() {
     std::filesystem::remove_all(m_Dir, ignored);
 }
 
-void BackendFixture::StartServer(int64_t ticketLifetimeSeconds, ServerOptions::Simulator simulator) {
+void BackendFixture::StartServer(int64_t ticketLifetimeSeconds, ServerOptions::Simulator simulator,
+                                 const std::function<void(ServerOptions&)>& adjust) {
     ServerOptions options;
     options.ProviderSimulator = simulator;
     options.DatabasePath = (m_Dir / "backend.sqlite").string();
@@ -59,6 +60,7 @@ void BackendFixture::StartServer(int64_t ticketLifetimeSeconds, ServerOptions::S
     options.WorkerThreads = 64;
     auto clock = m_Clock;
     options.NowMs = [clock] { return clock->load(); };
+    if (adjust) adjust(options);
     m_Server = std::make_unique<BackendServer>(options);
     m_Server->Start();
     m_Client = std::make_unique<ApiClient>(m_Server->Port());

@@ -1,6 +1,7 @@
 #pragma once
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,8 +49,14 @@ protected:
     void TearDown() override;
 
     void StartServer(int64_t ticketLifetimeSeconds = 3600,
-                     ServerOptions::Simulator simulator = ServerOptions::Simulator::LoopbackOnly);
+                     ServerOptions::Simulator simulator = ServerOptions::Simulator::LoopbackOnly,
+                     const std::function<void(ServerOptions&)>& adjust = {});
     void StopServer();
+    // Starts the server again on the same database with some options changed.
+    void RestartServer(const std::function<void(ServerOptions&)>& adjust) {
+        StopServer();
+        StartServer(3600, ServerOptions::Simulator::LoopbackOnly, adjust);
+    }
 
     ApiClient& Client() { return *m_Client; }
     ApiReply Call(const std::string& operation, const nlohmann::json& body, const std::string& ticket = "") {

@@ -183,6 +183,63 @@ TEST_F(ClientApiSafety, RefusedRequestsGetErrorRepliesAndChangeNothing) {
         {"oversized body", "UpdateUserData",
          [](auto&) { return Text({{"Data", {{"ActiveBoardId", std::string(100 * 1024, 'x')}}}}); }, 413, "BodyTooLarge"},
         {"unknown operation", "GrantItemsToUser", [](auto&) { return std::string("{}"); }, 404, "APINotFound"},
+        {"display name holding NUL", "UpdateUserTitleDisplayName",
+         [](auto&) { return Text({{"DisplayName", std::string("Ann\0e", 5)}}); }, 400, "InvalidParams"},
+        {"display name holding a bell", "UpdateUserTitleDisplayName",
+         [](auto&) { return Text({{"DisplayName", "Ann\a"}}); }, 400, "InvalidParams"},
+        {"display name holding a C1 control", "UpdateUserTitleDisplayName",
+         [](auto&) { return Text({{"DisplayName", "Ann\u0085"}}); }, 400, "InvalidParams"},
+        {"display name holding a line separator", "UpdateUserTitleDisplayName",
+         [](auto&) { return Text({{"DisplayName", "Ann\u2028Bob"}}); }, 400, "InvalidParams"},
+        {"display name with a right-to-left override", "UpdateUserTitleDisplayName",
+         [](auto&) { return Text({{"DisplayName", "\u202Egnp.exe"}}); }, 400, "InvalidParams"},
+        {"display name with a left-to-right embedding", "UpdateUserTitleDisplayName",
+         [](auto&) { return Text({{"DisplayName", "Ann\u202A"}}); }, 400, "InvalidParams"},
+        {"display name with a pop directional formatting", "UpdateUserTitleDisplayName",
+         [](auto&) { return Text({{"DisplayName", "Ann\u202C"}}); }, 400, "InvalidParams"},
+        {"display name with a right-to-left isolate", "UpdateUserTitleDisplayName",
+         [](auto&) { return Text({{"DisplayName", "Ann\u2067x\u2069"}}); }, 400, "InvalidParams"},
+        {"display name with a first-strong isolate", "UpdateUserTitleDisplayName",
+         [](auto&) { return Text({{"DisplayName", "\u2068Ann"}}); }, 400, "InvalidParams"},
+        {"display name with a right-to-left mark", "UpdateUserTitleDisplayName",
+         [](auto&) { return Text({{"DisplayName", "Ann\u200F"}}); }, 400, "InvalidParams"},
+        {"device id beyond its bound", "LoginWithAndroidDeviceID",
+         [](auto&) { return Text({{"AndroidDeviceId", std::string(129, 'd')}, {"CreateAccount", true}}); }, 400,
+         "InvalidDeviceID"},
+        {"push token beyond its bound", "AndroidDevicePushNotificationRegistration",
+         [](auto&) { return Text({{"DeviceToken", std::string(1025, 't')}}); }, 400, "InvalidPushNotificationToken"},
+        {"push confirmation beyond its bound", "AndroidDevicePushNotificationRegistration",
+         [](auto&) { return Text({{"DeviceToken", "t"}, {"ConfirmationMessage", std::string(1025, 'm')}}); }, 400,
+         "InvalidParams"},
+        {"user data key beyond its bound", "UpdateUserData",
+         [](auto&) { return Text({{"Data", {{std::string(65, 'k'), "x"}}}}); }, 400, "InvalidParams"},
+        {"key to remove beyond its bound", "UpdateUserData",
+         [](auto&) { return Text({{"KeysToRemove", {std::string(65, 'k')}}}); }, 400, "InvalidParams"},
+        {"user data value beyond its bound", "UpdateUserData",
+         [](auto&) { return Text({{"Data", {{"ActiveBoardId", std::string(10 * 1024 + 1, 'v')}}}}); }, 400,
+         "InvalidParams"},
+        {"too many user data entries", "UpdateUserData",
+         [](auto&) {
+             json data = json::object();
+             for (int i = 0; i < 11; ++i) data["Key" + std::to_string(i)] = "v";
+             return Text({{"Data", data}});
+         },
+         400, "InvalidParams"},
+        {"too many entries to set and remove", "UpdateUserData",
+         [](auto&) {
+             json data = json::object(), remove = json::array();
+             for (int i = 0; i < 6; ++i) data["Key" + std::to_string(i)] = "v";
+             for (int i = 0; i < 5; ++i) remove.push_back("Old" + std::to_string(i));
+             return Text({{"Data", data}, {"KeysToRemove", remove}});
+         },
+         400, "InvalidParams"},
+        {"too many statistics", "UpdatePlayerStatistics",
+         [](auto&) {
+             json list = json::array();
+             for (int i = 0; i < 26; ++i) list.push_back({{"StatisticName", "Stat" + std::to_string(i)}, {"Value", 1}});
+             return Text({{"Statistics", list}});
+         },
+         400, "InvalidParams"},
     };
 
     Session player = NewGuest();
@@ -197,6 +254,40 @@ TEST_F(ClientApiSafety, RefusedRequestsGetErrorRepliesAndChangeNothing) {
         EXPECT_FALSE(reply.Body.value("errorMessage", std::string()).empty()) << c.Name;
         EXPECT_EQ(Snapshot(player.Ticket), before) << c.Name;
     }
+}
+
+struct AcceptedCase {
+    const char* Name;
+    const char* Operation;
+    json Body;
+};
+
+// The bounds above are inclusive, and names in any script pass.
+TEST_F(ClientApiSafety, ValuesAtTheirBoundsAndNamesInAnyScriptAreTaken) {
+    json fullData = json::object();
+    for (int i = 0; i < 9; ++i) fullData["Key" + std::to_string(i)] = "v";
+    fullData[std::string(64, 'k')] = std::string(10 * 1024, 'v');
+    json statistics = json::array();
+    for (int i = 0; i < 25; ++i) statistics.push_back({{"StatisticName", "Stat" + std::to_string(i)}, {"Value", i}});
+    const std::vector<AcceptedCase> cases = {
+        {"device id at its bound", "LoginWithAndroidDeviceID",
+         {{"AndroidDeviceId", std::string(128, 'd')}, {"CreateAccount", true}}},
+        {"push token at its bound", "AndroidDevicePushNotificationRegistration",
+         {{"DeviceToken", std::string(1024, 't')}, {"ConfirmationMessage", std::string(1024, 'm')}}},
+        {"user data at every bound", "UpdateUserData", {{"Data", fullData}}},
+        {"statistics at their bound", "UpdatePlayerStatistics", {{"Statistics", statistics}}},
+        {"Hebrew name", "UpdateUserTitleDisplayName", {{"DisplayName", "שרה כהן"}}},
+        {"Arabic name with digits", "UpdateUserTitleDisplayName", {{"DisplayName", "ليلى 2024"}}},
+        {"name with accents and an emoji", "UpdateUserTitleDisplayName", {{"DisplayName", "Zoë 🎲 O'Brien"}}},
+    };
+    Session player = NewGuest();
+    for (const AcceptedCase& c : cases) {
+        ApiReply reply = Call(c.Operation, c.Body, player.Ticket);
+        EXPECT_TRUE(reply.Ok()) << c.Name << ": " << reply.Body.dump();
+    }
+    json data = LoadInitialData(player.Ticket);
+    EXPECT_EQ(data["Data"][std::string(64, 'k')]["Value"], std::string(10 * 1024, 'v'));
+    EXPECT_EQ(data["Statistics"].size(), 25u);
 }
 
 TEST_F(ClientApiSafety, RefusalInsideABatchOfWritesUndoesOnlyItself) {

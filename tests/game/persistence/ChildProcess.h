@@ -1,12 +1,15 @@
 #pragma once
 #include <fcntl.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -15,6 +18,7 @@ namespace Kestrune::Test {
 
 struct ChildResult {
     int ExitCode = -1;  // -1 when it could not start or did not exit normally
+    bool TimedOut = false;  // killed for taking longer than it was given
     std::string Out;
     std::string Err;
 };
@@ -27,8 +31,10 @@ inline std::string ReadWholeFile(const std::filesystem::path& path) {
 }
 
 // Runs a program (looked up in PATH unless the name has a slash) with its output kept in
-// files of scratchDir; no shell is involved.
-inline ChildResult RunChild(std::vector<std::string> args, const std::filesystem::path& scratchDir) {
+// files of scratchDir; no shell is involved. One still running after `timeoutSeconds` is killed,
+// so a child that hangs fails its test instead of stopping the run.
+inline ChildResult RunChild(std::vector<std::string> args, const std::filesystem::path& scratchDir,
+                            int timeoutSeconds = 120) {
     const auto outPath = scratchDir / "child.out", errPath = scratchDir / "child.err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -43,7 +49,17 @@ inline ChildResult RunChild(std::vector<std::string> args, const std::filesystem
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) return result;
     int status = 0;
-    if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) result.ExitCode = WEXITSTATUS(status);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+    pid_t waited = 0;
+    while ((waited = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (waited == 0) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        result.TimedOut = true;
+    } else if (waited == pid && WIFEXITED(status)) {
+        result.ExitCode = WEXITSTATUS(status);
+    }
     result.Out = ReadWholeFile(outPath);
     result.Err = ReadWholeFile(errPath);
     return result;

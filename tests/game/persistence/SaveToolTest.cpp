@@ -1,10 +1,12 @@
 // kestrune-save, run as a separate process on a data folder of the test's own.
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <sys/stat.h>
 
-#include "ChildProcess.h"
-#include "SaveStoreFixture.h"
+#include <algorithm>
+#include <functional>
+
+#include "SaveToolFixture.h"
 #include "game/persistence/GameStateJson.h"
 #include "game/persistence/SaveData.h"
 #include "game/wallet/TextEncryptor.h"
@@ -13,37 +15,6 @@ namespace Kestrune::DataPersistence {
 namespace {
 
 using Kestrune::Test::ChildResult;
-
-class SaveToolTest : public Kestrune::Test::SaveStoreTest {
-protected:
-    void SetUp() override {
-        SaveStoreTest::SetUp();
-        const char* bin = std::getenv("KESTRUNE_TEST_BIN_DIR");
-        m_Tool = std::filesystem::path(bin ? bin : ".") / "app" / "kestrune-save" / "kestrune-save";
-        ASSERT_TRUE(std::filesystem::exists(m_Tool)) << m_Tool << " is not built";
-        m_Scratch = m_Dir / "scratch";
-        std::filesystem::create_directories(m_Scratch);
-    }
-    ChildResult Tool(std::vector<std::string> args) {
-        args.insert(args.begin(), m_Tool.string());
-        args.push_back("--data-dir");
-        args.push_back(m_Dir.string());
-        return Kestrune::Test::RunChild(std::move(args), m_Scratch);
-    }
-    std::filesystem::path Write(const std::string& name, const std::string& text) {
-        const auto path = m_Scratch / name;
-        std::ofstream(path, std::ios::binary) << text;
-        return path;
-    }
-    std::string SaveSample(int coins) {
-        SaveData::LoadLocal();
-        SaveData::State().Currency.Coins = coins;
-        SaveData::SaveLocal();
-        return GameStateJson::Write(SaveData::State());
-    }
-
-    std::filesystem::path m_Tool, m_Scratch;
-};
 
 TEST_F(SaveToolTest, ShowAndExportGiveTheExactStoredJson) {
     const std::string json = SaveSample(812);
@@ -136,6 +107,110 @@ TEST_F(SaveToolTest, AnUnreadablePreferenceFileIsLeftExactlyAsItIs) {
         EXPECT_NE(r.Err.find("unreadable"), std::string::npos) << r.Err;
         EXPECT_EQ(Kestrune::Test::ReadWholeFile(PrefsFile()), garbage);
         EXPECT_EQ(files(), before);
+    }
+}
+
+// Records the game's loader keeps aside: show must say so, with the loader's own reason, and
+// never print them as if they were fine.
+TEST_F(SaveToolTest, ShowRefusesWhatTheGamesLoaderRefusesAndSaysWhy) {
+    const char* records[] = {
+        "42",
+        "[1,2,3]",
+        "null",
+        "\"a text\"",
+        R"({"Currency":{"Coins":"lots"}})",
+        R"({"Player":["Ann"]})",
+        R"({"Inventory":{"Id":"bomb_0"}})",
+        R"({"LastLogin":"yesterday"})",
+        R"({"Currency":{"Coins":12345678901}})",
+    };
+    for (const char* record : records) {
+        SCOPED_TRACE(record);
+        Store().DeleteAll();
+        Store().SetString(SaveData::Key(), TextEncryptor::Encrypt(record));
+        ASSERT_TRUE(Store().Flush());
+        std::string loaderSays;
+        try {
+            SaveData::LoadLocal();
+        } catch (const std::exception& e) {
+            loaderSays = e.what();
+        }
+        ASSERT_FALSE(loaderSays.empty()) << "the game's loader takes this record";
+
+        ChildResult shown = Tool({"show"});
+        EXPECT_NE(shown.ExitCode, 0);
+        EXPECT_TRUE(shown.Out.empty()) << shown.Out;
+        EXPECT_NE(shown.Err.find("the game would keep this save record aside"), std::string::npos) << shown.Err;
+        EXPECT_NE(shown.Err.find(loaderSays), std::string::npos) << shown.Err << " / " << loaderSays;
+    }
+}
+
+TEST_F(SaveToolTest, AFolderInPlaceOfThePreferenceFileIsCalledAFolder) {
+    m_Stores = {};
+    std::filesystem::remove(PrefsFile());
+    std::filesystem::create_directory(PrefsFile());
+    const auto record = Write("record.json", GameStateJson::Write(GameState()));
+    const std::vector<std::string> commands[] = {{"show"}, {"import", record.string()}};
+    for (const auto& command : commands) {
+        SCOPED_TRACE(command[0]);
+        ChildResult r = Tool(command);
+        EXPECT_NE(r.ExitCode, 0);
+        EXPECT_NE(r.Err.find("is a folder, not a regular file"), std::string::npos) << r.Err;
+        EXPECT_EQ(r.Err.find("empty file"), std::string::npos) << r.Err;
+        EXPECT_TRUE(std::filesystem::is_directory(PrefsFile()));
+    }
+}
+
+struct SpecialFileCase {
+    const char* Name;
+    bool InPlaceOfThePreferenceFile;  // else in place of the file to import
+    std::function<void(const std::filesystem::path&)> Place;
+    const char* Said;
+};
+
+// A pipe or a device where a file is expected: refused at once, never waited on or read.
+TEST_F(SaveToolTest, SpecialFilesAreRefusedWithoutWaitingOnThemOrReadingThem) {
+    auto fifo = [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); };
+    auto endless = [](const std::filesystem::path& p) { std::filesystem::create_symlink("/dev/zero", p); };
+    const std::vector<SpecialFileCase> cases = {
+        {"preference file that is a pipe", true, fifo, "is a named pipe (FIFO), not a regular file"},
+        {"preference file linked to an endless device", true, endless, "is a symbolic link to a character device"},
+        {"import file that is a pipe", false, fifo, "is a named pipe (FIFO), not a regular file"},
+        {"import file linked to an endless device", false, endless, "is a symbolic link to a character device"},
+        {"import file that is a folder", false, [](auto& p) { std::filesystem::create_directory(p); },
+         "is a folder, not a regular file"},
+    };
+    const std::string goodRecord = GameStateJson::Write(GameState());
+    for (const SpecialFileCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_Stores = {};
+        std::filesystem::remove_all(PrefsFile());
+        const auto importFile = m_Scratch / "special.json";
+        std::filesystem::remove_all(importFile);
+        if (c.InPlaceOfThePreferenceFile) {
+            c.Place(PrefsFile());
+            Write("special.json", goodRecord);
+        } else {
+            c.Place(importFile);
+        }
+        std::vector<std::vector<std::string>> commands = {{"import", importFile.string()}};
+        if (c.InPlaceOfThePreferenceFile) commands.push_back({"show"});
+        for (const auto& command : commands) {
+            SCOPED_TRACE(command[0]);
+            std::vector<std::string> args = command;
+            args.insert(args.begin(), m_Tool.string());
+            args.insert(args.end(), {"--data-dir", m_Dir.string()});
+            ChildResult r = Kestrune::Test::RunChild(args, m_Scratch, 20);
+            EXPECT_FALSE(r.TimedOut) << "kestrune-save waited on the file or read it without end";
+            EXPECT_NE(r.ExitCode, 0);
+            EXPECT_NE(r.Err.find(c.Said), std::string::npos) << r.Err;
+        }
+        // Left as it is, and nothing kept aside.
+        const auto placed = c.InPlaceOfThePreferenceFile ? PrefsFile() : importFile;
+        EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(placed)));
+        EXPECT_FALSE(std::filesystem::is_regular_file(std::filesystem::symlink_status(placed)));
+        for (const auto& entry : std::filesystem::directory_iterator(m_Dir))
+            EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos) << entry.path();
     }
 }
 

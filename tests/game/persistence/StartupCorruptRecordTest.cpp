@@ -1,6 +1,12 @@
 // The game executable itself, started on a data folder whose save record cannot be read: it
 // must start, keep the bad record under a backup entry and report it.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "ChildProcess.h"
 #include "SaveStoreFixture.h"
@@ -28,11 +34,14 @@ protected:
     }
 
     // Starts the game offscreen, offline and silent for a few frames, as a player would start it.
-    Kestrune::Test::ChildResult StartGame(const std::filesystem::path& screenshot) {
+    // `prefix` goes before the game's path (to run it as another user).
+    Kestrune::Test::ChildResult StartGame(const std::filesystem::path& screenshot,
+                                          std::vector<std::string> prefix = {}) {
         Kestrune::Test::ScopedEnv audio("KESTRUNE_AUDIO", "silent");
-        return Kestrune::Test::RunChild({m_Game.string(), "--data-dir", m_Dir.string(), "--offline", "--size", "270x480",
-                               "--screenshot", screenshot.string(), "--after", "0.2"},
-                              m_Scratch);
+        std::vector<std::string> args = {m_Game.string(), "--data-dir", m_Dir.string(), "--offline", "--size", "270x480",
+                                         "--screenshot", screenshot.string(), "--after", "0.2"};
+        args.insert(args.begin(), prefix.begin(), prefix.end());
+        return Kestrune::Test::RunChild(args, m_Scratch, 60);
     }
 
     std::vector<std::string> BackupKeys() {
@@ -88,6 +97,78 @@ TEST_F(StartupCorruptRecordTest, GameStartsKeepsTheBadRecordAsideAndReportsIt) {
                                          [](const nlohmann::json& r) { return r.value("target_site", "") == "LoadLocal"; });
         ASSERT_NE(report, reports.end()) << "no report about the unreadable record";
         EXPECT_NE((*report)["message"].get<std::string>().find(backups[0]), std::string::npos);
+    }
+}
+
+// A pipe where the preference file belongs used to stop the game before its first frame.
+TEST_F(StartupCorruptRecordTest, GameStartsPastANamedPipeInPlaceOfThePreferenceFile) {
+    m_Stores = {};
+    std::filesystem::remove(PrefsFile());
+    ASSERT_EQ(::mkfifo(PrefsFile().c_str(), 0644), 0);
+    const auto screenshot = m_Scratch / "started.png";
+    const Kestrune::Test::ChildResult run = StartGame(screenshot);
+    ASSERT_FALSE(run.TimedOut) << "the game waited on the pipe";
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_TRUE(std::filesystem::exists(screenshot));
+
+    // Kept aside as the pipe it was, and reported.
+    int pipes = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_Dir)) {
+        if (entry.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0 && entry.is_fifo()) ++pipes;
+    }
+    EXPECT_EQ(pipes, 1);
+    const auto reports = CrashReports();
+    const auto report = std::find_if(reports.begin(), reports.end(), [](const nlohmann::json& r) {
+        return r.value("message", "").find("is a named pipe (FIFO)") != std::string::npos;
+    });
+    EXPECT_NE(report, reports.end()) << "no report about the pipe";
+}
+
+// With nowhere to write a crash report or a backup, the player's terminal is told.
+TEST_F(StartupCorruptRecordTest, OnAReadOnlyDataFolderTheGameTellsItsTerminalWhatWasUnreadable) {
+    struct Case {
+        const char* Name;
+        std::function<void()> Spoil;
+        std::vector<const char*> Said;
+    };
+    const Case cases[] = {
+        {"unreadable record",
+         [&] {
+             Store().SetString(SaveData::Key(), "%%not a save record%%");
+             ASSERT_TRUE(Store().Flush());
+             m_Stores = {};
+         },
+         {"The stored save record could not be read", "cannot be written now"}},
+        {"unreadable preference file",
+         [&] {
+             m_Stores = {};
+             std::ofstream(PrefsFile(), std::ios::trunc) << "{\"format\": \"kestrune-prefs\", \"entries\": [cut";
+         },
+         {"is unreadable", "could not be kept aside"}},
+    };
+    // Root writes anywhere, so the game then runs as nobody, for whom the folder is read-only too.
+    std::vector<std::string> prefix;
+    if (::geteuid() == 0) {
+        if (!std::filesystem::exists("/usr/bin/setpriv")) GTEST_SKIP() << "running as root without setpriv";
+        prefix = {"/usr/bin/setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+        std::filesystem::permissions(m_Scratch, std::filesystem::perms::all);
+    }
+    using std::filesystem::perms;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        c.Spoil();
+        const std::string before = Kestrune::Test::ReadWholeFile(PrefsFile());
+        std::filesystem::permissions(m_Dir, perms::owner_read | perms::owner_exec | perms::group_read |
+                                                perms::group_exec | perms::others_read | perms::others_exec);
+        const Kestrune::Test::ChildResult run = StartGame(m_Scratch / "started.png", prefix);
+        std::filesystem::permissions(m_Dir, perms::owner_all, std::filesystem::perm_options::add);
+
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        for (const char* said : c.Said) EXPECT_NE(run.Err.find(said), std::string::npos) << run.Err;
+        EXPECT_EQ(Kestrune::Test::ReadWholeFile(PrefsFile()), before);  // nothing lost, nothing changed
+        EXPECT_TRUE(CrashReports().empty());
+        std::filesystem::remove(PrefsFile());
+        Restart();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "../backend/BackendClientFixture.h"
 #include "game/common/Constants.h"
+#include "game/wallet/PlayerName.h"
 
 namespace Kestrune::PlayFab::Testing {
 namespace {
@@ -26,16 +27,28 @@ protected:
 
 // A new name is stored and saved at once, then sent to the backend as the display name; one too
 // long for the backend, or a backend out of reach, leaves the local name changed all the same.
+// A name with control or text-direction characters is refused before anything changes.
 TEST_F(ProfileManagerTest, SetNameSavesLocallyThenUpdatesTheBackendDisplayName) {
+    using namespace std::string_literals;
     struct Case {
         const char* Name;
         bool SignedIn;
         std::string NewName;
         bool Sent;
+        bool Taken = true;
     } cases[] = {
         {"signed in", true, "Kestrel Ace", true},
         {"31 characters", true, std::string(31, 'k'), false},
         {"not signed in", false, "Offline Owl", false},
+        {"right-to-left letters", true, "שרה כהן", true},
+        {"right-to-left override", true, "\u202Egnp.exe", false, false},
+        {"right-to-left isolate", true, "Ann\u2067x\u2069", false, false},
+        {"right-to-left mark", true, "Ann\u200F", false, false},
+        {"NUL inside", true, "Ann\0e"s, false, false},
+        {"escape sequence", true, "Ann\x1b[2J", false, false},
+        {"line break", true, "Ann\nBob", false, false},
+        {"empty", true, "", false, false},
+        {"broken UTF-8", true, "Ann\xc3", false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -43,8 +56,11 @@ TEST_F(ProfileManagerTest, SetNameSavesLocallyThenUpdatesTheBackendDisplayName) 
         if (c.SignedIn) SignInAs(std::string("profile-") + c.Name);
         m_Proxy->Clear();
         m_SyncFailed = 0;
-        ProfileManager::SetName(c.NewName);
-        EXPECT_EQ(ProfileManager::Data().Name, c.NewName);
+        const std::string before = ProfileManager::Data().Name;
+        EXPECT_EQ(ProfileManager::SetName(c.NewName), c.Taken);
+        EXPECT_EQ(PlayerName::Problem(c.NewName).has_value(), !c.Taken);
+        const std::string expected = c.Taken ? c.NewName : before;
+        EXPECT_EQ(ProfileManager::Data().Name, expected);
         // Sent in the background: give it the time a reply takes.
         StepUntil([&] { return !NameRequests().empty(); }, c.Sent ? 5 : 0.3);
         Drain();
@@ -60,7 +76,7 @@ TEST_F(ProfileManagerTest, SetNameSavesLocallyThenUpdatesTheBackendDisplayName) 
         if (!c.SignedIn) {
             EXPECT_GE(m_SyncFailed, 1);
         }
-        EXPECT_EQ(StoredName(), c.NewName);
+        EXPECT_EQ(StoredName(), expected);
     }
 }
 

@@ -1,0 +1,17 @@
+#pragma once
+#include <optional>
+#include <string>
+
+namespace Kestrune::Server {
+
+// What a display name may hold: letters of any script, right-to-left ones included, but no
+// control characters, line breaks or characters that change the direction of the text around
+// them (embeddings, overrides and isolates, and the invisible direction marks too): those let
+// one name pass for another, or scramble the names shown beside it.
+class DisplayName {
+public:
+    // Why the name is refused, or nothing when it may be used. Its length is the caller's.
+    static std::optional<std::string> Problem(const std::string& name);
+};
+
+}  // namespace Kestrune::Server

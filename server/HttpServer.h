@@ -1,0 +1,41 @@
+#pragma once
+#include <httplib.h>
+
+#include <memory>
+
+#include "server/RequestGatherer.h"
+#include "server/ServerOptions.h"
+
+namespace Kestrune::Server {
+
+// cpp-httplib's routing and request parsing, fed only whole requests: its accept loop hands
+// each connection to a RequestGatherer, which reads every request in full before a worker of
+// our own pool answers it. Slow or idle clients therefore never hold a worker, and a request
+// has deadlines of its own rather than a timeout per read that each trickled byte renews.
+class HttpServer : public httplib::Server {
+public:
+    explicit HttpServer(const ServerOptions& options);
+    ~HttpServer() override;
+
+    // This build of cpp-httplib listens with a backlog of 5, too few for a burst of clients
+    // connecting at once on a busy machine; listening again on the bound socket widens it.
+    void WidenBacklog();
+    // Before listen_after_bind.
+    void StartServing();
+    // After stop(), once the listening thread has returned: drops the connections waiting for
+    // a request and lets the workers finish the requests they hold.
+    void StopServing();
+
+private:
+    // Called by the accept loop for each new connection, on its own thread: hand it over.
+    bool process_and_close_socket(socket_t sock) override;
+    void Serve(RequestGatherer::Request request);
+
+    std::unique_ptr<RequestGatherer> m_Gatherer;
+    std::unique_ptr<httplib::ThreadPool> m_Workers;
+    size_t m_WorkerCount;
+    size_t m_KeepAliveMaxRequests;
+    std::chrono::seconds m_WriteTimeout;
+};
+
+}  // namespace Kestrune::Server
