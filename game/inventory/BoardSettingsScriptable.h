@@ -29,9 +29,12 @@ struct BoardSettingsScriptable : InventoryItemScriptableBase {
     std::optional<Inventory::BoardLook> Look;
 
     // Centre of cell n (1-225) in the board's local space.
-    Engine::Vec3 CellPosition(int n) const {
+    Engine::Vec3 CellPosition(int n) const { return CellCentre(n, CellSize); }
+    // The centre of cell n (1 top left, row by row, 225 bottom right) of a 15 x 15 grid of cells
+    // of `cellSize`, centred on the origin, y up.
+    static Engine::Vec3 CellCentre(int n, float cellSize) {
         const int r = (n - 1) / 15, c = (n - 1) % 15;
-        return {(static_cast<float>(c) - 7) * CellSize, (7 - static_cast<float>(r)) * CellSize, 0};
+        return {(static_cast<float>(c) - 7) * cellSize, (7 - static_cast<float>(r)) * cellSize, 0};
     }
 };
 

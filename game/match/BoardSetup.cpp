@@ -95,10 +95,7 @@ void BoardSetup::SetupPieces() {
     const auto count = GameManager::GetPlayerCount();
     for (int seat = 0; seat < 4; ++seat) {
         const auto id = static_cast<PlayerId>(seat);
-        const bool plays = count == Enums::PlayersCount::Four ||
-                           (count == Enums::PlayersCount::Three && id != PlayerId::Four) ||
-                           (count == Enums::PlayersCount::Two && (id == PlayerId::One || id == PlayerId::Three));
-        if (plays) ConfigPiecesAndPlayer(id, colors[seat]);
+        if (GameManager::SeatPlays(id, count)) ConfigPiecesAndPlayer(id, colors[seat]);
     }
 }
 

@@ -35,6 +35,15 @@ Piece* GameManager::GetLastPieceKiller() {
 
 MatchState::Settings GameManager::Chosen() { return {m_Mode, m_Type, m_Color, m_Count}; }
 
+bool GameManager::SeatPlays(Enums::PlayerId seat, Enums::PlayersCount count) {
+    switch (count) {
+        case Enums::PlayersCount::Two: return seat == Enums::PlayerId::One || seat == Enums::PlayerId::Three;
+        case Enums::PlayersCount::Three: return seat != Enums::PlayerId::Four;
+        case Enums::PlayersCount::Four: return true;
+    }
+    return true;
+}
+
 int GameManager::GetRewardByRank(int rank) {
     switch (rank) {
         case 1: return 100;

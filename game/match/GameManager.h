@@ -30,6 +30,10 @@ public:
     static void SetLastPieceKiller(Piece* piece);
     static Piece* GetLastPieceKiller();
 
+    // Whether a seat plays in a match of `count` seats: two play One and Three (facing corners),
+    // three leave Four out, four play all.
+    static bool SeatPlays(Enums::PlayerId seat, Enums::PlayersCount count);
+
     // Coins for a final rank: 1 -> 100, 2 -> 50, 3 -> 25, 4 -> 10, else 0.
     static int GetRewardByRank(int rank);
 

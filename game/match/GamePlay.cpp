@@ -51,16 +51,9 @@ void GamePlay::OnBoardSetupComplete(const std::vector<Player*>& players) {
     std::sort(m_Players.begin(), m_Players.end(),
               [](Player* a, Player* b) { return static_cast<int>(a->Id) < static_cast<int>(b->Id); });
 
-    auto plays = [](PlayerId id) {
-        switch (GameManager::GetPlayerCount()) {
-            case Enums::PlayersCount::Two: return id == PlayerId::One || id == PlayerId::Three;
-            case Enums::PlayersCount::Three: return id != PlayerId::Four;
-            default: return true;
-        }
-    };
     std::vector<Player*> playing;
     for (Player* p : m_Players) {
-        if (plays(p->Id))
+        if (GameManager::SeatPlays(p->Id, GameManager::GetPlayerCount()))
             playing.push_back(p);
         else
             p->Remove();

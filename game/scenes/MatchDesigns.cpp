@@ -16,10 +16,7 @@ namespace Kestrune {
 using namespace Scriptables;
 using Engine::Vec3;
 
-Vec3 MatchDesigns::CellPosition(int n) {
-    const int r = (n - 1) / 15, c = (n - 1) % 15;
-    return {(static_cast<float>(c) - 7) * CellSize, (7 - static_cast<float>(r)) * CellSize, 0};
-}
+Vec3 MatchDesigns::CellPosition(int n) { return Scriptables::BoardSettingsScriptable::CellCentre(n, CellSize); }
 
 std::vector<int> MatchDesigns::StandardSafeCells() {
     std::vector<int> safe;

@@ -34,11 +34,6 @@ int CellNumber(const GameObject* cell) {
     }
 }
 
-bool SeatPlays(PlayerId id, int count) {
-    return count == 4 || (count == 3 && id != PlayerId::Four) ||
-           (count == 2 && (id == PlayerId::One || id == PlayerId::Three));
-}
-
 }  // namespace
 
 void MatchTrace::Write(const json& line) const {
@@ -52,7 +47,7 @@ MatchTrace::MatchTrace(LineWriter writer, json startFields)
         json seats = json::array();
         for (int s = 0; s < 4; ++s) {
             const auto id = static_cast<PlayerId>(s);
-            if (!SeatPlays(id, count)) continue;
+            if (!GameManager::SeatPlays(id, GameManager::GetPlayerCount())) continue;
             for (Player* p : players)
                 if (p->Id == id) seats.push_back({Name(id), std::string(Enums::ToString(p->GetColor()))});
         }

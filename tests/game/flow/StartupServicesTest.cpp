@@ -100,27 +100,19 @@ void ExpectNothingBeyondTheGame(const Services& fixture, const Services& game, c
 }
 
 // The fixtures as their tests use them.
-struct MatchProbe : MatchFixture {
+template <typename Fixture>
+struct MatchLikeProbe : Fixture {
     void TestBody() override {}
     Services Run() {
-        SetUp();
-        Start(Enums::GameType::WithBot, Enums::PlayersCount::Four);
-        Services s = Inspect(Eng());
-        TearDown();
+        this->SetUp();
+        this->Start(Enums::GameType::WithBot, Enums::PlayersCount::Four);
+        Services s = Inspect(this->Eng());
+        this->TearDown();
         return s;
     }
 };
-
-struct BattleProbe : BattleFixture {
-    void TestBody() override {}
-    Services Run() {
-        SetUp();
-        Start(Enums::GameType::WithBot, Enums::PlayersCount::Four);
-        Services s = Inspect(Eng());
-        TearDown();
-        return s;
-    }
-};
+using MatchProbe = MatchLikeProbe<MatchFixture>;
+using BattleProbe = MatchLikeProbe<BattleFixture>;
 
 struct WidgetProbe : Testing::WidgetFixture {
     void TestBody() override {}
