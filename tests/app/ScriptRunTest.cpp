@@ -101,4 +101,29 @@ TEST_F(ScriptRun, ListUiNamesWhatCanBeTappedOnAScene) {
     EXPECT_NE(r.out.find("Pass and play\t"), std::string::npos) << r.out;
 }
 
+// The headless tools say nothing about sound devices (or anything else) on a normal run.
+TEST_F(ScriptRun, HeadlessToolsKeepStderrQuiet) {
+    const char* bin = std::getenv("KESTRUNE_TEST_BIN_DIR");
+    const struct {
+        const char* tool;
+        const char* args;
+    } cases[] = {{"app/kestrune-sim/kestrune-sim", "--matches 1 --seed 5 --players 2"},
+                 {"app/kestrune-save/kestrune-save", "show"},
+                 {"app/kestrune/kestrune", "--offline --scene game --screenshot shot.png --after 0.5"}};
+    for (const auto& c : cases) {
+        const fs::path tool = fs::path(bin) / c.tool;
+        if (!fs::exists(tool)) continue;
+        const std::string cmd = "cd '" + dir.string() + "' && env -u KESTRUNE_AUDIO '" + tool.string() +
+                                "' --data-dir '" + (dir / "data").string() + "' " + c.args + " >/dev/null 2>'" +
+                                (dir / "err.txt").string() + "'";
+        std::system(cmd.c_str());
+        std::ifstream in(dir / "err.txt");
+        std::stringstream err;
+        err << in.rdbuf();
+        const std::string text = err.str();
+        EXPECT_EQ(text.find("ALSA"), std::string::npos) << c.tool << ": " << text;
+        EXPECT_EQ(text.find("audio"), std::string::npos) << c.tool << ": " << text;
+    }
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -97,6 +99,25 @@ TEST(AudioClipFiles, WavLoadsWithItsLengthAndOtherFilesAreRefused) {
     EXPECT_EQ(AudioClip::FromFile(dir / "absent.wav", &error), nullptr);
     EXPECT_NE(error.find("absent.wav"), std::string::npos);
     std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace Kestrune::Engine::Testing
+
+namespace Kestrune::Engine::Testing {
+namespace {
+
+// Tools and tests never touch the sound device: an engine that was not asked for it plays
+// into silence, and SDL's audio is never started.
+TEST(AudioDevice, AnEngineNotAskedForTheDevicePlaysSilentlyWithoutOpeningIt) {
+    HeadlessRunner runner(3);
+    GameObject* g = GameObject::Create("Speaker");
+    auto* s = g->AddComponent<AudioSource>();
+    s->clip = SynthClips::Click();
+    s->Play();
+    runner.StepFrames(3);
+    EXPECT_NE(dynamic_cast<SilentAudioBackend*>(&AudioService::Get().Backend()), nullptr);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 }  // namespace
