@@ -207,6 +207,20 @@ Engine::Task<std::optional<GetUserInventoryResult>> PlayFabApiService::GetPlayer
 
 // ---- changing server-side data
 
+namespace {
+
+// A change needs the network and a signed-in player; without them it is not sent: the sync
+// failure is told and the caller gets an empty answer at once (the local change stays).
+template <typename T>
+bool RefusedOffline(Pending<std::optional<T>>& pending) {
+    if (Online() && LoggedIn()) return false;
+    RaiseSyncFailed();
+    pending.SetResult(std::nullopt);
+    return true;
+}
+
+}  // namespace
+
 void PlayFabApiService::AddPlayerVirtualCurrency(const std::string& currencyKey, int amount) {
     if (Online() && LoggedIn()) {
         if (amount > 0) {
@@ -247,11 +261,7 @@ void PlayFabApiService::SubtractPlayerVirtualCurrency(const std::string& currenc
 Engine::Task<std::optional<UpdatePlayerStatisticsResult>> PlayFabApiService::UpdatePlayerStatisticsAsync(
     const StatisticsMap& stats) {
     Pending<std::optional<UpdatePlayerStatisticsResult>> pending;
-    if (!Online() || !LoggedIn()) {
-        RaiseSyncFailed();
-        pending.SetResult(std::nullopt);
-        return Await(std::move(pending));
-    }
+    if (RefusedOffline(pending)) return Await(std::move(pending));
     json list = json::array();
     for (const auto& [name, value] : stats) list.push_back({{"StatisticName", name}, {"Value", value}});
     SendChange<UpdatePlayerStatisticsResult>("UpdatePlayerStatistics", json{{"Statistics", list}}, pending);
@@ -260,11 +270,7 @@ Engine::Task<std::optional<UpdatePlayerStatisticsResult>> PlayFabApiService::Upd
 
 Engine::Task<std::optional<UpdateUserDataResult>> PlayFabApiService::UpdateUserDataAsync(const UserDataMap& data) {
     Pending<std::optional<UpdateUserDataResult>> pending;
-    if (!Online() || !LoggedIn()) {
-        RaiseSyncFailed();
-        pending.SetResult(std::nullopt);
-        return Await(std::move(pending));
-    }
+    if (RefusedOffline(pending)) return Await(std::move(pending));
     json values = json::object();
     for (const auto& [key, value] : data) values[key] = value;
     SendChange<UpdateUserDataResult>("UpdateUserData", json{{"Data", values}}, pending);
@@ -292,11 +298,7 @@ Engine::Task<void> PlayFabApiService::UpdateDisplayName(const std::string& displ
 Engine::Task<std::optional<PurchaseItemResult>> PlayFabApiService::PurchaseItem(const std::string& itemId, int price,
                                                                                const std::string& currencyKey) {
     Pending<std::optional<PurchaseItemResult>> pending;
-    if (!Online() || !LoggedIn()) {
-        RaiseSyncFailed();
-        pending.SetResult(std::nullopt);
-        return Await(std::move(pending));
-    }
+    if (RefusedOffline(pending)) return Await(std::move(pending));
     SendChange<PurchaseItemResult>(
         "PurchaseItem", json{{"ItemId", itemId}, {"VirtualCurrency", currencyKey}, {"Price", price}}, pending);
     return Await(std::move(pending));
@@ -327,11 +329,7 @@ Engine::Task<std::optional<ConsumeItemResult>> PlayFabApiService::ConsumeItem(co
 Engine::Task<std::optional<ExecuteCloudScriptResult>> PlayFabApiService::ExecuteCloudScript(
     const std::string& functionName, const std::optional<json>& functionParameter) {
     Pending<std::optional<ExecuteCloudScriptResult>> pending;
-    if (!Online() || !LoggedIn()) {
-        RaiseSyncFailed();
-        pending.SetResult(std::nullopt);
-        return Await(std::move(pending));
-    }
+    if (RefusedOffline(pending)) return Await(std::move(pending));
     json body = {{"FunctionName", functionName}};
     if (functionParameter) body["FunctionParameter"] = *functionParameter;
     SendChange<ExecuteCloudScriptResult>("ExecuteCloudScript", body, pending);

@@ -25,7 +25,7 @@
 namespace Kestrune {
 
 using namespace Engine;
-using B = Engine::UiBuilder;
+using B = UiBuilder;
 using Enums::PlayerColor;
 using Enums::PlayerId;
 

@@ -13,7 +13,7 @@
 namespace Kestrune {
 
 using namespace Engine;
-using B = Engine::UiBuilder;
+using B = UiBuilder;
 
 namespace {
 

@@ -15,7 +15,7 @@
 namespace Kestrune {
 
 using namespace Engine;
-using B = Engine::UiBuilder;
+using B = UiBuilder;
 
 GameObject* PieceTemplate::Burst(GameObject* parent, Color color) {
     GameObject* burst = B::MakeNode(parent, "Burst", {0, 0}, {70, 70});
