@@ -31,4 +31,7 @@ if(KESTRUNE_UPDATE_AVAILABLE)
 else()
   set(KESTRUNE_UPDATE_AVAILABLE_BOOL false)
 endif()
+# An installed program finds its data from its own folder (bin/ -> ../share/kestrune); a build
+# finds it in the source tree it was configured from.
+file(RELATIVE_PATH KESTRUNE_ASSETS_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/kestrune)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)
