@@ -12,17 +12,11 @@ set(KESTRUNE_YOUTUBE_URL "https://youtube.com/@kestrune" CACHE STRING "")
 set(KESTRUNE_AD_SAMPLE_URL "https://kestrune.example/ads/sample" CACHE STRING "Page the simulated banner opens")
 set(KESTRUNE_UPDATE_AVAILABLE OFF CACHE BOOL "Store update check answer of this build")
 
-# Secrets: from the build environment; a development build without one makes its own once.
+# Secrets: from the build environment. Without a save-record key the game keeps one of its own
+# in each data folder's credential store, so every build and every rebuild reads the same record.
 set(KESTRUNE_SECRET_KEY "$ENV{KESTRUNE_SECRET_KEY}")
 if(KESTRUNE_SECRET_KEY STREQUAL "")
-  set(_keyfile ${CMAKE_BINARY_DIR}/dev-secret-key.txt)
-  if(NOT EXISTS ${_keyfile})
-    # 44 characters in the form of a Base64 text, like a production key.
-    string(RANDOM LENGTH 43 ALPHABET "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+/" _k)
-    file(WRITE ${_keyfile} "${_k}=")
-    message(STATUS "KESTRUNE_SECRET_KEY not set: generated a development key in ${_keyfile}")
-  endif()
-  file(READ ${_keyfile} KESTRUNE_SECRET_KEY)
+  message(STATUS "KESTRUNE_SECRET_KEY not set: each data folder keeps its own save-record key")
 endif()
 set(KESTRUNE_ERROR_WEBHOOK_URL "$ENV{KESTRUNE_ERROR_WEBHOOK_URL}")
 

@@ -1,4 +1,5 @@
-// kestrune-save: support and test tool for the save record of a data folder.
+// kestrune-save: support and test tool for the save record of a data folder. The record's key is
+// the build's or the run's KESTRUNE_SECRET_KEY, else the one kept in the folder's credential store.
 //   show           print the decrypted record (the stored JSON text)
 //   export FILE    write it to FILE
 //   import FILE    replace it with FILE after checking that the game can read it
@@ -12,10 +13,12 @@
 #include <sstream>
 #include <variant>
 
+#include "engine/prefs/CredentialStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/GameStateJson.h"
 #include "game/persistence/SaveData.h"
+#include "game/wallet/RecordKey.h"
 #include "game/wallet/TextEncryptor.h"
 #include "platform/DeviceInfo.h"
 
@@ -62,12 +65,41 @@ Entries ReadEntries(const std::filesystem::path& dataDir) {
     }
 }
 
+// The credential file of the data folder, read the same way. Empty when it is fine.
+std::string CredentialProblem(const std::filesystem::path& dataDir) {
+    try {
+        (void)Engine::CredentialStore::ReadEntries(DataFolder::CredentialFile(dataDir));
+        return {};
+    } catch (const std::exception& e) {
+        return std::string(e.what()) + "; it was left as it is";
+    }
+}
+
+// Unless the build or the run gives the key, the record's key is the data folder's own.
+std::string UseFolderKey(const std::filesystem::path& dataDir) {
+    if (!TextEncryptor::GivenKey().empty()) return {};
+    const auto file = DataFolder::CredentialFile(dataDir);
+    std::map<std::string, std::string> entries;
+    try {
+        entries = Engine::CredentialStore::ReadEntries(file);
+    } catch (const std::exception& e) {
+        return std::string(e.what()) + "; it was left as it is";
+    }
+    const auto key = entries.find(RecordKey::CredentialName);
+    if (key == entries.end() || key->second.empty())
+        return "no save-record key in " + file.string() + " (was the record written with " +
+               TextEncryptor::SecretKeyVariable + " set?)";
+    RecordKey::Use(key->second);
+    return {};
+}
+
 Record ReadRecord(const std::filesystem::path& dataDir) {
     const Entries entries = ReadEntries(dataDir);
     if (!entries.Error.empty()) return {{}, entries.Error};
     const auto entry = entries.Values.find(SaveData::Key());
     const std::string* stored = entry == entries.Values.end() ? nullptr : std::get_if<std::string>(&entry->second);
     if (!stored || stored->empty()) return {{}, "no save record in " + dataDir.string()};
+    if (std::string error = UseFolderKey(dataDir); !error.empty()) return {{}, error};
     try {
         return {TextEncryptor::Decrypt(*stored), {}};
     } catch (const std::exception& e) {
@@ -110,9 +142,19 @@ int Import(const std::filesystem::path& dataDir, const std::filesystem::path& fi
     if (std::filesystem::exists(DataFolder::PreferenceFile(dataDir)))
         if (const Entries entries = ReadEntries(dataDir); !entries.Error.empty())
             return Fail(entries.Error + "\nNothing was imported.");
+    if (std::string error = CredentialProblem(dataDir); !error.empty())
+        return Fail(error + "\nNothing was imported.");
+    // As the game opens the folder: a folder without a record key gets one now.
     auto stores = DataFolder::OpenStores(dataDir);
     if (const auto& error = stores.Preferences->LastOpenError())
         return Fail(*error + "\nNothing was imported.");
+    if (TextEncryptor::GivenKey().empty()) {
+        // A record under a key that is not on disk would be lost with this process.
+        const auto kept = Engine::CredentialStore::ReadEntries(DataFolder::CredentialFile(dataDir));
+        if (!kept.count(RecordKey::CredentialName))
+            return Fail("cannot keep the save-record key in " + DataFolder::CredentialFile(dataDir).string() +
+                        " (" + stores.Credentials->LastFlushError() + ")\nNothing was imported.");
+    }
     stores.Preferences->SetString(SaveData::Key(), TextEncryptor::Encrypt(normalised));
     if (!stores.Preferences->Flush())
         return Fail("cannot write " + DataFolder::PreferenceFile(dataDir).string() + "; nothing was changed");
