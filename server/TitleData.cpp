@@ -72,7 +72,7 @@ std::string TitleData::DefaultFile() {
 std::string TitleData::FileNextTo(const std::filesystem::path& programDir) {
     if (!programDir.empty()) {
         const auto installed =
-            (programDir / BuildSettings::InstalledAssetsFromProgram / "server" / "title.json").lexically_normal();
+            (programDir / BuildSettings::InstalledAssetsFromProgram / "server/title.json").lexically_normal();
         std::error_code ec;
         if (std::filesystem::is_regular_file(installed, ec)) return installed.string();
     }

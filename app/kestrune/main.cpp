@@ -160,7 +160,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrune: %s\n", p.c_str());
         return 4;
     }
-    if (verbose) std::fprintf(stderr, "kestrune: assets from %s\n", Kestrune::Inventory::AssetFolder::Root().c_str());
+    if (verbose)
+        std::fprintf(stderr, "kestrune: assets from %s\n", Kestrune::Inventory::AssetFolder::Root().c_str());
 
     Kestrune::Engine::EngineOptions eo;
     eo.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);

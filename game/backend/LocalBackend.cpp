@@ -16,8 +16,8 @@ LocalBackend::LocalBackend(const std::filesystem::path& dataDir) {
     options.Port = 0;
     options.DatabasePath = (dataDir / DatabaseFileName).string();
     // The title data ships with the game's other assets, wherever those were found.
-    if (const auto title = Inventory::AssetFolder::Root() / "server" / "title.json"; std::filesystem::is_regular_file(title, ec))
-        options.TitleFile = title.string();
+    const auto title = Inventory::AssetFolder::Root() / "server" / "title.json";
+    if (std::filesystem::is_regular_file(title, ec)) options.TitleFile = title.string();
     // One player on this machine: the game's own connections and the sign-in adapters.
     options.WorkerThreads = 16;
     // The game's HTTP client keeps its connections open to the end, and stopping waits for idle

@@ -76,8 +76,8 @@ std::string AssetFolder::Problem() {
     if (!root.empty() && HasDesigns(root)) return {};
     std::string where = root.empty() ? std::string("the installed data folder next to the program")
                                      : "'" + root.string() + "'";
-    return "no game assets found (no designs folder in " + where + "); install the game with its assets, or set " +
-           OverrideVariable + " to the assets folder";
+    return "no game assets found (no designs folder in " + where +
+           "); install the game with its assets, or set " + OverrideVariable + " to the assets folder";
 }
 
 void AssetFolder::SetRoot(const fs::path& root) { ChosenRoot() = root; }

@@ -1,14 +1,13 @@
 // The game installed with `cmake --install` into a prefix of its own and run from another folder,
 // with the source tree out of its reach: it takes its assets from share/kestrune and draws the
 // same picture as the build it came from.
+#include <SDL.h>
+#include <SDL_image.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <SDL.h>
-#include <SDL_image.h>
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -39,8 +38,8 @@ std::string ReadFile(const fs::path& p) {
 }
 
 // Runs a program in `cwd` with this process's environment minus `unset` plus `set`; no shell.
-ChildRun Spawn(const std::vector<std::string>& args, const fs::path& cwd, const std::vector<std::string>& unset,
-          const std::vector<std::string>& set) {
+ChildRun Spawn(const std::vector<std::string>& args, const fs::path& cwd,
+               const std::vector<std::string>& unset, const std::vector<std::string>& set) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         std::string entry = *e;
@@ -94,7 +93,8 @@ Picture Decode(const fs::path& png) {
     p.w = s->w;
     p.h = s->h;
     for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(s->pixels) + y * s->pitch);
+        const auto* row =
+            reinterpret_cast<const uint32_t*>(static_cast<const unsigned char*>(s->pixels) + y * s->pitch);
         p.pixels.insert(p.pixels.end(), row, row + s->w);
     }
     SDL_FreeSurface(s);
@@ -103,8 +103,8 @@ Picture Decode(const fs::path& png) {
 
 const char* const kPrograms[] = {"kestrune", "kestrune-server", "kestrune-sim", "kestrune-save"};
 // What could point a program at the source tree besides the build's own record of it.
-const std::vector<std::string> kSourceHints = {"KESTRUNE_SOURCE_DIR", "KESTRUNE_ASSETS_DIR", "KESTRUNE_TEST_BIN_DIR",
-                                               "KESTRUNE_ASSETS_INSTALLED_ONLY"};
+const std::vector<std::string> kSourceHints = {"KESTRUNE_SOURCE_DIR", "KESTRUNE_ASSETS_DIR",
+                                               "KESTRUNE_TEST_BIN_DIR", "KESTRUNE_ASSETS_INSTALLED_ONLY"};
 
 class InstalledGame : public ::testing::Test {
 protected:
@@ -115,7 +115,8 @@ protected:
         m_Build = bin;
         m_Source = src && *src ? src : KESTRUNE_TEST_SOURCE_DIR;
         std::random_device rd;
-        m_Root = fs::temp_directory_path() / ("kestrune-install-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
+        m_Root = fs::temp_directory_path() /
+                 ("kestrune-install-" + std::to_string(::getpid()) + "-" + std::to_string(rd()));
         m_Prefix = m_Root / "prefix";
         m_Work = m_Root / "elsewhere";
         fs::create_directories(m_Work);
@@ -126,17 +127,18 @@ protected:
     }
 
     void Install() {
-        const ChildRun r = Spawn({KESTRUNE_CMAKE_COMMAND, "--install", m_Build.string(), "--prefix", m_Prefix.string(), "--strip"},
-                            m_Work, {}, {});
+        const ChildRun r = Spawn(
+            {KESTRUNE_CMAKE_COMMAND, "--install", m_Build.string(), "--prefix", m_Prefix.string(), "--strip"},
+            m_Work, {}, {});
         ASSERT_EQ(r.code, 0) << r.err;
     }
     // The game's offscreen picture, run from the folder that is neither the source nor the build.
     ChildRun Shoot(const fs::path& game, const std::string& name, const std::vector<std::string>& set) {
         std::vector<std::string> env = {"KESTRUNE_AUDIO=silent"};
         env.insert(env.end(), set.begin(), set.end());
-        return Spawn({game.string(), "--data-dir", (m_Root / ("data-" + name)).string(), "--offline", "--scene", "game",
-                      "--seed", "424242", "--after", "2", "--size", "360x640", "--screenshot",
-                      (m_Root / (name + ".png")).string(), "--verbose"},
+        return Spawn({game.string(), "--data-dir", (m_Root / ("data-" + name)).string(), "--offline",
+                      "--scene", "game", "--seed", "424242", "--after", "2", "--size", "360x640",
+                      "--screenshot", (m_Root / (name + ".png")).string(), "--verbose"},
                      m_Work, kSourceHints, env);
     }
 
@@ -147,19 +149,23 @@ TEST_F(InstalledGame, DrawsTheBuildsPictureFromItsOwnAssets) {
     ASSERT_NO_FATAL_FAILURE(Install());
     for (const char* program : kPrograms) EXPECT_TRUE(fs::exists(m_Prefix / "bin" / program)) << program;
     const fs::path data = m_Prefix / "share/kestrune";
-    for (const char* file : {"designs/Boards/board_design_0.json", "designs/Pieces/piece_design_0.json",
-                             "designs/Dices/dice_design_0.json", "data/loading_texts.json", "server/title.json"})
+    for (const char* file :
+         {"designs/Boards/board_design_0.json", "designs/Pieces/piece_design_0.json",
+          "designs/Dices/dice_design_0.json", "data/loading_texts.json", "server/title.json"})
         EXPECT_EQ(ReadFile(data / file), ReadFile(m_Source / "assets" / file)) << file;
 
     // Installed: only the installed data folder may be used.
-    const ChildRun installed = Shoot(m_Prefix / "bin/kestrune", "installed", {"KESTRUNE_ASSETS_INSTALLED_ONLY=1"});
+    const ChildRun installed =
+        Shoot(m_Prefix / "bin/kestrune", "installed", {"KESTRUNE_ASSETS_INSTALLED_ONLY=1"});
     ASSERT_EQ(installed.code, 0) << installed.err;
-    EXPECT_NE(installed.err.find("assets from " + fs::weakly_canonical(data).string() + "\n"), std::string::npos)
+    EXPECT_NE(installed.err.find("assets from " + fs::weakly_canonical(data).string() + "\n"),
+              std::string::npos)
         << installed.err;
     // The build: its record of the source tree, whatever the working folder.
     const ChildRun built = Shoot(m_Build / "app/kestrune/kestrune", "built", {});
     ASSERT_EQ(built.code, 0) << built.err;
-    EXPECT_NE(built.err.find("assets from " + (m_Source / "assets").string() + "\n"), std::string::npos) << built.err;
+    EXPECT_NE(built.err.find("assets from " + (m_Source / "assets").string() + "\n"), std::string::npos)
+        << built.err;
 
     const Picture a = Decode(m_Root / "installed.png"), b = Decode(m_Root / "built.png");
     ASSERT_EQ(a.w, 360);
