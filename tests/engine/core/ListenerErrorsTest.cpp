@@ -142,6 +142,8 @@ const ListenerKind kKinds[] = {
      }},
 };
 
+void PrintTo(const ListenerKind& kind, std::ostream* os) { *os << kind.name; }
+
 class ListenerErrors : public ::testing::TestWithParam<ListenerKind> {};
 
 TEST_P(ListenerErrors, OneThrowingListenerIsReportedOnceAndTheOthersStillRun) {
