@@ -12,11 +12,11 @@ set(KESTRUNE_YOUTUBE_URL "https://youtube.com/@kestrune" CACHE STRING "")
 set(KESTRUNE_AD_SAMPLE_URL "https://kestrune.example/ads/sample" CACHE STRING "Page the simulated banner opens")
 set(KESTRUNE_UPDATE_AVAILABLE OFF CACHE BOOL "Store update check answer of this build")
 
-# Secrets: from the build environment; a development build without one makes its own once.
+# Secrets: from the build environment. Without a save-record key the game keeps one of its own
+# in each data folder's credential store, so every build and every rebuild reads the same record.
 set(KESTRUNE_SECRET_KEY "$ENV{KESTRUNE_SECRET_KEY}")
 if(KESTRUNE_SECRET_KEY STREQUAL "")
-  include(${CMAKE_CURRENT_LIST_DIR}/DevSecretKey.cmake)
-  kestrune_dev_secret_key(${CMAKE_BINARY_DIR}/dev-secret-key.txt KESTRUNE_SECRET_KEY)
+  message(STATUS "KESTRUNE_SECRET_KEY not set: each data folder keeps its own save-record key")
 endif()
 set(KESTRUNE_ERROR_WEBHOOK_URL "$ENV{KESTRUNE_ERROR_WEBHOOK_URL}")
 
@@ -25,4 +25,7 @@ if(KESTRUNE_UPDATE_AVAILABLE)
 else()
   set(KESTRUNE_UPDATE_AVAILABLE_BOOL false)
 endif()
+# An installed program finds its data from its own folder (bin/ -> ../share/kestrune); a build
+# finds it in the source tree it was configured from.
+file(RELATIVE_PATH KESTRUNE_ASSETS_FROM_PROGRAM ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_DATADIR}/kestrune)
 configure_file(${CMAKE_SOURCE_DIR}/cmake/BuildSettings.h.in ${CMAKE_BINARY_DIR}/generated/BuildSettings.h @ONLY)

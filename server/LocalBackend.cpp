@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "game/inventory/AssetFolder.h"
 #include "server/BackendServer.h"
 
 namespace Kestrune::Server {
@@ -14,6 +15,9 @@ LocalBackend::LocalBackend(const std::filesystem::path& dataDir) {
     options.Host = "127.0.0.1";
     options.Port = 0;
     options.DatabasePath = (dataDir / DatabaseFileName).string();
+    // The title data ships with the game's other assets, wherever those were found.
+    const auto title = Inventory::AssetFolder::Root() / "server" / "title.json";
+    if (std::filesystem::is_regular_file(title, ec)) options.TitleFile = title.string();
     // One player on this machine: the game's own connections and the sign-in adapters.
     options.WorkerThreads = 16;
     // The game's HTTP client keeps its connections open to the end, and stopping waits for idle

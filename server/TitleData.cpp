@@ -6,6 +6,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "BuildSettings.h"
+
 namespace Kestrune::Server {
 
 namespace {
@@ -65,6 +67,16 @@ std::string TitleData::DefaultFile() {
     }
 #endif
     return "assets/server/title.json";
+}
+
+std::string TitleData::FileNextTo(const std::filesystem::path& programDir) {
+    if (!programDir.empty()) {
+        const auto installed =
+            (programDir / BuildSettings::InstalledAssetsFromProgram / "server/title.json").lexically_normal();
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(installed, ec)) return installed.string();
+    }
+    return DefaultFile();
 }
 
 TitleData TitleData::Parse(const std::string& text, const std::string& origin) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -48,6 +49,9 @@ public:
     static TitleData Parse(const std::string& text, const std::string& origin = "title data");
     // The file shipped with the sources (assets/server/title.json).
     static std::string DefaultFile();
+    // What a server program in `programDir` starts with when no file is named: the installed
+    // copy (bin/../share/kestrune/server/title.json), else DefaultFile().
+    static std::string FileNextTo(const std::filesystem::path& programDir);
 
     const std::string& TitleId() const { return m_TitleId; }
     const std::string& CatalogVersion() const { return m_CatalogVersion; }

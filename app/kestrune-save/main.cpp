@@ -1,4 +1,5 @@
-// kestrune-save: support and test tool for the save record of a data folder.
+// kestrune-save: support and test tool for the save record of a data folder. The record's key is
+// the build's or the run's KESTRUNE_SECRET_KEY, else the one kept in the folder's credential store.
 //   show           print the decrypted record (the stored JSON text), or why the game would keep
 //                  it aside (then exiting with 1), reading it exactly as the game's loader does
 //   export FILE    write it to FILE
@@ -13,6 +14,7 @@
 #include <map>
 #include <variant>
 
+#include "engine/prefs/CredentialStore.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/prefs/StoreFile.h"
 #include "game/persistence/DataFolder.h"
@@ -20,6 +22,7 @@
 #include "game/persistence/RecordLimits.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/StoredRecord.h"
+#include "game/wallet/RecordKey.h"
 #include "game/wallet/TextEncryptor.h"
 #include "platform/DeviceInfo.h"
 
@@ -67,12 +70,42 @@ struct Record {
     std::string Error;
 };
 
+// The credential file of the data folder, read the same way. Empty when it is fine.
+std::string CredentialProblem(const std::filesystem::path& dataDir) {
+    try {
+        (void)Engine::CredentialStore::ReadEntries(DataFolder::CredentialFile(dataDir));
+        return {};
+    } catch (const std::exception& e) {
+        return std::string(e.what()) + "; it was left as it is";
+    }
+}
+
+// Unless the build or the run gives the key, the record's key is the data folder's own.
+std::string UseFolderKey(const std::filesystem::path& dataDir) {
+    if (!TextEncryptor::GivenKey().empty()) return {};
+    const auto file = DataFolder::CredentialFile(dataDir);
+    std::map<std::string, std::string> entries;
+    try {
+        entries = Engine::CredentialStore::ReadEntries(file);
+    } catch (const std::exception& e) {
+        return std::string(e.what()) + "; it was left as it is";
+    }
+    const auto key = entries.find(RecordKey::CredentialName);
+    if (key == entries.end() || key->second.empty())
+        return "no save-record key in " + file.string() + " (was the record written with " +
+               TextEncryptor::SecretKeyVariable + " set?)";
+    RecordKey::Use(key->second);
+    return {};
+}
+
 Record ReadRecord(const std::filesystem::path& dataDir) {
     Entries entries = ReadEntries(dataDir);
     if (!entries.Error.empty()) return {{}, entries.Error};
     const auto entry = entries.Values.find(SaveData::Key());
     const std::string* stored = entry == entries.Values.end() ? nullptr : std::get_if<std::string>(&entry->second);
-    Record record{StoredRecord::Read(stored ? *stored : std::string()), {}};
+    if (!stored || stored->empty()) return {{}, "no save record in " + dataDir.string()};
+    if (std::string error = UseFolderKey(dataDir); !error.empty()) return {{}, error};
+    Record record{StoredRecord::Read(*stored), {}};
     if (!record.Reading.Present) record.Error = "no save record in " + dataDir.string();
     return record;
 }
@@ -139,9 +172,19 @@ int Import(const std::filesystem::path& dataDir, const std::filesystem::path& fi
     const auto prefsFile = DataFolder::PreferenceFile(dataDir);
     if (const auto contents = Engine::PreferenceStore::ReadFile(prefsFile); contents.Problem)
         return Fail(Unreadable(prefsFile, *contents.Problem) + "\nNothing was imported.");
+    if (std::string error = CredentialProblem(dataDir); !error.empty())
+        return Fail(error + "\nNothing was imported.");
+    // As the game opens the folder: a folder without a record key gets one now.
     auto stores = DataFolder::OpenStores(dataDir);
     if (const auto& error = stores.Preferences->LastOpenError())
         return Fail(*error + "\nNothing was imported.");
+    if (TextEncryptor::GivenKey().empty()) {
+        // A record under a key that is not on disk would be lost with this process.
+        const auto kept = Engine::CredentialStore::ReadEntries(DataFolder::CredentialFile(dataDir));
+        if (!kept.count(RecordKey::CredentialName))
+            return Fail("cannot keep the save-record key in " + DataFolder::CredentialFile(dataDir).string() +
+                        " (" + stores.Credentials->LastFlushError() + ")\nNothing was imported.");
+    }
     stores.Preferences->SetString(SaveData::Key(), TextEncryptor::Encrypt(normalised));
     if (!stores.Preferences->Flush()) return Fail("cannot write " + prefsFile.string() + "; nothing was changed");
     std::cerr << "Imported " << file.string() << " as the save record of " << dataDir.string() << "\n";

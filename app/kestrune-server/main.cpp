@@ -1,7 +1,10 @@
 // kestrune-server: the local game backend (Client API + sign-in provider simulator).
+#include <SDL_filesystem.h>
+
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <pthread.h>
 
@@ -24,13 +27,22 @@ bool ParseListen(const std::string& text, std::string& host, int& port) {
     }
 }
 
+// The folder of this program, where an installed server finds its data; SDL knows it portably.
+std::filesystem::path ProgramDir() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    std::filesystem::path dir = base;
+    SDL_free(base);
+    return dir;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     CLI::App app{"Kestrune local game backend: the Client API and a sign-in provider simulator over HTTP"};
     std::string listen = "127.0.0.1:0";
     Kestrune::Server::ServerOptions options;
-    options.TitleFile = Kestrune::Server::TitleData::DefaultFile();
+    options.TitleFile = Kestrune::Server::TitleData::FileNextTo(ProgramDir());
     app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free one")->capture_default_str();
     app.add_option("--db", options.DatabasePath, "SQLite database file")->capture_default_str();
     app.add_option("--title", options.TitleFile, "title data file (catalogue, starting wallet)")->capture_default_str();

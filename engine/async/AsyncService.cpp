@@ -6,6 +6,7 @@
 #include "engine/async/TaskCancelled.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GuardedCall.h"
 
 namespace Kestrune::Engine {
 namespace {
@@ -304,15 +305,7 @@ void AsyncService::DrainQueue() {
     for (;;) {
         auto work = m_Queue->TakeAll();
         if (work.empty()) return;
-        for (auto& fn : work) {
-            try {
-                fn();
-            } catch (const std::exception& e) {
-                m_Engine->ReportError(std::string("uncaught exception in main-thread work: ") + e.what());
-            } catch (...) {
-                m_Engine->ReportError("uncaught exception of unknown type in main-thread work");
-            }
-        }
+        for (auto& fn : work) GuardedCall::Run("main-thread work", fn);
     }
 }
 
@@ -325,7 +318,9 @@ void AsyncService::RunTimers(TimerHeap& heap, double now) {
         (t.frame < frame ? due : later).push_back(std::move(t));
     }
     for (auto& t : later) heap.push(std::move(t));
-    for (auto& t : due) Resume(t.wake);
+    // Task frames keep what their body throws; this guards the rest of the list against the rare
+    // failure of the resume machinery itself.
+    for (auto& t : due) GuardedCall::Run("a routine continuation", [&] { Resume(t.wake); });
 }
 
 void AsyncService::RunFrameWaits() {
@@ -358,7 +353,7 @@ void AsyncService::RunFrameWaits() {
                 continue;
             }
         }
-        Resume(w.wake);
+        GuardedCall::Run("a routine continuation", [&] { Resume(w.wake); });
     }
     // Waits added while these ran go after the ones that were already waiting.
     for (auto& w : m_FrameWaits) keep.push_back(std::move(w));

@@ -10,6 +10,7 @@
 
 #include "engine/async/AsyncService.h"
 #include "engine/async/TaskCancelled.h"
+#include "engine/core/GuardedCall.h"
 
 namespace Kestrune::Engine {
 
@@ -46,7 +47,8 @@ class CompletionSource {
                 queue->Post([wake = std::move(wake)] {
                     // A routine still suspended here belongs to a live service: shutdown ends them all.
                     for (auto& w : wake)
-                        if (auto r = w.routine.lock(); r && r->IsSuspendedAt(w.serial)) r->Service().Resume(w);
+                        if (auto r = w.routine.lock(); r && r->IsSuspendedAt(w.serial))
+                            GuardedCall::Run("a routine continuation", [&] { r->Service().Resume(w); });
                 });
             return true;
         }

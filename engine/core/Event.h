@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/GuardedCall.h"
+
 namespace Kestrune::Engine {
 
 // Scoped handle of one event subscription; dropping it unsubscribes.
@@ -34,7 +36,8 @@ private:
 };
 
 // A static event: a list of callbacks. Raise calls a snapshot of the list, skipping any listener
-// removed meanwhile, so listeners may unsubscribe themselves or others while it runs.
+// removed meanwhile, so listeners may unsubscribe themselves or others while it runs. A listener
+// that throws is reported and the others still hear the event.
 template <typename... Args>
 class Event {
     struct Entry {
@@ -67,7 +70,7 @@ public:
     void Raise(Args... args) const {
         auto snapshot = m_State->entries;  // keeps entries alive while they run
         for (auto& e : snapshot)
-            if (!e->removed) e->callback(args...);
+            if (!e->removed) GuardedCall::Run("an event listener", e->callback, args...);
     }
 
     size_t ListenerCount() const { return m_State->entries.size(); }

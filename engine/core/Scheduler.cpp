@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/GuardedCall.h"
+
 namespace Kestrune::Engine {
 
 void CallHandle::Cancel() {
@@ -47,7 +49,9 @@ void Scheduler::RunDue(double scaledNow, double unscaledNow) {
             c.state->done = true;
             continue;
         }
-        c.fn();
+        // A call that throws is reported alone: the rest of this frame's calls still run, and a
+        // repeating one keeps its schedule.
+        GuardedCall::Run("a delayed call", c.fn);
         if (c.interval >= 0 && !c.state->cancelled) {
             double now = c.unscaled ? unscaledNow : scaledNow;
             // A repeating call never runs twice in one frame, even after a long hitch.

@@ -144,6 +144,20 @@ bool CredentialStore::Flush() {
     return true;
 }
 
+std::map<std::string, std::string> CredentialStore::ReadEntries(const std::filesystem::path& file) {
+    StoreFile::ReadResult read = StoreFile::Read(file);
+    if (!read.Exists) return {};
+    std::string problem = read.Error;
+    if (read.Content) {
+        try {
+            return Decode(*read.Content);
+        } catch (const std::exception& e) {
+            problem = e.what();
+        }
+    }
+    throw std::runtime_error("credential file '" + file.string() + "' is unreadable (" + problem + ")");
+}
+
 CredentialStore& CredentialStore::Current() {
     static CredentialStore inMemory;
     return g_Current ? *g_Current : inMemory;

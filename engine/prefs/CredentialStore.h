@@ -39,6 +39,11 @@ public:
     static constexpr int FormatVersion = 1;
     static constexpr unsigned FileMode = 0600;
 
+    // The entries of `file` read without touching it, for tools that only look (the constructor
+    // would narrow permissions and move a bad file aside). A missing file has none. Throws
+    // std::runtime_error naming the file and the fault, never a value.
+    static std::map<std::string, std::string> ReadEntries(const std::filesystem::path& file);
+
     static CredentialStore& Current();
     static void SetCurrent(CredentialStore* store);
 

@@ -1,11 +1,9 @@
 #include "engine/tween/TweenCore.h"
 
 #include <cmath>
-#include <exception>
 #include <limits>
-#include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/GuardedCall.h"
 
 namespace Kestrune::Engine {
 
@@ -17,14 +15,7 @@ float TweenCore::PlayLength() const {
 bool TweenCore::TargetsAlive() const { return target.IsNull() || Object::Resolve(target) != nullptr; }
 
 void TweenCore::Fire(const std::function<void()>& fn) {
-    if (!fn) return;
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        if (Engine::HasCurrent()) Engine::Current().ReportError(std::string("uncaught exception in a tween callback: ") + e.what());
-    } catch (...) {
-        if (Engine::HasCurrent()) Engine::Current().ReportError("uncaught exception in a tween callback");
-    }
+    if (fn) GuardedCall::Run("a tween callback", fn);
 }
 
 // A position exactly on a cycle boundary belongs to the cycle it ends, so a restarting tween

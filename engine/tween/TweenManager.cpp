@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GuardedCall.h"
 #include "engine/tween/SequenceCore.h"
 
 namespace Kestrune::Engine {
@@ -96,13 +97,7 @@ void TweenManager::Drop(TweenCore* core, bool fireOnKill) {
     if (fireOnKill && core->onKill) {
         Busy busy(*this);
         auto fn = core->onKill;  // the callback may outlive nothing it relies on: copy it first
-        try {
-            fn();
-        } catch (const std::exception& e) {
-            Engine::Current().ReportError(std::string("uncaught exception in a tween callback: ") + e.what());
-        } catch (...) {
-            Engine::Current().ReportError("uncaught exception in a tween callback");
-        }
+        GuardedCall::Run("a tween callback", fn);
     }
     if (m_Depth == 0) Sweep();
 }
@@ -114,7 +109,8 @@ void TweenManager::Kill(TweenCore* core, bool complete) {
         Drop(core, false);
         return;
     }
-    if (complete) core->GotoEnd();
+    // A getter or setter that throws on the way to the end still lets the tween go.
+    if (complete) GuardedCall::Run("a tween", [core] { core->GotoEnd(); });
     Drop(core, true);
 }
 
@@ -155,7 +151,14 @@ void TweenManager::Step(float dt, float unscaledDt) {
                 continue;
             }
             if (c->paused) continue;
-            if (c->Step(c->unscaled ? unscaledDt : dt) && !c->killed) Drop(c, true);
+            bool completed = false;
+            // Callbacks are contained one by one; what else throws (a getter, a setter, a custom
+            // ease) leaves the tween half-applied, so it stops, and the other tweens still step.
+            if (!GuardedCall::Run("a tween", [&] { completed = c->Step(c->unscaled ? unscaledDt : dt); })) {
+                Drop(c, false);
+                continue;
+            }
+            if (completed && !c->killed) Drop(c, true);
         }
     }
     std::erase_if(m_Active, [this](uint32_t s) {

@@ -5,12 +5,14 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/GuardedCall.h"
 
 namespace Kestrune::Engine {
 
 // The listener list of a button or field (what an editor wires in the inspector). Listeners stay
 // until removed; Subscribe gives a scoped one instead (hand it to Component::ListenWhileEnabled).
-// Invoke calls a snapshot, so listeners may add or remove listeners while it runs.
+// Invoke calls a snapshot, so listeners may add or remove listeners while it runs; a listener that
+// throws is reported and the others still run.
 template <typename... Args>
 class CallbackList {
 public:
@@ -44,7 +46,7 @@ public:
     void Invoke(Args... args) const {
         auto snapshot = m_State->entries;
         for (auto& e : snapshot)
-            if (!e->removed) e->fn(args...);
+            if (!e->removed) GuardedCall::Run("a UI callback", e->fn, args...);
     }
     size_t Count() const { return m_State->entries.size(); }
 

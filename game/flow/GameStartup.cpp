@@ -4,7 +4,6 @@
 #include <system_error>
 
 #include "engine/core/Engine.h"
-#include "engine/prefs/CredentialStore.h"
 #include "game/backend/BackendConfig.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/SaveData.h"
@@ -17,8 +16,7 @@ namespace {
 
 // What start-up opened, kept until shutdown.
 struct Running {
-    DataPersistence::DataFolder::Stores stores;
-    std::unique_ptr<Engine::CredentialStore> credentials;
+    DataPersistence::DataFolder::Stores stores;  // preferences, credentials, the record's key
     std::unique_ptr<PlayFab::HostedBackend> backend;
 };
 std::unique_ptr<Running> g_Running;
@@ -48,8 +46,6 @@ std::string GameStartup(const StartupOptions& options) {
     auto running = std::make_unique<Running>();
     const auto& dir = Platform::DeviceInfo::DataDir();
     running->stores = DataPersistence::DataFolder::OpenStores(dir);
-    running->credentials = std::make_unique<Engine::CredentialStore>(dir / "credentials.json");
-    Engine::CredentialStore::SetCurrent(running->credentials.get());
     if (!options.offline) {
         try {
             running->backend = PlayFab::BackendConfig::Connect(dir, options.backendUrl, options.titleId, options.startLocalBackend);
@@ -77,7 +73,6 @@ void GameShutdown(Engine::Engine& engine) {
 void GameShutdown() {
     Utils::ForceOffline(false);
     if (!g_Running) return;
-    Engine::CredentialStore::SetCurrent(nullptr);
     g_Running->backend.reset();  // stops the local backend before the stores close
     g_Running.reset();
 }

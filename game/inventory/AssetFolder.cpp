@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "BuildSettings.h"
+
 namespace Kestrune::Inventory {
 
 namespace fs = std::filesystem;
@@ -21,13 +23,30 @@ bool HasDesigns(const fs::path& p) {
     return fs::is_directory(p / "designs", ec);
 }
 
+// The installed data folder, next to the running program; empty when there is none.
+fs::path InstalledRoot() {
+    char* base = SDL_GetBasePath();
+    if (!base) return {};
+    fs::path dir = (fs::path(base) / BuildSettings::InstalledAssetsFromProgram).lexically_normal();
+    SDL_free(base);
+    return HasDesigns(dir) ? dir : fs::path();
+}
+
+bool InstalledOnly() {
+    const char* only = std::getenv(AssetFolder::InstalledOnlyVariable);
+    return only && *only && std::string(only) != "0";
+}
+
 fs::path Search() {
-    if (const char* env = std::getenv("KESTRUNE_ASSETS_DIR"); env && *env) return env;
+    if (const char* env = std::getenv(AssetFolder::OverrideVariable); env && *env) return env;
+    if (fs::path installed = InstalledRoot(); !installed.empty()) return installed;
+    if (InstalledOnly()) return {};
+    // A build runs from any build folder with the assets of the source tree it was made from.
+    if (HasDesigns(BuildSettings::SourceAssetsDir)) return BuildSettings::SourceAssetsDir;
     if (const char* src = std::getenv("KESTRUNE_SOURCE_DIR"); src && *src)
         if (HasDesigns(fs::path(src) / "assets")) return fs::path(src) / "assets";
     if (HasDesigns("assets")) return fs::absolute("assets");
-    // A build folder sits somewhere below the source tree; an installed game keeps its assets
-    // beside the program.
+    // The source tree moved away: a build folder inside a copy of it still finds that copy.
     if (char* base = SDL_GetBasePath()) {
         fs::path dir = base;
         SDL_free(base);
@@ -50,6 +69,15 @@ fs::path AssetFolder::Root() {
 fs::path AssetFolder::Searched() {
     static const fs::path found = Search();
     return found;
+}
+
+std::string AssetFolder::Problem() {
+    const fs::path root = Root();
+    if (!root.empty() && HasDesigns(root)) return {};
+    std::string where = root.empty() ? std::string("the installed data folder next to the program")
+                                     : "'" + root.string() + "'";
+    return "no game assets found (no designs folder in " + where +
+           "); install the game with its assets, or set " + OverrideVariable + " to the assets folder";
 }
 
 void AssetFolder::SetRoot(const fs::path& root) { ChosenRoot() = root; }

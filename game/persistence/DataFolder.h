@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/prefs/CredentialStore.h"
 #include "engine/prefs/PreferenceStore.h"
 
 namespace Kestrune::DataPersistence {
@@ -10,9 +11,12 @@ namespace Kestrune::DataPersistence {
 class DataFolder {
 public:
     static constexpr const char* PreferenceFileName = "prefs.json";
+    static constexpr const char* CredentialFileName = "credentials.json";
 
     struct Stores {
         std::unique_ptr<Engine::PreferenceStore> Preferences;
+        // Sign-in tokens and, unless the build gives one, the key of the save record.
+        std::unique_ptr<Engine::CredentialStore> Credentials;
 
         Stores() = default;
         Stores(Stores&&) = default;
@@ -22,8 +26,10 @@ public:
     };
 
     static std::filesystem::path PreferenceFile(const std::filesystem::path& dataDir);
-    // Opens the stores of dataDir (creating the folder) and makes them the current ones. A
-    // store file that could not be read has been kept aside by the store; that is reported.
+    static std::filesystem::path CredentialFile(const std::filesystem::path& dataDir);
+    // Opens the stores of dataDir (creating the folder), makes them the current ones and takes
+    // the save-record key from the credential store. A store file that could not be read has
+    // been kept aside by the store; that is reported, as is a key that could not be kept.
     static Stores OpenStores(const std::filesystem::path& dataDir);
 };
 

@@ -9,6 +9,7 @@
 
 #include "BuildSettings.h"
 #include "game/services/Exception.h"
+#include "game/wallet/RecordKey.h"
 
 namespace Kestrune {
 namespace {
@@ -80,9 +81,14 @@ CipherCtx NewCipher(bool encrypt) {
 
 }  // namespace
 
-std::string TextEncryptor::SecretKey() {
+std::string TextEncryptor::GivenKey() {
     if (const char* env = std::getenv(SecretKeyVariable); env && *env) return env;
     return BuildSettings::SecretKey;
+}
+
+std::string TextEncryptor::SecretKey() {
+    std::string key = GivenKey();
+    return key.empty() ? RecordKey::Current() : key;
 }
 
 std::array<unsigned char, 16> TextEncryptor::KeyBytes(std::string_view secretKey) {

@@ -8,7 +8,7 @@
 namespace Kestrune {
 
 // Turns text into AES-128-ECB / PKCS #7 cipher text written as standard Base64, and back.
-// The key comes from the SecretKey setting and is never logged.
+// The key comes from the SecretKey setting, or the data folder (RecordKey), and is never logged.
 class TextEncryptor {
 public:
     static constexpr const char* SecretKeyVariable = "KESTRUNE_SECRET_KEY";
@@ -23,7 +23,10 @@ public:
     // decimal digits, within 32 bits. None otherwise.
     static std::optional<int32_t> ParseInteger(std::string_view text);
 
-    // The key text: KESTRUNE_SECRET_KEY of the run's environment when set, else the build's.
+    // KESTRUNE_SECRET_KEY of the run's environment when set, else the build's; empty when
+    // neither gives one.
+    static std::string GivenKey();
+    // The key text: GivenKey(), else the data folder's own (RecordKey::Current()).
     static std::string SecretKey();
     // Byte i is byte (i mod L) of the key text; the text is used as is, not Base64-decoded.
     static std::array<unsigned char, 16> KeyBytes(std::string_view secretKey);
