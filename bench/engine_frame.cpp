@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics2d/BoxCollider2D.h"
@@ -36,14 +36,14 @@ protected:
 };
 
 struct World {
-    std::unique_ptr<Engine> engine;
+    std::unique_ptr<Runtime> engine;
     int frames = 0;
 
     struct Parts {
         bool updates = true, tweens = true, colliders = true;
     };
 
-    explicit World(Parts parts) : engine(std::make_unique<Engine>(EngineOptions{{}, 7, true})) {
+    explicit World(Parts parts) : engine(std::make_unique<Runtime>(EngineOptions{{}, 7, true})) {
         constexpr int Objects = 1000, Cells = 225, Pieces = 25, Tweens = 500;
         std::vector<GameObject*> all;
         auto* board = GameObject::Create("board");

@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/audio/AudioService.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/RenderService.h"
 #include "engine/ui/WidgetGallery.h"
@@ -11,7 +11,7 @@ using namespace Kestrune::Engine;
 
 namespace {
 struct Gallery {
-    Engine engine{EngineOptions{{}, 1, true}};
+    Runtime engine{EngineOptions{{}, 1, true}};
     OffscreenRenderer* renderer = nullptr;
     Gallery() {
         auto r = std::make_unique<OffscreenRenderer>(540, 960);

@@ -17,7 +17,7 @@
 #include "game/flow/GameStartup.h"
 #include "server/LocalBackend.h"
 #include "engine/audio/AudioService.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiScript.h"
@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
     eo.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     eo.seed = seed;
     eo.seeded = seedOpt->count() > 0 || shot;  // screenshots are reproducible
-    Kestrune::Engine::Engine engine(eo);
+    Kestrune::Engine::Runtime engine(eo);
     // Only the window plays sound; an offscreen picture stays away from the sound device.
     Kestrune::Engine::AudioService::UseDevice(!shot);
     Kestrune::RegisterGameScenes(engine);

@@ -25,7 +25,7 @@ std::string Describe(const std::exception_ptr& e) {
 }  // namespace
 
 AsyncService::AsyncService()
-    : m_Engine(&Engine::Current()),
+    : m_Engine(&Runtime::Current()),
       m_Self(std::make_shared<AsyncService*>(this)),
       m_Queue(std::make_shared<MainThreadQueue>()) {}
 
@@ -44,7 +44,7 @@ AsyncService::~AsyncService() {
     }
 }
 
-AsyncService& AsyncService::Get() { return Engine::Current().Service<AsyncService>(); }
+AsyncService& AsyncService::Get() { return Runtime::Current().Service<AsyncService>(); }
 
 uint64_t AsyncService::Frame() const { return m_Engine->GetTime().frameCount; }
 

@@ -7,7 +7,7 @@
 
 #include "engine/async/MainThreadQueue.h"
 #include "engine/async/RoutineCore.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 
 namespace Kestrune::Engine {
 
@@ -107,7 +107,7 @@ private:
     void RunFrameWaits();
     uint64_t Frame() const;
 
-    Engine* m_Engine;
+    Runtime* m_Engine;
     std::shared_ptr<AsyncService*> m_Self;  // lets owner subscriptions outlive the service safely
     std::shared_ptr<MainThreadQueue> m_Queue;
     std::vector<std::shared_ptr<RoutineCore>> m_Live;

@@ -132,7 +132,7 @@ Routine<T> StartRoutine(GameObject* owner, Task<T> task) {
 }
 
 // Fire-and-forget, owned by nobody: it runs to its end unless cancelled through its handle. An
-// exception escaping it is reported through Engine::ReportError.
+// exception escaping it is reported through Runtime::ReportError.
 template <typename T>
 Routine<T> Spawn(Task<T> task) {
     auto core = std::make_shared<AsyncDetail::TypedRoutineCore<T>>(std::move(task));

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/audio/AudioBackend.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 
 namespace Kestrune::Engine {
 
@@ -13,7 +13,7 @@ namespace Kestrune::Engine {
 class AudioService : public EngineService {
 public:
     AudioService();
-    static AudioService& Get() { return Engine::Current().Service<AudioService>(); }
+    static AudioService& Get() { return Runtime::Current().Service<AudioService>(); }
 
     // Services created from now on open the sound device.
     static void UseDevice(bool use);

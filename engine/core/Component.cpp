@@ -1,6 +1,6 @@
 #include "engine/core/Component.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
 
 namespace Kestrune::Engine {
@@ -25,8 +25,8 @@ void Component::SetEnabled(bool enabled) {
 void Component::DoDisable() {
     m_EnabledCalled = false;
     ++m_EnableEpoch;
-    Engine& engine = m_GameObject->m_Engine;
-    Engine::DestroyHold hold(engine);  // OnDisable may destroy this very object
+    Runtime& engine = m_GameObject->m_Engine;
+    Runtime::DestroyHold hold(engine);  // OnDisable may destroy this very object
     try {
         OnDisable();
     } catch (const std::exception& e) {

@@ -9,7 +9,7 @@ namespace Kestrune::Engine {
 class GameObject;
 class Transform;
 class Collider2D;
-class Engine;
+class Runtime;
 
 // Base of all behaviour attached to a game object. Life-cycle:
 //   Awake      once, when the object is first active in the hierarchy (even if this is disabled)
@@ -56,7 +56,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class Engine;
+    friend class Runtime;
 
     void DoDisable();
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 
 namespace Kestrune::Engine {
 
-GameObject::GameObject(Engine& engine, std::string name, bool ui) : m_Engine(engine), m_Name(std::move(name)) {
+GameObject::GameObject(Runtime& engine, std::string name, bool ui) : m_Engine(engine), m_Name(std::move(name)) {
     if (ui) {
         auto rect = std::make_unique<RectTransform>(*this);
         m_Rect = rect.get();
@@ -20,7 +20,7 @@ GameObject::GameObject(Engine& engine, std::string name, bool ui) : m_Engine(eng
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, GameObject* parent, bool ui) {
-    return Engine::Current().NewObject(std::move(name), parent, ui);
+    return Runtime::Current().NewObject(std::move(name), parent, ui);
 }
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
@@ -133,7 +133,7 @@ GameObject* GameObject::FindInChildren(std::string_view name) const {
 
 void GameObject::Destroy(GameObject* object, float delay) {
     if (!object) return;
-    Engine& e = object->m_Engine;
+    Runtime& e = object->m_Engine;
     if (delay > 0) {
         Ref<GameObject> ref(object);
         e.GetScheduler().Invoke(delay, [ref] {
@@ -155,20 +155,20 @@ void GameObject::DontDestroyOnLoad(GameObject* object) {
 }
 
 GameObject* GameObject::Find(std::string_view name) {
-    for (auto& g : Engine::Current().m_Objects)
+    for (auto& g : Runtime::Current().m_Objects)
         if (!g->m_PendingDestroy && g->m_ActiveInHierarchy && g->m_Name == name) return g.get();
     return nullptr;
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    for (auto& g : Engine::Current().m_Objects)
+    for (auto& g : Runtime::Current().m_Objects)
         if (!g->m_PendingDestroy && g->m_ActiveInHierarchy && g->m_Tag == tag) return g.get();
     return nullptr;
 }
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
-    for (auto& g : Engine::Current().m_Objects)
+    for (auto& g : Runtime::Current().m_Objects)
         if (!g->m_PendingDestroy && g->m_ActiveInHierarchy && g->m_Tag == tag) out.push_back(g.get());
     return out;
 }

@@ -11,7 +11,7 @@
 namespace Kestrune::Engine {
 
 class Component;
-class Engine;
+class Runtime;
 
 // A node of the scene: name, tag, layer, active flag, a transform, children and components.
 // Objects are created through the engine and freed by it; hold them by Ref across frames.
@@ -106,9 +106,9 @@ public:
     static std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
 
 private:
-    friend class Engine;
+    friend class Runtime;
     friend class Component;
-    GameObject(Engine& engine, std::string name, bool ui);
+    GameObject(Runtime& engine, std::string name, bool ui);
 
     void Attach(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);
@@ -119,7 +119,7 @@ private:
         for (auto* ch : m_Children) ch->CollectInChildren<T>(out, includeInactive);
     }
 
-    Engine& m_Engine;
+    Runtime& m_Engine;
     std::string m_Name;
     std::string m_Tag = "Untagged";
     int m_Layer = 0;

@@ -4,7 +4,7 @@
 #include <exception>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 
 namespace Kestrune::Engine {
 
@@ -19,8 +19,8 @@ void GuardedCall::ReportCurrent(const char* where) noexcept {
         } catch (...) {
             message += " (of unknown type)";
         }
-        if (Engine::HasCurrent())
-            Engine::Current().ReportError(message);
+        if (Runtime::HasCurrent())
+            Runtime::Current().ReportError(message);
         else
             std::fprintf(stderr, "kestrune: %s\n", message.c_str());
     } catch (...) {

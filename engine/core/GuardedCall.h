@@ -4,7 +4,7 @@
 namespace Kestrune::Engine {
 
 // Runs one callback out of a list the engine calls (event listeners, delayed calls, tween, UI
-// and routine callbacks). What it throws is reported through Engine::ReportError (stderr when no
+// and routine callbacks). What it throws is reported through Runtime::ReportError (stderr when no
 // engine runs) and stops that callback alone: the rest of the list still runs. On the no-throw
 // path this is only the call.
 class GuardedCall {

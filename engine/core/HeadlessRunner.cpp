@@ -5,7 +5,7 @@
 namespace Kestrune::Engine {
 
 HeadlessRunner::HeadlessRunner(uint64_t seed, std::filesystem::path dataDir, float fixedDelta)
-    : m_Engine(std::make_unique<Engine>(EngineOptions{std::move(dataDir), seed, true})), m_Delta(fixedDelta) {}
+    : m_Engine(std::make_unique<Runtime>(EngineOptions{std::move(dataDir), seed, true})), m_Delta(fixedDelta) {}
 
 void HeadlessRunner::StepFrames(int frames) {
     for (int i = 0; i < frames; ++i) Step();

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 
 namespace Kestrune::Engine {
 
@@ -12,7 +12,7 @@ class HeadlessRunner {
 public:
     explicit HeadlessRunner(uint64_t seed = 1, std::filesystem::path dataDir = {}, float fixedDelta = 1.0f / 60.0f);
 
-    Engine& GetEngine() { return *m_Engine; }
+    Runtime& GetEngine() { return *m_Engine; }
     float FixedDelta() const { return m_Delta; }
 
     void LoadScene(const std::string& name) { m_Engine->LoadScene(name); }
@@ -23,7 +23,7 @@ public:
     bool RunUntil(const std::function<bool()>& done, double maxSeconds);
 
 private:
-    std::unique_ptr<Engine> m_Engine;
+    std::unique_ptr<Runtime> m_Engine;
     float m_Delta;
 };
 

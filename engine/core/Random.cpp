@@ -1,6 +1,6 @@
 #include "engine/core/Random.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 
 namespace Kestrune::Engine {
 namespace {
@@ -46,7 +46,7 @@ float RandomSource::Range(float lo, float hi) {
     return lo + (hi - lo) * t;
 }
 
-RandomSource& Random::Source() { return Engine::Current().GetRandom(); }
+RandomSource& Random::Source() { return Runtime::Current().GetRandom(); }
 int Random::Range(int lo, int hi) { return Source().Range(lo, hi); }
 float Random::Range(float lo, float hi) { return Source().Range(lo, hi); }
 float Random::Value() { return Source().Value(); }

@@ -27,7 +27,7 @@ private:
 
 // Delayed and repeating calls, run once per frame in due order. A call with an owner is dropped
 // once the owner is freed, so it never runs into a dead object. A call that throws is reported
-// through Engine::ReportError; the other calls still run and a repeating call keeps repeating.
+// through Runtime::ReportError; the other calls still run and a repeating call keeps repeating.
 class Scheduler {
 public:
     CallHandle Invoke(float delaySeconds, std::function<void()> fn, ObjectId owner = {}, bool unscaled = false);

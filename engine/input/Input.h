@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Math.h"
 #include "engine/render/Viewport.h"
 
@@ -34,7 +34,7 @@ enum class Key { Backspace, Return, Escape, Left, Right, Delete, Tab, Other };
 // units (InjectTap and friends): both take the same path, so a simulated tap is a real tap.
 class Input : public EngineService {
 public:
-    static Input& Get() { return Engine::Current().Service<Input>(); }
+    static Input& Get() { return Runtime::Current().Service<Input>(); }
 
     // ---- feeding
     void SetViewport(const Viewport& v) { m_Viewport = v; }

@@ -9,7 +9,7 @@ void NetService::OnPhase(FramePhase phase) {
 }
 
 NetService& NetService::Attach() {
-    return Engine::Current().Service<NetService>();
+    return Runtime::Current().Service<NetService>();
 }
 
 }  // namespace Kestrune::Engine

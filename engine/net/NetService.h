@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 
 namespace Kestrune::Engine {
 

@@ -1,6 +1,6 @@
 #include "engine/physics2d/Collider2D.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics2d/Physics2D.h"
 
 namespace Kestrune::Engine {
@@ -29,7 +29,7 @@ void Collider2D::ShapeChanged() {
 }
 
 void Collider2D::OnEnable() {
-    if (!m_Physics) m_Physics = &Engine::Current().Service<Physics2D>();
+    if (!m_Physics) m_Physics = &Runtime::Current().Service<Physics2D>();
     m_Physics->Register(*this);
 }
 

@@ -31,7 +31,7 @@ Physics2D::~Physics2D() {
     }
 }
 
-Physics2D& Physics2D::Get() { return Engine::Current().Service<Physics2D>(); }
+Physics2D& Physics2D::Get() { return Runtime::Current().Service<Physics2D>(); }
 
 void Physics2D::OnPhase(FramePhase phase) {
     if (phase == FramePhase::Physics) Step();
@@ -266,9 +266,9 @@ void Physics2D::Send(Collider2D* a, Collider2D* b, bool enter) {
                 else
                     c->OnTriggerExit2D(*o);
             } catch (const std::exception& e) {
-                Engine::Current().ReportError(std::string("uncaught exception in a trigger callback: ") + e.what());
+                Runtime::Current().ReportError(std::string("uncaught exception in a trigger callback: ") + e.what());
             } catch (...) {
-                Engine::Current().ReportError("uncaught exception in a trigger callback");
+                Runtime::Current().ReportError("uncaught exception in a trigger callback");
             }
         }
     };

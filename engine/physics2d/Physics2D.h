@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
 #include "engine/physics2d/LayerMask.h"

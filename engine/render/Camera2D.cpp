@@ -1,6 +1,6 @@
 #include "engine/render/Camera2D.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Viewport.h"
 
@@ -13,8 +13,8 @@ Vec2 Camera2D::WorldToCanvas(Vec3 w) const { return (w.xy() - GetTransform().Pos
 Vec2 Camera2D::CanvasToWorld(Vec2 c) const { return c / Zoom() + GetTransform().Position().xy(); }
 
 Camera2D* Camera2D::Main() {
-    if (!Engine::HasCurrent()) return nullptr;
-    for (auto* c : Engine::Current().FindObjectsOfType<Camera2D>())
+    if (!Runtime::HasCurrent()) return nullptr;
+    for (auto* c : Runtime::Current().FindObjectsOfType<Camera2D>())
         if (c->IsActiveAndEnabled()) return c;
     return nullptr;
 }

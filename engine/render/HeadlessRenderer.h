@@ -7,7 +7,7 @@ namespace Kestrune::Engine {
 // canvas so input injected in canvas units maps one to one.
 class HeadlessRenderer : public Renderer {
 public:
-    void RenderFrame(Engine&) override {}
+    void RenderFrame(Runtime&) override {}
     Viewport GetViewport() const override { return {}; }
     bool DrawsPixels() const override { return false; }
 };

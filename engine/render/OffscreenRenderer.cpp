@@ -37,7 +37,7 @@ OffscreenRenderer::~OffscreenRenderer() {
     SdlContext::ReleaseCore();
 }
 
-void OffscreenRenderer::RenderFrame(Engine& engine) {
+void OffscreenRenderer::RenderFrame(Runtime& engine) {
     if (!m_Painter) return;
     SceneDrawer::Draw(engine, *m_Painter, m_Viewport, clearColor, letterboxColor);
     SDL_RenderPresent(m_Renderer);

@@ -21,7 +21,7 @@ public:
 
     bool Ok() const { return m_Renderer != nullptr; }
     const std::string& Error() const { return m_Error; }
-    void RenderFrame(Engine& engine) override;
+    void RenderFrame(Runtime& engine) override;
     Viewport GetViewport() const override { return m_Viewport; }
 
     // Writes the last rendered frame; false with Error() set when it cannot.

@@ -14,7 +14,7 @@ Renderer& RenderService::SetRenderer(std::unique_ptr<Renderer> renderer) {
 }
 
 void RenderService::OnPhase(FramePhase phase) {
-    if (phase == FramePhase::Render) m_Renderer->RenderFrame(Engine::Current());
+    if (phase == FramePhase::Render) m_Renderer->RenderFrame(Runtime::Current());
 }
 
 }  // namespace Kestrune::Engine

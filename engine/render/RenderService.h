@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Renderer.h"
 
 namespace Kestrune::Engine {
@@ -11,7 +11,7 @@ namespace Kestrune::Engine {
 class RenderService : public EngineService {
 public:
     RenderService();
-    static RenderService& Get() { return Engine::Current().Service<RenderService>(); }
+    static RenderService& Get() { return Runtime::Current().Service<RenderService>(); }
 
     // Replaces the renderer (and tells the input layer the new screen geometry).
     Renderer& SetRenderer(std::unique_ptr<Renderer> renderer);

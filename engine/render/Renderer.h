@@ -7,14 +7,14 @@
 
 namespace Kestrune::Engine {
 
-class Engine;
+class Runtime;
 
 // A back-end that turns the scene into pixels once per frame: a window, an offscreen surface,
 // or nothing at all (headless).
 class Renderer {
 public:
     virtual ~Renderer() = default;
-    virtual void RenderFrame(Engine& engine) = 0;
+    virtual void RenderFrame(Runtime& engine) = 0;
     virtual Viewport GetViewport() const = 0;
     virtual bool DrawsPixels() const { return true; }
     // Writes the next frame drawn (or, offscreen, the last one) to a PNG file. False with

@@ -1,13 +1,13 @@
 #include "engine/render/SceneDrawer.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/Painter.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UiTree.h"
 
 namespace Kestrune::Engine {
 
-void SceneDrawer::Draw(Engine& engine, Painter& painter, const Viewport& viewport, const Color& clear,
+void SceneDrawer::Draw(Runtime& engine, Painter& painter, const Viewport& viewport, const Color& clear,
                        const Color& letterbox) {
     painter.BeginFrame(viewport, clear, letterbox);
     UiScene scene = UiScene::Collect(engine);

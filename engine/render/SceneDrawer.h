@@ -2,7 +2,7 @@
 
 namespace Kestrune::Engine {
 
-class Engine;
+class Runtime;
 class Painter;
 struct Viewport;
 struct Color;
@@ -10,7 +10,7 @@ struct Color;
 // Draws the engine's scene with a painter: camera canvases, world sprites, overlay canvases.
 class SceneDrawer {
 public:
-    static void Draw(Engine& engine, Painter& painter, const Viewport& viewport, const Color& clear,
+    static void Draw(Runtime& engine, Painter& painter, const Viewport& viewport, const Color& clear,
                      const Color& letterbox);
 };
 

@@ -52,7 +52,7 @@ void WindowRenderer::UpdateViewport() {
     SDL_GetRendererOutputSize(m_Renderer, &w, &h);
     m_Viewport.pixelWidth = std::max(1, w);
     m_Viewport.pixelHeight = std::max(1, h);
-    if (Engine::HasCurrent()) Input::Get().SetViewport(m_Viewport);
+    if (Runtime::HasCurrent()) Input::Get().SetViewport(m_Viewport);
 }
 
 bool WindowRenderer::PumpEvents() {
@@ -73,7 +73,7 @@ bool WindowRenderer::PumpEvents() {
                     UpdateViewport();
                 break;
             default:
-                if (Engine::HasCurrent()) {
+                if (Runtime::HasCurrent()) {
                     // Mouse coordinates are in window points; the renderer may have more pixels.
                     if (e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP || e.type == SDL_MOUSEMOTION) {
                         int ww = 1, wh = 1;
@@ -95,7 +95,7 @@ bool WindowRenderer::PumpEvents() {
     return !m_CloseRequested;
 }
 
-void WindowRenderer::RenderFrame(Engine& engine) {
+void WindowRenderer::RenderFrame(Runtime& engine) {
     if (!m_Painter) return;
     SceneDrawer::Draw(engine, *m_Painter, m_Viewport, clearColor, letterboxColor);
     // The back buffer is only defined until it is shown.

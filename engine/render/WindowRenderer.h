@@ -34,7 +34,7 @@ public:
     bool VsyncActive() const { return m_Vsync; }
     const std::string& RendererName() const { return m_RendererName; }
 
-    void RenderFrame(Engine& engine) override;
+    void RenderFrame(Runtime& engine) override;
     Viewport GetViewport() const override { return m_Viewport; }
     SDL_Window* Window() const { return m_Window; }
     // Written when the next frame has been drawn, before it is shown.

@@ -1,6 +1,6 @@
 #include "engine/tween/Sequence.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/SequenceCore.h"
 #include "engine/tween/TweenManager.h"
 
@@ -12,7 +12,7 @@ SequenceCore* Sequence::Editable() const {
     const TweenCore* root = s;
     while (root->parent) root = root->parent;
     if (root->HasBegun()) {
-        Engine::Current().ReportError("tween: a sequence cannot change once it has started playing");
+        Runtime::Current().ReportError("tween: a sequence cannot change once it has started playing");
         return nullptr;
     }
     return s;

@@ -18,15 +18,15 @@ TweenManager::~TweenManager() {
     m_Slots.clear();
 }
 
-TweenManager& TweenManager::Get() { return Engine::Current().Service<TweenManager>(); }
+TweenManager& TweenManager::Get() { return Runtime::Current().Service<TweenManager>(); }
 
 TweenManager* TweenManager::Find() {
-    return Engine::HasCurrent() ? Engine::Current().FindService<TweenManager>() : nullptr;
+    return Runtime::HasCurrent() ? Runtime::Current().FindService<TweenManager>() : nullptr;
 }
 
 void TweenManager::OnPhase(FramePhase phase) {
     if (phase != FramePhase::Tweens) return;
-    const TimeState& t = Engine::Current().GetTime();
+    const TimeState& t = Runtime::Current().GetTime();
     Step(t.delta, t.unscaledDelta);
 }
 
@@ -121,7 +121,7 @@ void TweenManager::Abandon(TweenCore* core) {
 
 bool TweenManager::Nest(SequenceCore* seq, float at, TweenCore* child) {
     auto fail = [](const char* why) {
-        Engine::Current().ReportError(std::string("tween: cannot add to the sequence: ") + why);
+        Runtime::Current().ReportError(std::string("tween: cannot add to the sequence: ") + why);
         return false;
     };
     if (!child) return fail("the tween is not alive");

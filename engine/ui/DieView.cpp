@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/render/VectorArt.h"
@@ -31,7 +31,7 @@ void DieView::Draw(Painter& p, const DrawContext& ctx) {
     Color c = DrawColor(ctx);
     if (c.a <= 0.002f) return;
     Quat q = CurrentRotation();
-    uint64_t frame = Engine::HasCurrent() ? Time::FrameCount() : 0;
+    uint64_t frame = Runtime::HasCurrent() ? Time::FrameCount() : 0;
     if (frame != m_LastFrame) {
         m_LastFrame = frame;
         m_History.push_back(q);

@@ -18,7 +18,7 @@ EventSystem::EventSystem() {
 }
 
 Graphic* EventSystem::Raycast(Vec2 p) {
-    UiScene scene = UiScene::Collect(Engine::Current());
+    UiScene scene = UiScene::Collect(Runtime::Current());
     auto hitLayers = [&](const std::vector<UiLayer>& layers) -> Graphic* {
         for (auto l = layers.rbegin(); l != layers.rend(); ++l)
             for (auto it = l->items.rbegin(); it != l->items.rend(); ++it)
@@ -55,7 +55,7 @@ Component* EventSystem::HandlerAt(Vec2 p) {
 }
 
 std::vector<EventSystem::Tappable> EventSystem::Tappables() {
-    UiScene scene = UiScene::Collect(Engine::Current());
+    UiScene scene = UiScene::Collect(Runtime::Current());
     struct Candidate {
         Tappable t;
         std::vector<Vec2> centres;

@@ -2,7 +2,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/PointerHandler.h"
 
@@ -39,7 +39,7 @@ public:
     };
 
     EventSystem();
-    static EventSystem& Get() { return Engine::Current().Service<EventSystem>(); }
+    static EventSystem& Get() { return Runtime::Current().Service<EventSystem>(); }
 
     // Movement (canvas units) beyond which a press becomes a drag and no longer clicks.
     float tapSlop = 40;

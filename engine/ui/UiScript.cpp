@@ -92,7 +92,7 @@ std::vector<UiScript::Step> UiScript::Parse(const std::string& text) {
 }
 
 UiScript& UiScript::Play(std::vector<Step> steps) {
-    UiScript& script = Engine::Current().Service<UiScript>();
+    UiScript& script = Runtime::Current().Service<UiScript>();
     script.m_Steps = std::move(steps);
     script.m_Next = 0;
     script.m_Started = -1;

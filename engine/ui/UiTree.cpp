@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera2D.h"
 #include "engine/ui/CanvasGroup.h"
@@ -49,7 +49,7 @@ struct Walker {
 };
 }  // namespace
 
-UiScene UiScene::Collect(Engine& engine) {
+UiScene UiScene::Collect(Runtime& engine) {
     UiScene scene;
     if (Camera2D* cam = Camera2D::Main()) {
         scene.worldContext.world = true;

@@ -6,7 +6,7 @@
 
 namespace Kestrune::Engine {
 
-class Engine;
+class Runtime;
 class Graphic;
 
 struct UiDrawItem {
@@ -31,7 +31,7 @@ struct UiScene {
     std::vector<UiLayer> overlay;     // ScreenSpaceOverlay canvases
     DrawContext worldContext;
 
-    static UiScene Collect(Engine& engine);
+    static UiScene Collect(Runtime& engine);
 };
 
 }  // namespace Kestrune::Engine

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -63,7 +63,7 @@ GameObject* Counter(GameObject* parent, const char* name, Vec2 pos, SpritePtr ic
 }
 }  // namespace
 
-void WidgetGallery::Register(Engine& engine) { engine.RegisterScene(SceneName, [] { Build(); }); }
+void WidgetGallery::Register(Runtime& engine) { engine.RegisterScene(SceneName, [] { Build(); }); }
 
 void WidgetGallery::Build() {
     // Background on a camera-mode canvas: behind any world sprites.

@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SynthClips.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -134,7 +134,7 @@ GameObject* BattleTemplates::BuildExplosion(GameObject* parent) {
 
 void BattleTemplates::AddToGameScene() {
     Popup* shop = BuildShopPopup();
-    for (Player* player : Kestrune::Engine::Engine::Current().FindObjectsOfType<Player>(true))
+    for (Player* player : Kestrune::Engine::Runtime::Current().FindObjectsOfType<Player>(true))
         if (GameObject* place = player->BombsButton.Get(); place && !place->GetComponent<Kestrune::BombsButton>())
             FillBombsButton(*place, shop);
 }

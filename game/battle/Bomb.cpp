@@ -91,7 +91,7 @@ void Bomb::Explode() {
     const Vec3 at = CachedTransform().Position();
     OnExplode.Raise(at);
     if (ExplosionEffect) {
-        if (GameObject* effect = Kestrune::Engine::Engine::Current().Instantiate(ExplosionEffect, GetGameObject().Parent())) {
+        if (GameObject* effect = Kestrune::Engine::Runtime::Current().Instantiate(ExplosionEffect, GetGameObject().Parent())) {
             effect->GetTransform().SetPosition(at);
             effect->GetTransform().SetRotation(Quat::Identity());
         }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <system_error>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "game/backend/BackendConfig.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/SaveData.h"
@@ -23,12 +23,12 @@ std::unique_ptr<Running> g_Running;
 
 }  // namespace
 
-std::string GameStartup(Engine::Engine& engine, const StartupOptions& options) {
+std::string GameStartup(Engine::Runtime& engine, const StartupOptions& options) {
     ReportErrorsOf(engine);
     return GameStartup(options);
 }
 
-void ReportErrorsOf(Engine::Engine& engine) {
+void ReportErrorsOf(Engine::Runtime& engine) {
     // Anything a component lets escape becomes an error report, never a crash.
     engine.OnUncaughtError = [](const std::string& what) { Logger::LogError(what); };
 }
@@ -65,7 +65,7 @@ std::string GameStartup(const StartupOptions& options) {
     return {};
 }
 
-void GameShutdown(Engine::Engine& engine) {
+void GameShutdown(Engine::Runtime& engine) {
     engine.OnUncaughtError = nullptr;
     GameShutdown();
 }

@@ -6,7 +6,7 @@
 #include "game/backend/BackendConfig.h"
 
 namespace Kestrune::Engine {
-class Engine;
+class Runtime;
 }
 
 namespace Kestrune {
@@ -26,14 +26,14 @@ struct StartupOptions {
 // The game's own start-up, between creating the engine and loading the first scene: start the
 // local backend, open the stores, load the save record, and report what the engine's
 // components let escape as the game's errors. An error text stops the launch.
-std::string GameStartup(Engine::Engine& engine, const StartupOptions& options);
+std::string GameStartup(Engine::Runtime& engine, const StartupOptions& options);
 // Undoes GameStartup before the engine goes away.
-void GameShutdown(Engine::Engine& engine);
+void GameShutdown(Engine::Runtime& engine);
 
 // The same in two halves, for hosts that make engines after the start-up (tests running several
 // matches on one data folder): the process-wide part, and each engine's error reporting.
 std::string GameStartup(const StartupOptions& options);
-void ReportErrorsOf(Engine::Engine& engine);
+void ReportErrorsOf(Engine::Runtime& engine);
 void GameShutdown();
 
 }  // namespace Kestrune

@@ -1,6 +1,6 @@
 #include "game/flow/LoadingScene.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenShortcuts.h"
 
@@ -23,7 +23,7 @@ void LoadingScene::Awake() {
 void LoadingScene::Start() {
     if (GameObject* die = DiceTransform.Get())
         m_ScaleAnimation = DOScale(die->GetTransform(), PulseScale, PulseDuration).SetLoops(-1, LoopType::Yoyo);
-    Kestrune::Engine::Engine::Current().GetScheduler().Invoke(LoadDelay, [this] { LoadTargetScene(); }, InstanceId());
+    Kestrune::Engine::Runtime::Current().GetScheduler().Invoke(LoadDelay, [this] { LoadTargetScene(); }, InstanceId());
 }
 
 // One die needs no worker thread: the turn is done here, within the frame, as the job would be.

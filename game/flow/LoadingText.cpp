@@ -1,6 +1,6 @@
 #include "game/flow/LoadingText.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 
 namespace Kestrune {
 
@@ -14,7 +14,7 @@ void LoadingText::OnEnable() {
 
 void LoadingText::Start() {
     UpdateText();
-    m_Repeat = Kestrune::Engine::Engine::Current().GetScheduler().InvokeRepeating(StepInterval, StepInterval,
+    m_Repeat = Kestrune::Engine::Runtime::Current().GetScheduler().InvokeRepeating(StepInterval, StepInterval,
                                                                          [this] { UpdateText(); }, InstanceId());
 }
 

@@ -1,6 +1,6 @@
 #include "game/flow/SceneLoader.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "game/flow/LoadingScene.h"
 
 namespace Kestrune {
@@ -16,7 +16,7 @@ std::optional<SceneLoader::Scene> SceneLoader::FromName(std::string_view name) {
     return std::nullopt;
 }
 
-void SceneLoader::Load(Scene scene) { Engine::Engine::Current().LoadScene(NameOf(scene)); }
+void SceneLoader::Load(Scene scene) { Engine::Runtime::Current().LoadScene(NameOf(scene)); }
 
 void SceneLoader::LoadWithLoadingScene(Scene scene) {
     LoadingScene::SetTargetScene(scene);

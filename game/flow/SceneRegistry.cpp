@@ -2,7 +2,7 @@
 
 #include "game/flow/SceneLoader.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/WidgetGallery.h"
 #include "game/menus/widgets/WidgetGalleryPage.h"
 #include "game/scenes/DemoScene.h"
@@ -14,7 +14,7 @@
 
 namespace Kestrune {
 
-void RegisterGameScenes(Engine::Engine& engine) {
+void RegisterGameScenes(Engine::Runtime& engine) {
     Engine::WidgetGallery::Register(engine);
     UI::WidgetGalleryPage::Register(engine);  // the toolkit gallery with a tab of the game's widgets
     GameScene::Register(engine);

@@ -3,7 +3,7 @@
 
 
 namespace Kestrune::Engine {
-class Engine;
+class Runtime;
 }
 
 namespace Kestrune {
@@ -18,7 +18,7 @@ namespace Kestrune {
 // never through a static of another screen. A new screen adds: its name in SceneNames.h, a
 // builder in game/scenes, one Register line here, and its components in their area's folder.
 // Until a scene's real screen exists, a placeholder stands in for it.
-void RegisterGameScenes(Engine::Engine& engine);
+void RegisterGameScenes(Engine::Runtime& engine);
 
 // The scene the game opens with.
 inline constexpr const char* FirstSceneName = SceneNames::First;

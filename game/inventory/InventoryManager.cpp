@@ -12,7 +12,7 @@ namespace Kestrune::Inventory {
 void InventoryManager::OnItemPurchased(Engine::Vec3 entryWorldPosition) {
     GetTransform().SetPosition(entryWorldPosition);
     if (Engine::AudioSource* audio = EffectAudio.Get()) audio->Play();
-    if (PurchaseEffect) Engine::Engine::Current().Instantiate(PurchaseEffect, &GetGameObject());
+    if (PurchaseEffect) Engine::Runtime::Current().Instantiate(PurchaseEffect, &GetGameObject());
 }
 
 void InventoryManager::UpdateBombInventory(int count, uint32_t bombUnitPrice) {

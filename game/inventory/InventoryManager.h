@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/services/Singleton.h"

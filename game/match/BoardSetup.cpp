@@ -35,7 +35,7 @@ float BoardSetup::GetBoardRotation(PlayerColor local) {
 }
 
 void BoardSetup::Awake() {
-    auto& engine = Engine::Engine::Current();
+    auto& engine = Engine::Runtime::Current();
     m_PlayerPaths = engine.FindObjectOfType<PlayerPaths>(true);
     m_Players = engine.FindObjectsOfType<Player>(true);
     SetBoard(ActiveBoardId);
@@ -47,7 +47,7 @@ void BoardSetup::SetBoard(const std::string& id) {
     if (it == Boards.end()) return;
     Logger::Log("Setting board to " + it->Name + " with id " + id);
     if (Board* current = CurrentBoard.Get()) Engine::GameObject::Destroy(&current->GetGameObject());
-    Engine::GameObject* instance = Engine::Engine::Current().Instantiate(it->Template, BoardTransform.Get());
+    Engine::GameObject* instance = Engine::Runtime::Current().Instantiate(it->Template, BoardTransform.Get());
     CurrentBoard = instance ? instance->GetComponent<Board>() : nullptr;
     UpdatePieceHolders();
 }
@@ -131,7 +131,7 @@ void BoardSetup::ConfigPiecesAndPlayer(PlayerId seat, PlayerColor color) {
     for (size_t i = 0; i < hit->Holders.size(); ++i) {
         Engine::GameObject* holder = hit->Holders[i].Get();
         if (!holder) continue;
-        Engine::GameObject* copy = Engine::Engine::Current().Instantiate(PieceTemplate, holder);
+        Engine::GameObject* copy = Engine::Runtime::Current().Instantiate(PieceTemplate, holder);
         Piece* piece = copy ? copy->GetComponent<Piece>() : nullptr;
         if (!piece) continue;
         copy->GetTransform().SetRotation(Engine::Quat::Identity());

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/inventory/BoardSettingsScriptable.h"

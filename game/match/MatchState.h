@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
@@ -35,10 +35,10 @@ public:
     };
 
     // The current engine's.
-    static MatchState& Get() { return Engine::Engine::Current().Service<MatchState>(); }
+    static MatchState& Get() { return Engine::Runtime::Current().Service<MatchState>(); }
     // The current engine's when one exists and has been used; null otherwise.
     static MatchState* Find() {
-        return Engine::Engine::HasCurrent() ? Engine::Engine::Current().FindService<MatchState>() : nullptr;
+        return Engine::Runtime::HasCurrent() ? Engine::Runtime::Current().FindService<MatchState>() : nullptr;
     }
 
     // The Game scene starts a match with the settings chosen for it; they hold until it goes.

@@ -154,7 +154,7 @@ void Piece::MoveComplete() {
     const bool atEnd = IsAtEnd();
     const Vec3 position = GetTransform().Position();
     if (atEnd && EndEffect) {
-        if (GameObject* effect = Kestrune::Engine::Engine::Current().Instantiate(EndEffect, GetGameObject().Parent()))
+        if (GameObject* effect = Kestrune::Engine::Runtime::Current().Instantiate(EndEffect, GetGameObject().Parent()))
             effect->GetTransform().SetPosition(position);
     }
     if (m_Player != Enums::PlayerId::One) LayOwnBomb();
@@ -205,7 +205,7 @@ void Piece::Capture(Piece& victim) {
     const Vec3 at = victim.GetTransform().Position();
     OnPieceReset.Raise(at);
     if (HitEffect)
-        if (GameObject* effect = Kestrune::Engine::Engine::Current().Instantiate(HitEffect, victim.GetGameObject().Parent()))
+        if (GameObject* effect = Kestrune::Engine::Runtime::Current().Instantiate(HitEffect, victim.GetGameObject().Parent()))
             effect->GetTransform().SetPosition(at);
     victim.MoveToHome(false);
     if (m_Player == Enums::PlayerId::One && ProfileManager::TryData()) ProfileManager::IncreasePawnCaptures();
@@ -268,7 +268,7 @@ void Piece::StartHighlight() {
     GameObject* wrapper = WrapperObject.Get();
     if (!wrapper || m_Highlighted || m_HighlightDelay.Pending()) return;
     Ref<Piece> self(this);
-    m_HighlightDelay = Kestrune::Engine::Engine::Current().GetScheduler().Invoke(
+    m_HighlightDelay = Kestrune::Engine::Runtime::Current().GetScheduler().Invoke(
         Random::Range(0.1f, 0.3f),
         [self] {
             Piece* p = self.Get();

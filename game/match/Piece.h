@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/common/Enums.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Random.h"
 #include "game/battle/BombArming.h"
 #include "game/battle/BombsButton.h"

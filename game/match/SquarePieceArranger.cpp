@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/Tweens.h"
 #include "game/match/Piece.h"
@@ -61,7 +61,7 @@ void SquarePieceArranger::Arrange(const std::vector<Ref<GameObject>>& colliders,
     Ref<SquarePieceArranger> self(this);
     Ref<Piece> moved(&piece);
     auto handle = std::make_shared<CallHandle>();
-    *handle = Kestrune::Engine::Engine::Current().GetScheduler().InvokeRepeating(
+    *handle = Kestrune::Engine::Runtime::Current().GetScheduler().InvokeRepeating(
         0, 0,
         [self, moved, colliders, handle] {
             SquarePieceArranger* a = self.Get();

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "game/match/GamePlay.h"
 
 namespace Kestrune {
@@ -22,7 +22,7 @@ std::function<bool()> OwnerAlive(Engine::Component& owner) {
 
 Engine::CallHandle YieldInstructions::After(Engine::Component& owner, float seconds, std::function<void()> then) {
     auto alive = OwnerAlive(owner);
-    return Engine::Engine::Current().GetScheduler().Invoke(
+    return Engine::Runtime::Current().GetScheduler().Invoke(
         seconds, [alive, then = std::move(then)] {
             if (alive()) then();
         },
@@ -37,7 +37,7 @@ Engine::CallHandle YieldInstructions::AfterBackOff(Engine::Component& owner, std
     }
     // Checked once per frame until the flying piece is back.
     auto handle = std::make_shared<Engine::CallHandle>();
-    *handle = Engine::Engine::Current().GetScheduler().InvokeRepeating(
+    *handle = Engine::Runtime::Current().GetScheduler().InvokeRepeating(
         0, 0,
         [alive, handle, then = std::move(then)] {
             if (!alive()) {

@@ -1,6 +1,6 @@
 #include "game/match_ui/Avatar.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Random.h"
 #include "engine/ui/Image.h"
 
@@ -40,7 +40,7 @@ void Avatar::Start() {
 }
 
 void Avatar::ScheduleBlink() {
-    auto& scheduler = Engine::Engine::Current().GetScheduler();
+    auto& scheduler = Engine::Runtime::Current().GetScheduler();
     Engine::Ref<Avatar> self(this);
     scheduler.Invoke(
         Engine::Random::Range(1.0f, 5.0f),
@@ -48,7 +48,7 @@ void Avatar::ScheduleBlink() {
             Avatar* a = self.Get();
             if (!a) return;
             a->SetEyes(false);
-            Engine::Engine::Current().GetScheduler().Invoke(
+            Engine::Runtime::Current().GetScheduler().Invoke(
                 BlinkClosedTime,
                 [self] {
                     if (Avatar* b = self.Get()) {

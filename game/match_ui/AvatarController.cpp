@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Random.h"
 #include "game/match_ui/Avatar.h"
 
@@ -14,7 +14,7 @@ void AvatarController::Start() {
     if (auto it = std::find(pool.begin(), pool.end(), PlayerAvatar); it != pool.end()) pool.erase(it);
     // Faces come from a generator of their own, so they never change the match's dice; seeded
     // runs (tests, tools) keep the same faces.
-    const auto& options = Engine::Engine::Current().Options();
+    const auto& options = Engine::Runtime::Current().Options();
     Engine::RandomSource faces(options.seeded
                                    ? options.seed ^ 0xa5a7a12u
                                    : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));

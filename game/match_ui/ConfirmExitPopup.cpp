@@ -1,6 +1,6 @@
 #include "game/match_ui/ConfirmExitPopup.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
 #include "game/flow/SceneLoader.h"
 #include "game/match/GameManager.h"
@@ -32,7 +32,7 @@ void ConfirmExitPopup::OnClickYes() {
     Ads::AdsManager::ShowInterstitial();
     // Straight to the menu, without the Loading scene.
     const char* start = SceneLoader::NameOf(SceneLoader::Scene::Start);
-    if (Engine::Engine::Current().HasScene(start)) SceneLoader::Load(SceneLoader::Scene::Start);
+    if (Engine::Runtime::Current().HasScene(start)) SceneLoader::Load(SceneLoader::Scene::Start);
 }
 
 void ConfirmExitPopup::OnClickNo() {

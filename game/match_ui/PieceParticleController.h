@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "game/common/Enums.h"
 
 namespace Kestrune {

@@ -2,7 +2,7 @@
 
 #include "engine/async/Delay.h"
 #include "engine/async/Routine.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
@@ -14,7 +14,7 @@ using Engine::UiBuilder;
 using Engine::UiTheme;
 using Engine::Vec2;
 
-void DemoScene::Register(Engine::Engine& engine) { engine.RegisterScene(Name, [] { Build(); }); }
+void DemoScene::Register(Engine::Runtime& engine) { engine.RegisterScene(Name, [] { Build(); }); }
 
 void DemoScene::Build() {
     Engine::GameObject* canvas = UiBuilder::MakeCanvas("Canvas");

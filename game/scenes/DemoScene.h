@@ -6,7 +6,7 @@
 #include "game/flow/SceneNames.h"
 
 namespace Kestrune::Engine {
-class Engine;
+class Runtime;
 class Text;
 }  // namespace Kestrune::Engine
 
@@ -21,7 +21,7 @@ public:
     static constexpr float RunnerTravel = 600;  // canvas units from one end of the glide to the other
     static constexpr float GlideSeconds = 1.5f;
 
-    static void Register(Engine::Engine& engine);
+    static void Register(Engine::Runtime& engine);
     static void Build();
 };
 

@@ -29,7 +29,7 @@ using B = UiBuilder;
 using Enums::PlayerColor;
 using Enums::PlayerId;
 
-void GameScene::Register(Kestrune::Engine::Engine& engine) {
+void GameScene::Register(Kestrune::Engine::Runtime& engine) {
     engine.RegisterScene(Name, [] { Build(); });
 }
 

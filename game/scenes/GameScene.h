@@ -1,7 +1,7 @@
 #pragma once
 #include <memory>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "game/flow/SceneNames.h"
 #include "game/inventory/BoardSettingsScriptable.h"
 
@@ -22,7 +22,7 @@ public:
     static constexpr float PieceColliderRadius = 10.0f;
     static constexpr float BoardSize = 1020.0f;
 
-    static void Register(Engine::Engine& engine);
+    static void Register(Engine::Runtime& engine);
     static void Build();
 };
 

@@ -1,6 +1,6 @@
 #include "game/scenes/LoadingSceneBuilder.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DieView.h"
@@ -32,14 +32,14 @@ std::shared_ptr<const Scriptables::TextArrayScriptable> Hints() {
     static std::shared_ptr<const Scriptables::TextArrayScriptable> hints = [] {
         std::string error;
         auto loaded = Scriptables::TextArrayScriptable::Load(Inventory::AssetFolder::Root() / "data" / "loading_texts.json", &error);
-        if (!loaded) Kestrune::Engine::Engine::Current().ReportError("loading hints: " + error);
+        if (!loaded) Kestrune::Engine::Runtime::Current().ReportError("loading hints: " + error);
         return loaded;
     }();
     return hints;
 }
 }  // namespace
 
-void LoadingSceneBuilder::Register(Kestrune::Engine::Engine& engine) {
+void LoadingSceneBuilder::Register(Kestrune::Engine::Runtime& engine) {
     engine.RegisterScene(SceneLoader::NameOf(SceneLoader::Scene::Loading), [] { Build(); });
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 namespace Kestrune::Engine {
-class Engine;
+class Runtime;
 }
 
 namespace Kestrune {
@@ -10,7 +10,7 @@ namespace Kestrune {
 // spinning die, the animated "Loading" label and a random hint; it goes on to its target after 2 s.
 class LoadingSceneBuilder {
 public:
-    static void Register(Engine::Engine& engine);
+    static void Register(Engine::Runtime& engine);
     static void Build();
 };
 

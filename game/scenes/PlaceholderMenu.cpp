@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/DieView.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
@@ -129,7 +129,7 @@ PlaceholderMenu::Choice PlaceholderMenu::s_Choice;
 
 void PlaceholderMenu::ResetChoice() { s_Choice = Choice{}; }
 
-void PlaceholderMenu::Register(Kestrune::Engine::Engine& engine) {
+void PlaceholderMenu::Register(Kestrune::Engine::Runtime& engine) {
     engine.RegisterScene(SceneLoader::NameOf(SceneLoader::Scene::Start), [] { Build(); });
 }
 

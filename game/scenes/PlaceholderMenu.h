@@ -5,7 +5,7 @@
 #include "game/common/Enums.h"
 
 namespace Kestrune::Engine {
-class Engine;
+class Runtime;
 }
 
 namespace Kestrune {
@@ -25,7 +25,7 @@ public:
     };
 
     // Registers "3. Start".
-    static void Register(Engine::Engine& engine);
+    static void Register(Engine::Runtime& engine);
     static void Build();
 
     // What the popup shows. It outlives the screen, so coming back from a match offers the

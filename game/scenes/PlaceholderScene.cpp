@@ -1,6 +1,6 @@
 #include "game/scenes/PlaceholderScene.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
 
@@ -9,7 +9,7 @@ namespace Kestrune {
 using Engine::UiBuilder;
 using Engine::UiTheme;
 
-void PlaceholderScene::Register(Engine::Engine& engine, const std::string& name) {
+void PlaceholderScene::Register(Engine::Runtime& engine, const std::string& name) {
     engine.RegisterScene(name, [name] { Build(name); });
 }
 

@@ -2,7 +2,7 @@
 #include <string>
 
 namespace Kestrune::Engine {
-class Engine;
+class Runtime;
 }
 
 namespace Kestrune {
@@ -10,7 +10,7 @@ namespace Kestrune {
 // A scene that only shows its name, standing in until the real screen is built.
 class PlaceholderScene {
 public:
-    static void Register(Engine::Engine& engine, const std::string& name);
+    static void Register(Engine::Runtime& engine, const std::string& name);
     static void Build(const std::string& name);
 };
 

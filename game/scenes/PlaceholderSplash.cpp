@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/DieView.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
@@ -14,7 +14,7 @@ namespace Kestrune {
 using namespace Engine;
 using B = UiBuilder;
 
-void PlaceholderSplash::Register(Kestrune::Engine::Engine& engine) {
+void PlaceholderSplash::Register(Kestrune::Engine::Runtime& engine) {
     engine.RegisterScene(SceneLoader::NameOf(SceneLoader::Scene::Splash), [] { Build(); });
 }
 
@@ -54,7 +54,7 @@ void PlaceholderSplash::Build() {
 
 void PlaceholderSplash::Start() {
     // Straight to the menu, as the real splash goes after a silent sign-in.
-    Kestrune::Engine::Engine::Current().GetScheduler().Invoke(
+    Kestrune::Engine::Runtime::Current().GetScheduler().Invoke(
         ShowSeconds, [] { SceneLoader::Load(SceneLoader::Scene::Start); }, InstanceId());
 }
 

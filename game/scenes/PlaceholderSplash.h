@@ -2,7 +2,7 @@
 #include "engine/core/Component.h"
 
 namespace Kestrune::Engine {
-class Engine;
+class Runtime;
 }
 
 namespace Kestrune {
@@ -14,7 +14,7 @@ public:
     static constexpr float ShowSeconds = 2.0f;
 
     // Registers "1. Splash".
-    static void Register(Engine::Engine& engine);
+    static void Register(Engine::Runtime& engine);
     static void Build();
 
 protected:

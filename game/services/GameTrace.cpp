@@ -26,7 +26,7 @@ GameTrace::GameTrace() = default;
 GameTrace::~GameTrace() = default;
 
 bool GameTrace::Start(const std::filesystem::path& file) {
-    auto& engine = Engine::Engine::Current();
+    auto& engine = Engine::Runtime::Current();
     GameTrace& trace = engine.Service<GameTrace>();
     trace.m_Out.open(file, std::ios::binary | std::ios::trunc);
     if (!trace.m_Out) return false;
@@ -46,14 +46,14 @@ void GameTrace::OnScene(const std::string& name) {
     m_LastTappables.clear();
     m_PendingTappables.clear();
     Write({{"e", "scene"}, {"name", name}});
-    if (name == GameScene::Name && m_Match) m_Match->AttachScene(Engine::Engine::Current());
+    if (name == GameScene::Name && m_Match) m_Match->AttachScene(Engine::Runtime::Current());
 }
 
 void GameTrace::OnPhase(Engine::FramePhase phase) {
     if (phase != Engine::FramePhase::EndOfFrame || !m_Out) return;
     // The trace only looks: it never creates the event system itself, so it cannot hide a game
     // whose screens forgot to bring one.
-    auto* events = Engine::Engine::Current().FindService<Engine::EventSystem>();
+    auto* events = Engine::Runtime::Current().FindService<Engine::EventSystem>();
     if (events && !m_ClickSub.Active())
         m_ClickSub = events->OnClicked.Subscribe([this](Engine::Component& c) {
             Write({{"e", "click"}, {"name", c.GetGameObject().Name()}, {"path", PathOf(c.GetGameObject())}});
@@ -88,7 +88,7 @@ void GameTrace::WriteTappablesIfChanged(Engine::EventSystem* events) {
     }
     if (++m_StableFrames != SettleFrames || key == m_LastTappables) return;
     m_LastTappables = key;
-    Write({{"e", "tappables"}, {"scene", Engine::Engine::Current().ActiveScene()}, {"items", items}});
+    Write({{"e", "tappables"}, {"scene", Engine::Runtime::Current().ActiveScene()}, {"items", items}});
 }
 
 }  // namespace Kestrune

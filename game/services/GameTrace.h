@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 
 namespace Kestrune::Engine {
 class EventSystem;

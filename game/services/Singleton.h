@@ -4,7 +4,7 @@
 #include <typeinfo>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
 
 namespace Kestrune {
@@ -35,9 +35,9 @@ public:
         const bool mainThread = SingletonDetail::OnMainThread();
         // Only the main thread may look at the destruction mark; others take what is there.
         if (m_Instance && (!mainThread || !m_Instance->IsDestroyed())) return static_cast<T*>(m_Instance);
-        if (!mainThread || !Engine::Engine::HasCurrent()) return nullptr;
+        if (!mainThread || !Engine::Runtime::HasCurrent()) return nullptr;
         m_Instance = nullptr;  // one on its way out (destroyed this frame) no longer counts
-        Engine::Engine& engine = Engine::Engine::Current();
+        Engine::Runtime& engine = Engine::Runtime::Current();
         if (T* found = engine.FindObjectOfType<T>()) {
             m_Instance = found;
             return found;

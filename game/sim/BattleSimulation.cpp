@@ -1,6 +1,6 @@
 #include "game/sim/BattleSimulation.h"
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "game/battle/BombsButton.h"
 #include "game/battle/BombsInventory.h"
 #include "game/sim/SimulatedBombPresses.h"

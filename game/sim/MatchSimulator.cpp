@@ -116,7 +116,7 @@ std::unique_ptr<MatchSimulator::Match> MatchSimulator::Begin(int index, std::ost
     GameManager::SetPlayerColor(m_Options.Color);
 
     m->m_Runner = std::make_unique<HeadlessRunner>(result.Seed, std::filesystem::path{}, m_Options.Step);
-    Kestrune::Engine::Engine& engine = m->m_Runner->GetEngine();
+    Kestrune::Engine::Runtime& engine = m->m_Runner->GetEngine();
     GameScene::Register(engine);
 
     m->m_Battle = std::make_unique<BattleSimulation>();

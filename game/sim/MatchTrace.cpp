@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
 #include "game/battle/Bomb.h"
 #include "game/battle/BombArming.h"
@@ -115,7 +115,7 @@ MatchTrace::MatchTrace(LineWriter writer, json startFields)
         m_Counts.Winner = winner->Id;
         m_Counts.WinnerHasAllHome = winner->IsOutOfPieces();
         std::vector<Player*> seats;
-        if (auto* gp = Engine::Engine::Current().FindObjectOfType<GamePlay>()) seats = gp->GetPlayers();
+        if (auto* gp = Engine::Runtime::Current().FindObjectOfType<GamePlay>()) seats = gp->GetPlayers();
         json scores = json::array();
         m_Counts.Scores.clear();
         for (Player* p : seats) {
@@ -129,7 +129,7 @@ MatchTrace::MatchTrace(LineWriter writer, json startFields)
     }));
 }
 
-void MatchTrace::AttachScene(Engine::Engine& engine) {
+void MatchTrace::AttachScene(Engine::Runtime& engine) {
     // Rolls and empty rolls are heard on the dice and seats, ahead of the match's own listeners.
     for (Dice* d : engine.FindObjectsOfType<Dice>(true))
         m_Subscriptions.push_back(d->OnRoll.Subscribe([this](PlayerId id, int value) {

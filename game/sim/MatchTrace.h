@@ -9,7 +9,7 @@
 #include "game/common/Enums.h"
 
 namespace Kestrune::Engine {
-class Engine;
+class Runtime;
 }
 
 namespace Kestrune {
@@ -41,7 +41,7 @@ public:
     MatchTrace& operator=(const MatchTrace&) = delete;
 
     // Once the Game scene is built: the dice and seats, whose events are their own.
-    void AttachScene(Engine::Engine& engine);
+    void AttachScene(Engine::Runtime& engine);
 
     const Counts& GetCounts() const { return m_Counts; }
 

@@ -1,7 +1,7 @@
 #include "game/wallet/ProfileManager.h"
 
 #include "engine/async/Routine.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "game/backend/PlayFabManager.h"
 #include "game/persistence/SaveData.h"
 #include "game/services/Logger.h"
@@ -30,7 +30,7 @@ bool ProfileManager::SetName(const std::string& name) {
     Apply([&](PlayerData& d) { d.Name = name; });
     // Sent in the background; a name the backend never hears of stays changed here. Without a
     // frame loop (headless tools) no reply could ever arrive, so nothing is sent.
-    if (Engine::Engine::HasCurrent()) Engine::Spawn(PlayFab::PlayFabManager::UpdateName());
+    if (Engine::Runtime::HasCurrent()) Engine::Spawn(PlayFab::PlayFabManager::UpdateName());
     return true;
 }
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "game/flow/SceneLoader.h"
 #include "game/menus/widgets/Utf8.h"
 #include "game/services/Utils.h"
@@ -29,7 +29,7 @@ void NetworkChecker::CheckConnectivity() {
     m_Animation.Cancel();
     if (!offline) return;
     ShowNextFrame();
-    m_Animation = Kestrune::Engine::Engine::Current().GetScheduler().InvokeRepeating(
+    m_Animation = Kestrune::Engine::Runtime::Current().GetScheduler().InvokeRepeating(
         FrameInterval, FrameInterval, [this] { ShowNextFrame(); }, InstanceId());
 }
 
@@ -43,7 +43,7 @@ void NetworkChecker::ShowNextFrame() {
         if (err == std::errc() && end == step.data() + step.size())
             t->text = UI::Utf8::Encode(code);
         else
-            Kestrune::Engine::Engine::Current().ReportError("network icon frame \"" + step + "\" is not a hexadecimal code point");
+            Kestrune::Engine::Runtime::Current().ReportError("network icon frame \"" + step + "\" is not a hexadecimal code point");
     }
     m_Index = (m_Index + 1) % static_cast<int>(WifiSteps.size());
 }

@@ -2,7 +2,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/SynthClips.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiBuilder.h"
@@ -20,8 +20,8 @@ using B = UiBuilder;
 namespace {
 // Components wait for their Awake until the whole widget is wired, as in a scene builder.
 struct Construction {
-    Construction() { Kestrune::Engine::Engine::Current().BeginConstruction(); }
-    ~Construction() { Kestrune::Engine::Engine::Current().EndConstruction(); }
+    Construction() { Kestrune::Engine::Runtime::Current().BeginConstruction(); }
+    ~Construction() { Kestrune::Engine::Runtime::Current().EndConstruction(); }
     Construction(const Construction&) = delete;
     Construction& operator=(const Construction&) = delete;
 };

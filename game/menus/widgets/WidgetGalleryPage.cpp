@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -45,7 +45,7 @@ public:
 
 protected:
     void Start() override {
-        Kestrune::Engine::Engine::Current().GetScheduler().Invoke(0.15f, [p = popup] {
+        Kestrune::Engine::Runtime::Current().GetScheduler().Invoke(0.15f, [p = popup] {
             if (p) p->Open();
         }, InstanceId());
     }
@@ -60,7 +60,7 @@ public:
         if (!m_Checker) m_Checker = WidgetBuilder::MakeNetworkChecker();
         Utils::ForceOffline(true);
         m_Back.Cancel();
-        m_Back = Kestrune::Engine::Engine::Current().GetScheduler().Invoke(Seconds, [] { Utils::ForceOffline(false); }, InstanceId());
+        m_Back = Kestrune::Engine::Runtime::Current().GetScheduler().Invoke(Seconds, [] { Utils::ForceOffline(false); }, InstanceId());
     }
 
 protected:
@@ -271,7 +271,7 @@ std::shared_ptr<const Scriptables::TextArrayScriptable> GalleryHints() {
 
 }  // namespace
 
-void WidgetGalleryPage::Register(Kestrune::Engine::Engine& engine) {
+void WidgetGalleryPage::Register(Kestrune::Engine::Runtime& engine) {
     engine.RegisterScene(SceneName, [] { Build(0); });
     engine.RegisterScene(WidgetsSceneName, [] { Build(1); });
 }
@@ -280,7 +280,7 @@ void WidgetGalleryPage::Build(int page) {
     WidgetGallery::Build();
     GameObject* ui = nullptr;
     GameObject* toast = nullptr;
-    for (GameObject* root : Kestrune::Engine::Engine::Current().Roots()) {
+    for (GameObject* root : Kestrune::Engine::Runtime::Current().Roots()) {
         if (root->Name() == "Gallery Canvas") ui = root;
         if (root->Name() == "Toast Canvas") toast = root;
     }

@@ -2,7 +2,7 @@
 #include "game/flow/SceneNames.h"
 
 namespace Kestrune::Engine {
-class Engine;
+class Runtime;
 }
 
 namespace Kestrune::UI {
@@ -16,7 +16,7 @@ public:
     static constexpr const char* WidgetsSceneName = SceneNames::GalleryWidgets;
 
     // Replaces the toolkit's gallery scene with the tabbed one and adds the widgets scene.
-    static void Register(Engine::Engine& engine);
+    static void Register(Engine::Runtime& engine);
     static void Build(int page);
 };
 

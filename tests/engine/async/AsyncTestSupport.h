@@ -5,7 +5,7 @@
 #include <thread>
 #include <utility>
 
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Time.h"
 

@@ -25,7 +25,7 @@ struct Seen {
 Task<void> AwaitOn(CompletionSource<int> s, Seen* out) {
     out->value = co_await s.Wait();
     out->thread = std::this_thread::get_id();
-    out->inFrame = Engine::Current().InFrame();
+    out->inFrame = Runtime::Current().InFrame();
 }
 
 // Worker threads complete many sources while the main thread keeps stepping frames: every

@@ -95,7 +95,7 @@ struct Landed {
 
 Task<void> Fetch(HttpRequest request, Landed* out) {
     HttpResult r = co_await Http(std::move(request));
-    out->inFrame = Engine::Current().InFrame();
+    out->inFrame = Runtime::Current().InFrame();
     out->thread = std::this_thread::get_id();
     out->result = std::move(r);
 }

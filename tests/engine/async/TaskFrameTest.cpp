@@ -36,7 +36,7 @@ struct Landing {
 Task<void> Land(Task<int> body, Landing* out) {
     out->value = co_await std::move(body);
     out->frame = static_cast<long>(Time::FrameCount());
-    out->inFrame = Engine::Current().InFrame();
+    out->inFrame = Runtime::Current().InFrame();
     out->thread = std::this_thread::get_id();
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
 
@@ -244,7 +244,7 @@ const LifecycleCase kCases[] = {
      "c:OnDisable c:OnDisable-returned s:OnDisable c:OnDestroy s:OnDestroy 0"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Engine, LifecycleTest, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Runtime, LifecycleTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PersistentObjects, SurviveSceneLoadsAndStayFindable) {

@@ -73,7 +73,7 @@ const ListenerKind kKinds[] = {
      }},
     {"scene-loaded listeners",
      [](Errors& x) {
-         Engine& e = x.runner.GetEngine();
+         Runtime& e = x.runner.GetEngine();
          e.RegisterScene("next", [] {});
          std::vector<Subscription> subs;
          for (int i = 0; i < 3; ++i)
@@ -154,7 +154,7 @@ TEST_P(ListenerErrors, OneThrowingListenerIsReportedOnceAndTheOthersStillRun) {
     EXPECT_NE(x.reported[0].find("listener 1 failed"), std::string::npos) << x.reported[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Engine, ListenerErrors, ::testing::ValuesIn(kKinds), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Runtime, ListenerErrors, ::testing::ValuesIn(kKinds), [](const auto& info) {
     std::string n;
     for (char c : std::string(info.param.name)) n += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
     return n;

@@ -85,7 +85,7 @@ TEST_P(RectTransformTest, PlacesInsideItsParent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Engine, RectTransformTest,
+    Runtime, RectTransformTest,
     ::testing::Values(RectCase{"Centred", {.5f, .5f}, {.5f, .5f}, {.5f, .5f}, {0, 0}, {200, 100}, {200, 100}, {0, 0}},
                       RectCase{"TopLeftCorner", {0, 1}, {0, 1}, {0, 1}, {20, -30}, {100, 50}, {100, 50}, {-540 + 70, 960 - 55}},
                       RectCase{"StretchWithInsets", {0, 0}, {1, 1}, {.5f, .5f}, {0, 0}, {-40, -80}, {1040, 1840}, {0, 0}},

@@ -25,7 +25,7 @@ protected:
         renderer = r.get();
         RenderService::Get().SetRenderer(std::move(r));
     }
-    Engine& E() { return runner.GetEngine(); }
+    Runtime& E() { return runner.GetEngine(); }
     Rgb At(int x, int y) const { return ToRgb(renderer->PixelAt(x, y)); }
     // Pixel of a canvas point.
     Rgb AtCanvas(Vec2 c) const {

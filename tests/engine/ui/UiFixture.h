@@ -15,7 +15,7 @@ namespace Kestrune::Engine::Testing {
 // window's events do.
 class UiFixture : public ::testing::Test {
 protected:
-    Engine& E() { return runner.GetEngine(); }
+    Runtime& E() { return runner.GetEngine(); }
     void Tap(Vec2 p) {
         Input::Get().InjectTap(p);
         runner.Step();

@@ -38,7 +38,7 @@ class BattleBoard {
 public:
     Engine::HeadlessRunner* Runner = nullptr;
 
-    Engine::Engine& Eng() { return Runner->GetEngine(); }
+    Engine::Runtime& Eng() { return Runner->GetEngine(); }
     Player* Seat(Enums::PlayerId id) {
         for (Player* p : Eng().FindObjectsOfType<Player>(true))
             if (p->Id == id) return p;

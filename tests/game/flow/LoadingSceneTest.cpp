@@ -49,7 +49,7 @@ protected:
         loads = E().OnSceneLoaded.Subscribe([this](const std::string& name) { loaded.push_back({name, Now()}); });
     }
     ~LoadingFlow() override { UI::BackgroundColorSwitcher::ResetCurrentBackground(); }
-    Engine::Engine& E() { return runner.GetEngine(); }
+    Engine::Runtime& E() { return runner.GetEngine(); }
     double Now() { return E().GetTime().time; }
     template <typename T>
     T* Find() {
@@ -68,7 +68,7 @@ TEST_P(LoadWithLoadingScene, ShowsLoadingForTwoSecondsThenTheTarget) {
     runner.LoadScene("3. Start");
     runner.Step();
     // From a button, inside a frame: Loading comes at the end of that frame.
-    Engine::Engine::Current().GetScheduler().Invoke(0, [target] { SceneLoader::LoadWithLoadingScene(target); });
+    Engine::Runtime::Current().GetScheduler().Invoke(0, [target] { SceneLoader::LoadWithLoadingScene(target); });
     ASSERT_TRUE(runner.RunUntil([&] { return E().ActiveScene() == "5. Loading"; }, 1));
     double shown = Now();
     EXPECT_EQ(LoadingScene::TargetScene(), target);

@@ -15,7 +15,7 @@
 #include "../menus/WidgetFixture.h"
 #include "engine/async/AsyncService.h"
 #include "engine/audio/AudioService.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/input/Input.h"
 #include "engine/net/NetService.h"
 #include "engine/physics2d/Physics2D.h"
@@ -46,7 +46,7 @@ bool Holds(F&& f) {
 }
 
 // What an engine (and the process around it) has now.
-Services Inspect(Engine::Engine& e) {
+Services Inspect(Engine::Runtime& e) {
     const std::pair<const char*, std::function<bool()>> rows[] = {
         {"input", [&] { return e.FindService<Engine::Input>() != nullptr; }},
         {"event system", [&] { return e.FindService<Engine::EventSystem>() != nullptr; }},
@@ -76,7 +76,7 @@ Services GameOn(const std::string& scene, const std::function<void()>& before = 
         Engine::EngineOptions eo;
         eo.dataDir = dir;
         eo.seeded = true;
-        Engine::Engine engine(eo);
+        Engine::Runtime engine(eo);
         RegisterGameScenes(engine);
         if (before) before();
         StartupOptions so;

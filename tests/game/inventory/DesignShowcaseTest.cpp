@@ -9,7 +9,7 @@
 #include <set>
 
 #include "DesignFixture.h"
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/RenderService.h"
@@ -54,7 +54,7 @@ protected:
         EngineOptions options;
         options.seed = 7;
         options.seeded = true;
-        m_Engine = std::make_unique<Engine::Engine>(options);
+        m_Engine = std::make_unique<Engine::Runtime>(options);
         auto renderer = std::make_unique<OffscreenRenderer>(PixelW, PixelH);
         m_Offscreen = renderer.get();
         ASSERT_TRUE(m_Offscreen->Ok()) << m_Offscreen->Error();
@@ -131,7 +131,7 @@ protected:
         return seen.size();
     }
 
-    std::unique_ptr<Engine::Engine> m_Engine;
+    std::unique_ptr<Engine::Runtime> m_Engine;
     OffscreenRenderer* m_Offscreen = nullptr;
 };
 

@@ -69,7 +69,7 @@ protected:
         m_Runner->Step();
     }
 
-    Engine::Engine& Eng() { return m_Runner->GetEngine(); }
+    Engine::Runtime& Eng() { return m_Runner->GetEngine(); }
     Player* Seat(Enums::PlayerId id) {
         for (Player* p : Eng().FindObjectsOfType<Player>(true))
             if (p->Id == id) return p;

@@ -29,7 +29,7 @@ protected:
         UI::ChristmasItem::SetToday(std::nullopt);
     }
 
-    Engine::Engine& E() { return runner.GetEngine(); }
+    Engine::Runtime& E() { return runner.GetEngine(); }
     void Tap(Engine::Vec2 p) {
         Engine::Input::Get().InjectTap(p);
         runner.Step();
@@ -41,9 +41,9 @@ protected:
 
     // Builds like a scene builder: Awake and OnEnable wait until the tree is wired.
     struct Building {
-        explicit Building(Engine::Engine& e) : engine(e) { engine.BeginConstruction(); }
+        explicit Building(Engine::Runtime& e) : engine(e) { engine.BeginConstruction(); }
         ~Building() { engine.EndConstruction(); }
-        Engine::Engine& engine;
+        Engine::Runtime& engine;
     };
 
     Engine::HeadlessRunner runner{7};

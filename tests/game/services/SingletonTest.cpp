@@ -67,7 +67,7 @@ TEST(SingletonSceneTest, SecondComponentInANewlyLoadedSceneRemovesItself) {
         EXPECT_EQ(first->GetGameObject().Parent() == nullptr, c.dontDestroy);
 
         if (c.loadInsideFrame)
-            runner.GetEngine().GetScheduler().Invoke(0, [] { Engine::Engine::Current().LoadScene("B"); });
+            runner.GetEngine().GetScheduler().Invoke(0, [] { Engine::Runtime::Current().LoadScene("B"); });
         else
             runner.LoadScene("B");
         runner.StepFrames(3);

@@ -1,4 +1,4 @@
-#include "engine/core/Engine.h"
+#include "engine/core/Runtime.h"
 
 #include <algorithm>
 #include <chrono>
@@ -10,11 +10,11 @@
 
 namespace Kestrune::Engine {
 namespace {
-Engine* g_Current = nullptr;
+Runtime* g_Current = nullptr;
 
 struct ConstructionScope {
-    Engine& e;
-    explicit ConstructionScope(Engine& engine) : e(engine) { e.BeginConstruction(); }
+    Runtime& e;
+    explicit ConstructionScope(Runtime& engine) : e(engine) { e.BeginConstruction(); }
     ~ConstructionScope() { e.EndConstruction(); }
 };
 }  // namespace
@@ -31,7 +31,7 @@ struct ConstructionScope {
         }                                                                   \
     } while (0)
 
-Engine::Engine(EngineOptions options) : m_Options(std::move(options)) {
+Runtime::Runtime(EngineOptions options) : m_Options(std::move(options)) {
     uint64_t seed = m_Options.seeded
                         ? m_Options.seed
                         : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
@@ -40,9 +40,9 @@ Engine::Engine(EngineOptions options) : m_Options(std::move(options)) {
     g_Current = this;
 }
 
-Engine::~Engine() {
+Runtime::~Runtime() {
     m_ShuttingDown = true;
-    Engine* saved = g_Current;
+    Runtime* saved = g_Current;
     g_Current = this;  // objects may look up the engine while they are torn down
     DestroyAllNow();
     m_Scheduler.CancelAll();
@@ -50,7 +50,7 @@ Engine::~Engine() {
     g_Current = (saved == this) ? m_Previous : saved;
 }
 
-Engine& Engine::Current() {
+Runtime& Runtime::Current() {
     if (!g_Current) {
         std::fprintf(stderr, "kestrune: no engine is running\n");
         std::terminate();
@@ -58,9 +58,9 @@ Engine& Engine::Current() {
     return *g_Current;
 }
 
-bool Engine::HasCurrent() { return g_Current != nullptr; }
+bool Runtime::HasCurrent() { return g_Current != nullptr; }
 
-void Engine::ReportError(const std::string& what) {
+void Runtime::ReportError(const std::string& what) {
     if (OnUncaughtError) {
         try {
             OnUncaughtError(what);
@@ -71,7 +71,7 @@ void Engine::ReportError(const std::string& what) {
     std::fprintf(stderr, "kestrune: %s\n", what.c_str());
 }
 
-void Engine::RunPhase(FramePhase phase) {
+void Runtime::RunPhase(FramePhase phase) {
     // Services may be created while a phase runs; index so the vector can grow.
     for (size_t i = 0; i < m_Services.size(); ++i) {
         EngineService* s = m_Services[i].second.get();
@@ -79,9 +79,9 @@ void Engine::RunPhase(FramePhase phase) {
     }
 }
 
-void Engine::Step(float dt) {
+void Runtime::Step(float dt) {
     if (dt < 0) dt = 0;
-    Engine* saved = g_Current;
+    Runtime* saved = g_Current;
     g_Current = this;
     m_InFrame = true;
     m_Time.unscaledDelta = dt;
@@ -130,7 +130,7 @@ void Engine::Step(float dt) {
 
 // ---- objects and components
 
-GameObject* Engine::NewObject(std::string name, GameObject* parent, bool ui) {
+GameObject* Runtime::NewObject(std::string name, GameObject* parent, bool ui) {
     auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name), ui));
     GameObject* g = owned.get();
     g->m_EngineIndex = m_Objects.size();
@@ -145,7 +145,7 @@ GameObject* Engine::NewObject(std::string name, GameObject* parent, bool ui) {
     return g;
 }
 
-void Engine::AddComponent(Component* c) {
+void Runtime::AddComponent(Component* c) {
     c->m_EngineIndex = m_Components.size();
     m_Components.push_back(c);
     if (m_ConstructionDepth > 0)
@@ -154,7 +154,7 @@ void Engine::AddComponent(Component* c) {
         ActivateComponent(c);
 }
 
-void Engine::ActivateComponent(Component* c) {
+void Runtime::ActivateComponent(Component* c) {
     if (c->m_PendingDestroy) return;
     if (m_ConstructionDepth > 0) {
         m_ConstructionPending.emplace_back(c);
@@ -182,15 +182,15 @@ void Engine::ActivateComponent(Component* c) {
     }
 }
 
-void Engine::QueueStart(Component* c) {
+void Runtime::QueueStart(Component* c) {
     if (c->m_Started || c->m_InStartQueue) return;
     c->m_InStartQueue = true;
     m_StartQueue.emplace_back(c);
 }
 
-void Engine::BeginConstruction() { ++m_ConstructionDepth; }
+void Runtime::BeginConstruction() { ++m_ConstructionDepth; }
 
-void Engine::EndConstruction() {
+void Runtime::EndConstruction() {
     if (m_ConstructionDepth == 0) return;
     if (--m_ConstructionDepth > 0) return;
     auto pending = std::move(m_ConstructionPending);
@@ -199,7 +199,7 @@ void Engine::EndConstruction() {
         if (Component* c = ref.Get()) ActivateComponent(c);
 }
 
-void Engine::MarkForDestroy(GameObject* g) {
+void Runtime::MarkForDestroy(GameObject* g) {
     if (g->m_PendingDestroy) return;
     // Mark the whole subtree so updates and finds skip it for the rest of the frame.
     std::vector<GameObject*> stack{g};
@@ -213,25 +213,25 @@ void Engine::MarkForDestroy(GameObject* g) {
     m_DestroyObjects.emplace_back(g);
 }
 
-void Engine::ScheduleDestroy(GameObject* g) {
+void Runtime::ScheduleDestroy(GameObject* g) {
     MarkForDestroy(g);
     if (!m_InFrame) FlushDestroyed();
 }
 
-void Engine::ScheduleDestroy(Component* c) {
+void Runtime::ScheduleDestroy(Component* c) {
     if (c->m_PendingDestroy) return;
     c->m_PendingDestroy = true;
     m_DestroyComponents.emplace_back(c);
     if (!m_InFrame) FlushDestroyed();
 }
 
-void Engine::ReleaseDestroyHold() {
+void Runtime::ReleaseDestroyHold() {
     if (--m_DestroyHolds > 0 || m_InFrame) return;
     if (!m_DestroyComponents.empty() || !m_DestroyObjects.empty()) FlushDestroyed();
     if (!m_PendingScene.empty()) DoLoadScene(std::exchange(m_PendingScene, {}));
 }
 
-void Engine::RemoveComponent(Component* c) {
+void Runtime::RemoveComponent(Component* c) {
     if (c->m_EnabledCalled) c->DoDisable();
     if (c->m_Awoken) KESTRUNE_GUARDED(*this, c->OnDestroy());
     auto dropped = std::move(c->m_EnabledSubscriptions);  // unsubscribing may subscribe again
@@ -245,7 +245,7 @@ void Engine::RemoveComponent(Component* c) {
     }
 }
 
-void Engine::FreeObject(GameObject* root) {
+void Runtime::FreeObject(GameObject* root) {
     // Pre-order list of the subtree.
     std::vector<GameObject*> all{root};
     for (size_t i = 0; i < all.size(); ++i)
@@ -275,7 +275,7 @@ void Engine::FreeObject(GameObject* root) {
     }
 }
 
-void Engine::FlushDestroyed() {
+void Runtime::FlushDestroyed() {
     if (m_DestroyHolds > 0) return;  // the outermost hold flushes when it ends
     ++m_DestroyHolds;                 // OnDestroy may destroy more: the loop below takes it
     // OnDestroy may destroy more; keep going until nothing is left.
@@ -303,7 +303,7 @@ void Engine::FlushDestroyed() {
     --m_DestroyHolds;
 }
 
-void Engine::DestroyAllNow() {
+void Runtime::DestroyAllNow() {
     FlushDestroyed();
     for (int pass = 0; pass < 8 && !m_Roots.empty(); ++pass) {
         auto roots = m_Roots;
@@ -312,17 +312,17 @@ void Engine::DestroyAllNow() {
     }
 }
 
-bool Engine::Visible(Component* c, bool includeInactive) const {
+bool Runtime::Visible(Component* c, bool includeInactive) const {
     return !c->m_PendingDestroy && (includeInactive || c->m_GameObject->m_ActiveInHierarchy);
 }
 
 // ---- scenes and templates
 
-void Engine::RegisterScene(const std::string& name, std::function<void()> builder) {
+void Runtime::RegisterScene(const std::string& name, std::function<void()> builder) {
     m_SceneBuilders[name] = std::move(builder);
 }
 
-void Engine::LoadScene(const std::string& name) {
+void Runtime::LoadScene(const std::string& name) {
     if (!HasScene(name)) {
         ReportError("no scene named \"" + name + "\"");
         return;
@@ -333,11 +333,11 @@ void Engine::LoadScene(const std::string& name) {
         DoLoadScene(name);
 }
 
-void Engine::DoLoadScene(const std::string& name) {
+void Runtime::DoLoadScene(const std::string& name) {
     // Builders and their components reach "the current engine": this one, while it loads.
     struct Current {
-        Engine* saved;
-        explicit Current(Engine* e) : saved(g_Current) { g_Current = e; }
+        Runtime* saved;
+        explicit Current(Runtime* e) : saved(g_Current) { g_Current = e; }
         ~Current() { g_Current = saved; }
     } current(this);
     for (size_t i = 0; i < m_Services.size(); ++i) KESTRUNE_GUARDED(*this, m_Services[i].second->OnSceneUnload());
@@ -354,9 +354,9 @@ void Engine::DoLoadScene(const std::string& name) {
     OnSceneLoaded.Raise(name);
 }
 
-void Engine::RegisterTemplate(const std::string& name, ObjectTemplate tmpl) { m_Templates[name] = std::move(tmpl); }
+void Runtime::RegisterTemplate(const std::string& name, ObjectTemplate tmpl) { m_Templates[name] = std::move(tmpl); }
 
-GameObject* Engine::Instantiate(const std::string& name, GameObject* parent) {
+GameObject* Runtime::Instantiate(const std::string& name, GameObject* parent) {
     auto it = m_Templates.find(name);
     if (it == m_Templates.end()) {
         ReportError("no object template named \"" + name + "\"");
@@ -365,21 +365,21 @@ GameObject* Engine::Instantiate(const std::string& name, GameObject* parent) {
     return Instantiate(it->second, parent);
 }
 
-GameObject* Engine::Instantiate(const ObjectTemplate& tmpl, GameObject* parent) {
+GameObject* Runtime::Instantiate(const ObjectTemplate& tmpl, GameObject* parent) {
     ConstructionScope scope(*this);
     return tmpl(parent);
 }
 
 // ---- Time
 
-float Time::DeltaTime() { return Engine::Current().GetTime().delta; }
-float Time::UnscaledDeltaTime() { return Engine::Current().GetTime().unscaledDelta; }
-double Time::TimeSinceStart() { return Engine::Current().GetTime().time; }
-double Time::UnscaledTimeSinceStart() { return Engine::Current().GetTime().unscaledTime; }
-float Time::TimeScale() { return Engine::Current().GetTime().timeScale; }
-void Time::SetTimeScale(float s) { Engine::Current().GetTime().timeScale = std::max(0.0f, s); }
-int Time::TargetFrameRate() { return Engine::Current().GetTime().targetFrameRate; }
-void Time::SetTargetFrameRate(int fps) { Engine::Current().GetTime().targetFrameRate = fps; }
-uint64_t Time::FrameCount() { return Engine::Current().GetTime().frameCount; }
+float Time::DeltaTime() { return Runtime::Current().GetTime().delta; }
+float Time::UnscaledDeltaTime() { return Runtime::Current().GetTime().unscaledDelta; }
+double Time::TimeSinceStart() { return Runtime::Current().GetTime().time; }
+double Time::UnscaledTimeSinceStart() { return Runtime::Current().GetTime().unscaledTime; }
+float Time::TimeScale() { return Runtime::Current().GetTime().timeScale; }
+void Time::SetTimeScale(float s) { Runtime::Current().GetTime().timeScale = std::max(0.0f, s); }
+int Time::TargetFrameRate() { return Runtime::Current().GetTime().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) { Runtime::Current().GetTime().targetFrameRate = fps; }
+uint64_t Time::FrameCount() { return Runtime::Current().GetTime().frameCount; }
 
 }  // namespace Kestrune::Engine

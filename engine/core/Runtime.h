@@ -23,7 +23,7 @@ class Component;
 enum class FramePhase { Input, Scheduled, Update, LateUpdate, Tweens, Physics, EndOfFrame, Render };
 
 // A subsystem of the engine layer (tweens, physics, HTTP, input, rendering...). Created on first
-// use through Engine::Service<T>() and called at every phase of every frame.
+// use through Runtime::Service<T>() and called at every phase of every frame.
 class EngineService {
 public:
     virtual ~EngineService() = default;
@@ -41,16 +41,16 @@ struct EngineOptions {
     bool seeded = false;  // false: seed from the system clock
 };
 
-// The running engine: objects, the frame loop, time, randomness, delayed calls, scenes, services.
+// The running engine (its runtime): objects, the frame loop, time, randomness, delayed calls, scenes, services.
 // Single main thread. One engine is current at a time.
-class Engine {
+class Runtime {
 public:
-    explicit Engine(EngineOptions options = {});
-    ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
+    explicit Runtime(EngineOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
 
-    static Engine& Current();
+    static Runtime& Current();
     static bool HasCurrent();
 
     // Runs one frame of `deltaSeconds` (unscaled).
@@ -136,8 +136,8 @@ private:
     // While a life-cycle callback runs between frames, destruction waits for it to return, so
     // a component that destroys its own object never has its memory freed under its feet.
     struct DestroyHold {
-        Engine& e;
-        explicit DestroyHold(Engine& engine) : e(engine) { ++e.m_DestroyHolds; }
+        Runtime& e;
+        explicit DestroyHold(Runtime& engine) : e(engine) { ++e.m_DestroyHolds; }
         ~DestroyHold() { e.ReleaseDestroyHold(); }
         DestroyHold(const DestroyHold&) = delete;
         DestroyHold& operator=(const DestroyHold&) = delete;
@@ -171,7 +171,7 @@ private:
     std::string m_PendingScene;
     bool m_InFrame = false;
     bool m_ShuttingDown = false;
-    Engine* m_Previous = nullptr;
+    Runtime* m_Previous = nullptr;
 };
 
 }  // namespace Kestrune::Engine
