@@ -24,6 +24,8 @@
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
 #include "game/match/PlayerPaths.h"
+#include "../match/GameFixture.h"
+#include "../match/MatchBoard.h"
 #include "game/flow/GameStartup.h"
 #include "game/flow/ProcessReset.h"
 #include "game/persistence/SaveData.h"
@@ -34,47 +36,11 @@
 namespace Kestrune::TestSupport {
 
 // Helpers over a real Game scene in Battle mode, for any runner (ours or a backend fixture's).
-class BattleBoard {
+class BattleBoard : public MatchBoard {
 public:
-    Engine::HeadlessRunner* Runner = nullptr;
-
-    Engine::Runtime& Eng() { return Runner->GetEngine(); }
-    Player* Seat(Enums::PlayerId id) {
-        for (Player* p : Eng().FindObjectsOfType<Player>(true))
-            if (p->Id == id) return p;
-        return nullptr;
-    }
     BombsButton* ButtonOf(Enums::PlayerId id) { return Seat(id)->GetBombsButton(); }
-    Piece* PieceOf(Enums::PlayerId id, int index) {
-        for (Piece* p : Eng().FindObjectsOfType<Piece>(true))
-            if (p->GetOwner() == id && p->Id() == index) return p;
-        return nullptr;
-    }
     PieceBomb* HolderOf(Enums::PlayerId id, int index) { return PieceOf(id, index)->PieceBombRef(); }
-    void Place(Enums::PlayerId id, int index, int squares) {
-        PieceOf(id, index)->PlaceAt(squares);
-        Runner->Step();
-    }
-    // The seat's person taps the die, which lands on `value`.
-    void Roll(Enums::PlayerId id, int value) {
-        Dice* dice = Seat(id)->PlayerDice.Get();
-        dice->PreConfigureRollIdx(value - 1);
-        dice->GetComponent<Engine::Button>()->Press();
-        Runner->RunFor(0.8);
-    }
-    void Tap(Piece* piece) { piece->GetComponent<Engine::Button>()->Press(); }
     void Press(Enums::PlayerId id) { ButtonOf(id)->ButtonRef->Press(); }
-    void Settle(double maxSeconds = 30) {
-        Runner->RunUntil(
-            [this] {
-                if (GamePlay::WaitForBackOff()) return false;
-                for (Piece* p : Eng().FindObjectsOfType<Piece>())
-                    if (p->IsMoving()) return false;
-                return true;
-            },
-            maxSeconds);
-        Runner->RunFor(0.6);
-    }
     // Squares a piece of `id` moves to stand on the cell named `cell`; 0 when its path misses it.
     int SquaresTo(Enums::PlayerId id, const std::string& cell) {
         Piece* piece = PieceOf(id, 0);
@@ -100,51 +66,15 @@ public:
     }
 };
 
-// A real Game scene in the headless engine, started as the game starts, on a data
+// A real Game scene in Battle mode in the headless engine, started as the game starts, on a data
 // folder of the test's own.
-class BattleFixture : public ::testing::Test, public BattleBoard {
+class BattleFixture : public GameFixture, public BattleBoard {
 protected:
-    void SetUp() override {
-        m_PreviousDataDir = Platform::DeviceInfo::DataDir();
-        std::random_device rd;
-        m_DataDir = std::filesystem::temp_directory_path() / ("kestrune-battle-" + std::to_string(rd()));
-        std::filesystem::create_directories(m_DataDir);
-        // The game's own start-up on the test's data folder, offline: the real preference store
-        // and save record in that folder.
-        StartupOptions options;
-        options.dataDir = m_DataDir;
-        options.offline = true;
-        ASSERT_EQ(GameStartup(options), "");
-    }
-    void TearDown() override {
-        StopGame();
-        GameShutdown();
-        Platform::DeviceInfo::SetDataDir(m_PreviousDataDir);
-        std::error_code ec;
-        std::filesystem::remove_all(m_DataDir, ec);
-        ResetProcessState();
-    }
-
     void Start(Enums::GameType type, Enums::PlayersCount count, Enums::GameMode mode = Enums::GameMode::Battle,
                Enums::PlayerColor color = Enums::PlayerColor::Blue, uint64_t seed = 11) {
-        StopGame();
-        GameManager::SetGameType(type);
-        GameManager::SetPlayerCount(count);
-        GameManager::SetPlayerColor(color);
-        GameManager::SetGameMode(mode);
-        StartGame(seed);
-        Runner = m_Runner.get();
-        GameScene::Register(m_Runner->GetEngine());
-        m_Runner->LoadScene(GameScene::Name);
-        m_Runner->Step();
+        StartMatch(type, count, mode, color, seed);
     }
-
-    // A new engine for the next match, its errors reported as the game reports them.
-    void StartGame(uint64_t seed) {
-        m_Runner = std::make_unique<Engine::HeadlessRunner>(seed);
-        ReportErrorsOf(m_Runner->GetEngine());
-    }
-    void StopGame() { m_Runner.reset(); }
+    void BeforeLoad() override { Runner = m_Runner.get(); }
 
     // The analytics events of this name logged so far, oldest first.
     std::vector<nlohmann::json> Events(const std::string& name) const {
@@ -166,11 +96,6 @@ protected:
             if (item.Class == "Bomb") return item.Count;
         return -1;
     }
-
-    std::unique_ptr<Engine::HeadlessRunner> m_Runner;
-
-private:
-    std::filesystem::path m_DataDir, m_PreviousDataDir;
 };
 
 }  // namespace Kestrune::TestSupport

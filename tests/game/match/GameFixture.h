@@ -1,0 +1,70 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "engine/core/HeadlessRunner.h"
+#include "game/flow/GameStartup.h"
+#include "game/flow/ProcessReset.h"
+#include "game/match/GameManager.h"
+#include "game/scenes/GameScene.h"
+#include "platform/DeviceInfo.h"
+
+namespace Kestrune::TestSupport {
+
+// The game started as kestrune starts it (offline) on a data folder of the test's own, with the
+// real preference store and save record there; each match on an engine of its own, its errors
+// reported as the game reports them. Everything process-wide is put back afterwards.
+class GameFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_PreviousDataDir = Platform::DeviceInfo::DataDir();
+        std::random_device rd;
+        m_DataDir = std::filesystem::temp_directory_path() / ("kestrune-match-" + std::to_string(rd()));
+        std::filesystem::create_directories(m_DataDir);
+        StartupOptions options;
+        options.dataDir = m_DataDir;
+        options.offline = true;
+        ASSERT_EQ(GameStartup(options), "");
+    }
+    void TearDown() override {
+        StopGame();
+        GameShutdown();
+        Platform::DeviceInfo::SetDataDir(m_PreviousDataDir);
+        std::error_code ec;
+        std::filesystem::remove_all(m_DataDir, ec);
+        // The scene's ads manager started the ad network stand-in: the next test starts afresh.
+        ResetProcessState();
+    }
+
+    // Chooses the match as the set-up popup does and loads a new engine with the Game scene; its
+    // first frame has run when this returns.
+    void StartMatch(Enums::GameType type, Enums::PlayersCount count, Enums::GameMode mode, Enums::PlayerColor color,
+                    uint64_t seed) {
+        StopGame();  // the previous match's scene resets the settings when it goes
+        GameManager::SetGameType(type);
+        GameManager::SetPlayerCount(count);
+        GameManager::SetPlayerColor(color);
+        GameManager::SetGameMode(mode);
+        m_Runner = std::make_unique<Engine::HeadlessRunner>(seed);
+        ReportErrorsOf(m_Runner->GetEngine());
+        GameScene::Register(m_Runner->GetEngine());
+        BeforeLoad();
+        m_Runner->LoadScene(GameScene::Name);
+        m_Runner->Step();
+    }
+    // Listens to the new engine's match before its scene is built.
+    virtual void BeforeLoad() {}
+    void StopGame() { m_Runner.reset(); }
+
+    std::unique_ptr<Engine::HeadlessRunner> m_Runner;
+    std::filesystem::path m_DataDir;
+
+private:
+    std::filesystem::path m_PreviousDataDir;
+};
+
+}  // namespace Kestrune::TestSupport
