@@ -7,24 +7,13 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/DieView.h"
 #include "engine/ui/LayoutGroup.h"
-#include "engine/ui/ModelThumbnail.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
 
 namespace Kestrune::Engine {
 namespace {
 using B = UiBuilder;
-
-// Tumbles a die continuously, as during a roll.
-class GalleryTumble : public Component {
-protected:
-    void Update() override {
-        float t = static_cast<float>(Time::TimeSinceStart());
-        GetTransform().SetLocalRotation(Quat::AxisAngle({1, 0.6f, 0.2f}, t * 540) * Quat::AxisAngle({0, 1, 0}, t * 220));
-    }
-};
 
 // Runs a turn timer down, again and again, and shows the seconds left.
 class GalleryCountdown : public Component {
@@ -65,7 +54,7 @@ GameObject* Counter(GameObject* parent, const char* name, Vec2 pos, SpritePtr ic
 
 void WidgetGallery::Register(Runtime& engine) { engine.RegisterScene(SceneName, [] { Build(); }); }
 
-void WidgetGallery::Build() {
+void WidgetGallery::Build(const std::function<void(GameObject* card)>& fillModels) {
     // Background on a camera-mode canvas: behind any world sprites.
     GameObject* back = B::MakeCanvas("Background Canvas", -10);
     back->GetComponent<Canvas>()->renderMode = CanvasRenderMode::ScreenSpaceCamera;
@@ -106,34 +95,20 @@ void WidgetGallery::Build() {
 
     // ---- dice and models
     Image* b = Card(ui, "Dice Card", {0, -100}, {1020, 500}, "Dice & models");
-    GameObject* dice = B::MakeNode(&b->GetGameObject(), "Dice Row", {0, 75}, {900, 130});
-    auto* dh = dice->AddComponent<HorizontalLayoutGroup>();
-    dh->spacing = 26;
-    dh->childAlignment = TextAnchor::MiddleCenter;
-    for (int f = 1; f <= 6; ++f) {
-        GameObject* d = B::MakeNode(dice, "Die " + std::to_string(f), {0, 0}, {124, 124});
-        d->AddComponent<DieView>();
-        d->GetTransform().SetLocalRotation(DieArt::RotationShowing(f));
-    }
-    GameObject* roll = B::MakeNode(&b->GetGameObject(), "Rolling Die", {-355, -115}, {140, 140});
-    auto* rollView = roll->AddComponent<DieView>();
-    rollView->style.body = Color::Rgb(0xff5a5f);
-    rollView->style.pips = Color::White();
-    roll->AddComponent<GalleryTumble>();
-    const struct {
-        ModelKind kind;
-        Color primary, secondary;
-    } thumbs[] = {{ModelKind::Piece, UiTheme::Blue, Color::White()},
-                  {ModelKind::Piece, UiTheme::Yellow, Color::White()},
-                  {ModelKind::Board, Color::Rgb(0x6b4a2b), Color::Rgb(0xfdf8ee)},
-                  {ModelKind::Die, Color::Rgb(0x222838), Color::Rgb(0xffd34d)}};
-    for (int i = 0; i < 4; ++i) {
-        Image* slot = B::MakeImage(&b->GetGameObject(), "Thumb " + std::to_string(i), UiTheme::Button(),
-                                   {-150.0f + i * 170.0f, -115}, {150, 170}, Color(0.9f, 0.92f, 1, 1));
-        auto* m = B::MakeNode(&slot->GetGameObject(), "Model", {0, 6}, {120, 120})->AddComponent<ModelThumbnail>();
-        m->kind = thumbs[i].kind;
-        m->primary = thumbs[i].primary;
-        m->secondary = thumbs[i].secondary;
+    if (fillModels) {
+        fillModels(&b->GetGameObject());
+    } else {
+        // Without a game: the theme's own pictures.
+        const SpritePtr icons[] = {UiTheme::Coin(), UiTheme::Gem(), UiTheme::Star(), UiTheme::Check(), UiTheme::Circle()};
+        const Color tints[] = {Color::White(), Color::White(), Color::White(), UiTheme::Green, UiTheme::Blue};
+        B::MakeImage(&b->GetGameObject(), "Shelf", UiTheme::Field(), {0, 60}, {960, 210}, Color(0.86f, 0.89f, 0.98f, 1));
+        for (int i = 0; i < 5; ++i)
+            B::MakeImage(&b->GetGameObject(), "Icon " + std::to_string(i), icons[i], {-380.0f + i * 190.0f, 60},
+                         {185, 185}, tints[i]);
+        const Color chips[] = {UiTheme::Blue, UiTheme::Red, UiTheme::Green, UiTheme::Yellow};
+        for (int i = 0; i < 4; ++i)
+            B::MakeImage(&b->GetGameObject(), "Chip " + std::to_string(i), UiTheme::Pill(), {-345.0f + i * 230.0f, -135},
+                         {215, 100}, chips[i]);
     }
 
     // ---- fills, input, groups

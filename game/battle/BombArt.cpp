@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/VectorArt.h"
+#include "game/inventory/art/ArtKit.h"
 
 namespace Kestrune {
 
@@ -14,7 +15,7 @@ using Enums::PlayerColor;
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+constexpr double Pi = Inventory::ArtKit::Pi;
 
 Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 Color Lighter(Color c, float f) { return Color::Lerp(c, Color::White(), f); }

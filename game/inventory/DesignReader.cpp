@@ -159,9 +159,9 @@ BoardLook ReadBoardLook(const json& j) {
     return look;
 }
 
-Engine::DieStyle Material(const json& j, const std::string& key, bool pips) {
+Kestrune::Inventory::DieStyle Material(const json& j, const std::string& key, bool pips) {
     const json& m = At(j, key, {});
-    Engine::DieStyle style;
+    Kestrune::Inventory::DieStyle style;
     style.body = ColorAt(m, "Body", key);
     style.pips = ColorAt(m, "Pips", key);
     style.showPips = pips;

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/render/DieArt.h"
+#include "game/inventory/art/DieArt.h"
 #include "game/inventory/InventoryItemScriptableBase.h"
 
 namespace Kestrune {
@@ -22,8 +22,8 @@ struct DiceSettingsScriptable : InventoryItemScriptableBase {
     std::vector<DiceFaceRotationInfo> DiceFaceLocationInfos;
 
     // The body with its six faces, and the blank body shown while the die waits for a tap.
-    Engine::DieStyle DiceMaterial;
-    Engine::DieStyle DiceBlankMaterial{.showPips = false};
+    Kestrune::Inventory::DieStyle DiceMaterial;
+    Kestrune::Inventory::DieStyle DiceBlankMaterial{.showPips = false};
 };
 
 }  // namespace Kestrune::Scriptables

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "engine/render/DieArt.h"
+#include "game/inventory/art/DieArt.h"
 #include "engine/render/Sprite.h"
 
 namespace Kestrune::Scriptables {
@@ -20,7 +20,7 @@ struct InventoryItemScriptableBase {
     // The model an inventory entry shows instead of the thumbnail: empty for none, "Die" for a
     // die drawn with ModelMaterial (entries turn it slowly).
     std::string ModelMesh;
-    Engine::DieStyle ModelMaterial;
+    Kestrune::Inventory::DieStyle ModelMaterial;
 };
 
 }  // namespace Kestrune::Scriptables

@@ -7,7 +7,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/DieView.h"
+#include "game/menus/widgets/DieView.h"
 #include "game/match/DiceRollController.h"
 #include "game/match/Extensions.h"
 #include "game/match/GameManager.h"
@@ -132,7 +132,7 @@ void Dice::RollComplete(int faceIndex) {
 
 void Dice::ApplyLook() {
     Engine::GameObject* body = DiceMesh.Get();
-    auto* view = body ? body->GetComponent<Engine::DieView>() : nullptr;
+    auto* view = body ? body->GetComponent<Kestrune::UI::DieView>() : nullptr;
     if (!view) return;
     if (m_Settings) view->style = m_ShowFaces ? m_Settings->DiceMaterial : m_Settings->DiceBlankMaterial;
     view->style.showPips = m_ShowFaces;

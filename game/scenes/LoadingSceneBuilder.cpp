@@ -3,7 +3,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DieView.h"
+#include "game/menus/widgets/DieView.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
 #include "game/flow/LoadingScene.h"
@@ -20,6 +20,7 @@
 namespace Kestrune {
 
 using namespace Engine;
+using UI::DieView;
 using B = UiBuilder;
 
 namespace {

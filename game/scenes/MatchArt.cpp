@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/render/VectorArt.h"
+#include "game/inventory/art/ArtKit.h"
 
 namespace Kestrune {
 
@@ -14,7 +15,7 @@ using Enums::PlayerColor;
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+constexpr double Pi = Inventory::ArtKit::Pi;
 
 void Star(cairo_t* cr, double cx, double cy, double r) {
     for (int i = 0; i < 10; ++i) {

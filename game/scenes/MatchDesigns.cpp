@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/render/DieArt.h"
+#include "game/inventory/art/DieArt.h"
 #include "game/common/Constants.h"
 #include "game/inventory/BoardManager.h"
 #include "game/inventory/DiceManager.h"
@@ -81,7 +81,7 @@ std::shared_ptr<DiceSettingsScriptable> MakeDice(int design) {
     d->IsDefault = design == 0;
     d->ForegroundColor = design == 0 ? Engine::Color::Rgb(0xffb020) : Engine::Color::Rgb(0x6fe3ff);
     for (int face = 1; face <= 6; ++face)
-        d->DiceFaceLocationInfos.push_back({face, Engine::DieArt::RotationShowing(face).ToEuler()});
+        d->DiceFaceLocationInfos.push_back({face, Kestrune::Inventory::DieArt::RotationShowing(face).ToEuler()});
     return d;
 }
 

@@ -2,7 +2,7 @@
 
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/DieView.h"
+#include "game/menus/widgets/DieView.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/match/Dice.h"
 #include "game/match/DiceRollController.h"
@@ -17,6 +17,7 @@
 namespace Kestrune {
 
 using namespace Engine;
+using UI::DieView;
 using B = UiBuilder;
 using Enums::PlayerColor;
 using Enums::PlayerId;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
-#include "engine/ui/DieView.h"
+#include "game/menus/widgets/DieView.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
 #include "game/flow/SceneLoader.h"
@@ -19,6 +19,7 @@
 namespace Kestrune {
 
 using namespace Engine;
+using UI::DieView;
 using B = UiBuilder;
 using Enums::GameMode;
 using Enums::GameType;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
-#include "engine/ui/DieView.h"
+#include "game/menus/widgets/DieView.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
 #include "game/flow/SceneLoader.h"
@@ -12,6 +12,7 @@
 namespace Kestrune {
 
 using namespace Engine;
+using UI::DieView;
 using B = UiBuilder;
 
 void PlaceholderSplash::Register(Kestrune::Engine::Runtime& engine) {

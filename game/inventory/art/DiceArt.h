@@ -1,5 +1,5 @@
 #pragma once
-#include "engine/render/DieArt.h"
+#include "game/inventory/art/DieArt.h"
 #include "engine/render/Sprite.h"
 
 namespace Kestrune::Inventory {
@@ -9,9 +9,9 @@ class DiceArt {
 public:
     // The three-quarter view used by thumbnails and the full picture.
     static Engine::Quat ShowcaseRotation();
-    static Engine::SpritePtr Thumbnail(const Engine::DieStyle& material);
+    static Engine::SpritePtr Thumbnail(const Kestrune::Inventory::DieStyle& material);
     // The full picture: a pair of dice, one standing on a corner.
-    static Engine::SpritePtr Image(const Engine::DieStyle& material);
+    static Engine::SpritePtr Image(const Kestrune::Inventory::DieStyle& material);
 };
 
 }  // namespace Kestrune::Inventory

@@ -4,13 +4,14 @@
 
 #include "engine/render/SpriteCache.h"
 #include "engine/render/VectorArt.h"
+#include "game/inventory/art/ArtKit.h"
 
 namespace Kestrune::UI {
 
 using namespace Engine;
 
 namespace {
-constexpr double Pi = 3.14159265358979323846;
+constexpr double Pi = Inventory::ArtKit::Pi;
 using VA = VectorArt;
 
 SpritePtr Cached(const char* name, const std::function<SpritePtr()>& make) {

@@ -10,7 +10,12 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
+#include "engine/core/Time.h"
+#include "engine/ui/LayoutGroup.h"
 #include "engine/ui/WidgetGallery.h"
+#include "game/inventory/ModelThumbnail.h"
+#include "game/inventory/art/DieArt.h"
+#include "game/menus/widgets/DieView.h"
 #include "game/flow/LoadingText.h"
 #include "game/menus/widgets/AnimatedDot.h"
 #include "game/menus/widgets/BackgroundColorSwitcher.h"
@@ -33,10 +38,56 @@
 namespace Kestrune::UI {
 
 using namespace Engine;
+using Inventory::DieArt;
+using Inventory::ModelKind;
+using Inventory::ModelThumbnail;
 using B = UiBuilder;
 using Anim = Enums::LudoButtonAnimation;
 
 namespace {
+
+// Tumbles a die continuously, as during a roll.
+class GalleryTumble : public Component {
+protected:
+    void Update() override {
+        float t = static_cast<float>(Time::TimeSinceStart());
+        GetTransform().SetLocalRotation(Quat::AxisAngle({1, 0.6f, 0.2f}, t * 540) * Quat::AxisAngle({0, 1, 0}, t * 220));
+    }
+};
+
+// The gallery's "Dice & models" card: the six faces, a tumbling die and design thumbnails.
+void FillModelsCard(GameObject* card) {
+    GameObject* dice = B::MakeNode(card, "Dice Row", {0, 75}, {900, 130});
+    auto* dh = dice->AddComponent<HorizontalLayoutGroup>();
+    dh->spacing = 26;
+    dh->childAlignment = TextAnchor::MiddleCenter;
+    for (int f = 1; f <= 6; ++f) {
+        GameObject* d = B::MakeNode(dice, "Die " + std::to_string(f), {0, 0}, {124, 124});
+        d->AddComponent<DieView>();
+        d->GetTransform().SetLocalRotation(DieArt::RotationShowing(f));
+    }
+    GameObject* roll = B::MakeNode(card, "Rolling Die", {-355, -115}, {140, 140});
+    auto* rollView = roll->AddComponent<DieView>();
+    rollView->style.body = Color::Rgb(0xff5a5f);
+    rollView->style.pips = Color::White();
+    roll->AddComponent<GalleryTumble>();
+    const struct {
+        ModelKind kind;
+        Color primary, secondary;
+    } thumbs[] = {{ModelKind::Piece, UiTheme::Blue, Color::White()},
+                  {ModelKind::Piece, UiTheme::Yellow, Color::White()},
+                  {ModelKind::Board, Color::Rgb(0x6b4a2b), Color::Rgb(0xfdf8ee)},
+                  {ModelKind::Die, Color::Rgb(0x222838), Color::Rgb(0xffd34d)}};
+    for (int i = 0; i < 4; ++i) {
+        Image* slot = B::MakeImage(card, "Thumb " + std::to_string(i), UiTheme::Button(),
+                                   {-150.0f + i * 170.0f, -115}, {150, 170}, Color(0.9f, 0.92f, 1, 1));
+        auto* m = B::MakeNode(&slot->GetGameObject(), "Model", {0, 6}, {120, 120})->AddComponent<ModelThumbnail>();
+        m->kind = thumbs[i].kind;
+        m->primary = thumbs[i].primary;
+        m->secondary = thumbs[i].secondary;
+    }
+}
+
 
 // Opens a popup shortly after the page appears, so the picture shows it open.
 class GalleryAutoOpen : public Component {
@@ -277,7 +328,7 @@ void WidgetGalleryPage::Register(Kestrune::Engine::Runtime& engine) {
 }
 
 void WidgetGalleryPage::Build(int page) {
-    WidgetGallery::Build();
+    WidgetGallery::Build(FillModelsCard);
     GameObject* ui = nullptr;
     GameObject* toast = nullptr;
     for (GameObject* root : Kestrune::Engine::Runtime::Current().Roots()) {

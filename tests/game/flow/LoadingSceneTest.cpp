@@ -12,7 +12,7 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/RenderService.h"
-#include "engine/ui/DieView.h"
+#include "game/menus/widgets/DieView.h"
 #include "engine/ui/Text.h"
 #include "game/flow/LoadingScene.h"
 #include "game/flow/LoadingText.h"
@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Targets, LoadWithLoadingScene, ::testing::Values(Scene:
 TEST_F(LoadingFlow, DiePulsesAndSpinsWhileTheLabelCycles) {
     LoadingScene::SetTargetScene(Scene::Start);
     runner.LoadScene("5. Loading");
-    auto* die = Find<Engine::DieView>();
+    auto* die = Find<Kestrune::UI::DieView>();
     auto* label = Find<LoadingText>()->GetComponent<Engine::Text>();
     ASSERT_NE(die, nullptr);
     EXPECT_EQ(label->text, "Loading");

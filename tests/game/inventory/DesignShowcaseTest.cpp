@@ -15,7 +15,7 @@
 #include "engine/render/RenderService.h"
 #include "engine/render/VectorArt.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/DieView.h"
+#include "game/menus/widgets/DieView.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/inventory/BoardManager.h"
@@ -27,6 +27,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace Engine;
+using UI::DieView;
 
 fs::path ShotDir() {
     fs::path dir;

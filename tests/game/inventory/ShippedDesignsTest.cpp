@@ -8,7 +8,7 @@
 #include <set>
 
 #include "DesignFixture.h"
-#include "engine/render/DieArt.h"
+#include "game/inventory/art/DieArt.h"
 #include "game/common/Constants.h"
 #include "game/inventory/BoardManager.h"
 #include "game/inventory/DiceManager.h"
@@ -170,7 +170,7 @@ TEST_F(ShippedDesignsTest, EachFaceRotationShowsItsFace) {
         SCOPED_TRACE(d->Id);
         ASSERT_EQ(d->DiceFaceLocationInfos.size(), 6u);
         for (const DiceFaceRotationInfo& info : d->DiceFaceLocationInfos)
-            EXPECT_EQ(Engine::DieArt::FaceShowing(Engine::Quat::Euler(info.Rotation)), info.FaceIndex)
+            EXPECT_EQ(Kestrune::Inventory::DieArt::FaceShowing(Engine::Quat::Euler(info.Rotation)), info.FaceIndex)
                 << "rotation of face " << info.FaceIndex;
         EXPECT_TRUE(d->DiceMaterial.showPips);
         EXPECT_FALSE(d->DiceBlankMaterial.showPips);

@@ -5,7 +5,7 @@
 
 #include "MatchFixture.h"
 #include "engine/render/OffscreenRenderer.h"
-#include "engine/ui/DieView.h"
+#include "game/menus/widgets/DieView.h"
 #include "game/match/Dice.h"
 
 namespace Kestrune {
@@ -75,7 +75,7 @@ TEST_F(DiceFaceTest, EveryPresetFaceIsTheFaceShownOnEverySeatForEveryBoardTurn) 
                     SCOPED_TRACE(testing::Message() << "seats " << static_cast<int>(count) << ", local "
                                                     << Enums::ToString(color) << ", seat "
                                                     << Enums::ToString(seat->Id) << ", face " << face);
-                    EXPECT_EQ(dice->DiceMesh->GetComponent<Engine::DieView>()->FaceShowing(), face);
+                    EXPECT_EQ(dice->DiceMesh->GetComponent<Kestrune::UI::DieView>()->FaceShowing(), face);
                     picture.RenderFrame(Eng());
                     // The face seen, inside the die's rounded edge; canvas units (origin at the
                     // centre, y up) are the pixels of the 1080 x 1920 picture.

@@ -1,4 +1,4 @@
-#include "engine/ui/DieView.h"
+#include "game/menus/widgets/DieView.h"
 
 #include <SDL.h>
 
@@ -9,7 +9,11 @@
 #include "engine/core/Time.h"
 #include "engine/render/VectorArt.h"
 
-namespace Kestrune::Engine {
+namespace Kestrune::UI {
+
+using namespace Engine;
+using Inventory::DieArt;
+using Inventory::DieStyle;
 namespace {
 // The drawing covers this much more than the resting footprint (corners, shadow).
 constexpr float Reach = 1.45f;
@@ -80,4 +84,4 @@ void DieView::Draw(Painter& p, const DrawContext& ctx) {
     p.DrawTexture(tex, nullptr, Quad::FromRect({centre.x - hx, centre.y - hy, 2 * hx, 2 * hy}), c);
 }
 
-}  // namespace Kestrune::Engine
+}  // namespace Kestrune::UI

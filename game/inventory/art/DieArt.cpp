@@ -1,12 +1,15 @@
-#include "engine/render/DieArt.h"
+#include "game/inventory/art/DieArt.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 
 #include "engine/render/VectorArt.h"
+#include "game/inventory/art/ArtKit.h"
 
-namespace Kestrune::Engine {
+namespace Kestrune::Inventory {
+
+using namespace Engine;
 namespace {
 struct FaceFrame {
     Vec3 n, u, v;  // outward normal and the face's right/up axes seen from outside
@@ -94,7 +97,7 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
         cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0.38);
         cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0);
         cairo_set_source(cr, g);
-        cairo_arc(cr, 0, 0, S * 0.62, 0, 2 * 3.14159265358979);
+        cairo_arc(cr, 0, 0, S * 0.62, 0, 2 * ArtKit::Pi);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
         cairo_restore(cr);
@@ -161,7 +164,7 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
             Pips(v.face, pips);
             for (Vec2 p : pips) {
                 cairo_new_sub_path(cr);
-                cairo_arc(cr, p.x, p.y, 0.19, 0, 2 * 3.14159265358979);
+                cairo_arc(cr, p.x, p.y, 0.19, 0, 2 * ArtKit::Pi);
             }
             Color pc{style.pips.r * (0.75f + 0.25f * shade), style.pips.g * (0.75f + 0.25f * shade),
                      style.pips.b * (0.75f + 0.25f * shade), 1};
@@ -174,7 +177,7 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
             // A sliver of light on the lower edge of each pip reads as a hollow.
             for (Vec2 p : pips) {
                 cairo_new_sub_path(cr);
-                cairo_arc(cr, p.x, p.y, 0.19, 3.14159265358979 * 1.15, 3.14159265358979 * 1.85);
+                cairo_arc(cr, p.x, p.y, 0.19, ArtKit::Pi * 1.15, ArtKit::Pi * 1.85);
             }
             cairo_set_line_width(cr, 0.05);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.28 * shade);
@@ -188,4 +191,4 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
     }
 }
 
-}  // namespace Kestrune::Engine
+}  // namespace Kestrune::Inventory

@@ -3,15 +3,15 @@
 
 #include "engine/core/Math.h"
 
-namespace Kestrune::Engine {
+namespace Kestrune::Inventory {
 
 struct DieStyle {
-    Color body = Color::Rgb(0xfbfbfd);
-    Color pips = Color::Rgb(0x1d2233);
+    Engine::Color body = Engine::Color::Rgb(0xfbfbfd);
+    Engine::Color pips = Engine::Color::Rgb(0x1d2233);
     bool showPips = true;  // false: the blank body of a die waiting to be rolled
 };
 
-// Draws a die seen by the 2D camera: an orthographic cube turned by a rotation, with rounded
+// The one painter of dice: a die seen by the 2D camera: an orthographic cube turned by a rotation, with rounded
 // edges, shaded faces and pips. Die space: x right, y up, z away from the viewer; the viewer
 // looks along +z, so the face whose outward normal points to -z is the one shown.
 //
@@ -19,19 +19,19 @@ struct DieStyle {
 // 5 = -y, 3 = +x, 4 = -x (opposite faces add up to 7).
 class DieArt {
 public:
-    static Vec3 FaceNormal(int face);
+    static Engine::Vec3 FaceNormal(int face);
     // The face (1..6) that a die with this rotation shows to the viewer.
-    static int FaceShowing(const Quat& rotation);
+    static int FaceShowing(const Engine::Quat& rotation);
     // A rotation that shows `face` (1..6) upright to the viewer.
-    static Quat RotationShowing(int face);
+    static Engine::Quat RotationShowing(int face);
 
     // Paints the die centred at (cx, cy) in cairo's space (y down), `side` units along an edge,
     // with a soft contact shadow below it.
     // `detailed` adds face gradients and pip highlights (skip them while the die moves fast).
-    static void Paint(cairo_t* cr, double cx, double cy, double side, const Quat& rotation, const DieStyle& style,
+    static void Paint(cairo_t* cr, double cx, double cy, double side, const Engine::Quat& rotation, const DieStyle& style,
                       double alpha = 1, bool shadow = true, bool detailed = true);
     // Only the outline of the die, filled with a colour: the motion trail of a roll.
-    static void PaintGhost(cairo_t* cr, double cx, double cy, double side, const Quat& rotation, Color color);
+    static void PaintGhost(cairo_t* cr, double cx, double cy, double side, const Engine::Quat& rotation, Engine::Color color);
 };
 
-}  // namespace Kestrune::Engine
+}  // namespace Kestrune::Inventory
