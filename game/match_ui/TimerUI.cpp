@@ -12,14 +12,9 @@ void TimerUI::Awake() {
 }
 
 void TimerUI::SetColor(Enums::PlayerColor color) {
-    Engine::SpritePtr ring;
-    switch (color) {
-        case Enums::PlayerColor::Blue: ring = BlueRing; break;
-        case Enums::PlayerColor::Red: ring = RedRing; break;
-        case Enums::PlayerColor::Green: ring = GreenRing; break;
-        case Enums::PlayerColor::Yellow: ring = YellowRing; break;
-    }
-    if (!ring) return;
+    const auto index = static_cast<size_t>(color);
+    if (index >= Rings.size() || !Rings[index]) return;
+    const Engine::SpritePtr& ring = Rings[index];
     if (!m_Image) m_Image = GetComponent<Engine::Image>();  // may come before Awake
     if (Engine::Image* image = m_Image.Get()) image->SetSprite(ring);
 }

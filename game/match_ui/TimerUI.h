@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -22,8 +23,9 @@ public:
     // Wired in the scene (the seat's automatic move).
     Engine::CallbackList<> OnTimerEnd;
 
-    // The ring drawn in each seat colour (scene values); SetColor shows the seat's one.
-    Engine::SpritePtr BlueRing, RedRing, GreenRing, YellowRing;
+    // The ring drawn in each seat colour, indexed by colour (scene values); SetColor shows the
+    // seat's one.
+    std::array<Engine::SpritePtr, 4> Rings;
 
     float GetDuration() const { return Duration; }
     void SetColor(Enums::PlayerColor color);

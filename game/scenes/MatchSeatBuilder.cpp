@@ -67,10 +67,7 @@ MatchSeatBuilder::Parts MatchSeatBuilder::Build(GameObject* canvas, PlayerId id)
     timerObj->AddComponent<CanvasGroup>();
     auto* timer = timerObj->AddComponent<TimerUI>();
     timer->Duration = GameScene::TimerDuration;
-    timer->BlueRing = MatchArt::TimerRing(PlayerColor::Blue);
-    timer->RedRing = MatchArt::TimerRing(PlayerColor::Red);
-    timer->GreenRing = MatchArt::TimerRing(PlayerColor::Green);
-    timer->YellowRing = MatchArt::TimerRing(PlayerColor::Yellow);
+    for (int c = 0; c < 4; ++c) timer->Rings[static_cast<size_t>(c)] = MatchArt::TimerRing(static_cast<PlayerColor>(c));
 
     GameObject* avatarObj = B::MakeNode(seat, "Avatar", avatarAt, {150, 150});
     auto* avatar = avatarObj->AddComponent<Avatar>();

@@ -119,7 +119,7 @@ TEST_F(SetupTest, SeatsColoursPiecesAndBoardTurnFollowTheSettings) {
                 const TimerUI* timer = seat->TimerRef.Get();
                 const Engine::SpritePtr frames[4] = {avatar->BlueFrame, avatar->RedFrame, avatar->GreenFrame,
                                                      avatar->YellowFrame};
-                const Engine::SpritePtr rings[4] = {timer->BlueRing, timer->RedRing, timer->GreenRing, timer->YellowRing};
+                const auto& rings = timer->Rings;
                 const auto k = static_cast<size_t>(c.seatColors[s]);
                 EXPECT_EQ(avatar->FrameImage->sprite, frames[k]) << s;
                 EXPECT_EQ(timer->GetComponent<Engine::Image>()->sprite, rings[k]) << s;
