@@ -1,30 +1,29 @@
 #pragma once
-#include <memory>
+#include <filesystem>
 #include <string>
-#include <vector>
 
+#include "game/common/Constants.h"
+#include "game/inventory/DesignLoader.h"
+#include "game/inventory/DesignManager.h"
 #include "game/inventory/BoardSettingsScriptable.h"
+#include "game/persistence/GameState.h"
 
 namespace Kestrune::Managers {
 
+struct BoardDesigns {
+    using Settings = Scriptables::BoardSettingsScriptable;
+    static constexpr const char* Folder = "Boards";
+    static constexpr const char* DefaultId = Constants::DefaultBoardId;
+    static auto Load(const std::filesystem::path& folder) { return Inventory::DesignLoader::LoadBoards(folder); }
+    static std::string& ActiveId(DataPersistence::GameState& state) { return state.ActiveBoardId; }
+};
+
 // The board designs (folder "Boards" of the assets) and the active one, kept in the save record.
-class BoardManager {
+class BoardManager : public DesignManager<BoardDesigns> {
 public:
-    using List = std::vector<std::shared_ptr<const Scriptables::BoardSettingsScriptable>>;
-
-    // Every board design, loaded on first use and kept for the process, in the folder's stable order.
-    static const List& Get();
-    // Makes `id` the active design and writes the record.
-    static void SetBoardId(const std::string& id);
-    // The active design id, "board_design_0" while none is stored. Not checked against the designs.
-    static std::string GetBoardId();
-
-    // Forgets the loaded designs; the next Get loads the folder again (tests, tools).
-    static void Unload();
-
-private:
-    static inline List m_Boards;
-    static inline bool m_Loaded = false;
+    static void SetBoardId(const std::string& id) { SetActiveId(id); }
+    // The active design id, "board_design_0" while none is stored.
+    static std::string GetBoardId() { return GetActiveId(); }
 };
 
 }  // namespace Kestrune::Managers

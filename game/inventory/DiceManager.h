@@ -1,30 +1,29 @@
 #pragma once
-#include <memory>
+#include <filesystem>
 #include <string>
-#include <vector>
 
+#include "game/common/Constants.h"
+#include "game/inventory/DesignLoader.h"
+#include "game/inventory/DesignManager.h"
 #include "game/inventory/DiceSettingsScriptable.h"
+#include "game/persistence/GameState.h"
 
 namespace Kestrune::Managers {
 
+struct DiceDesigns {
+    using Settings = Scriptables::DiceSettingsScriptable;
+    static constexpr const char* Folder = "Dices";
+    static constexpr const char* DefaultId = Constants::DefaultDiceId;
+    static auto Load(const std::filesystem::path& folder) { return Inventory::DesignLoader::LoadDices(folder); }
+    static std::string& ActiveId(DataPersistence::GameState& state) { return state.ActiveDiceId; }
+};
+
 // The dice designs (folder "Dices" of the assets) and the active one, kept in the save record.
-class DiceManager {
+class DiceManager : public DesignManager<DiceDesigns> {
 public:
-    using List = std::vector<std::shared_ptr<const Scriptables::DiceSettingsScriptable>>;
-
-    // Every dice design, loaded on first use and kept for the process, in the folder's stable order.
-    static const List& Get();
-    // Makes `id` the active design and writes the record.
-    static void SetDiceId(const std::string& id);
-    // The active design id, "dice_design_0" while none is stored. Not checked against the designs.
-    static std::string GetDiceId();
-
-    // Forgets the loaded designs; the next Get loads the folder again (tests, tools).
-    static void Unload();
-
-private:
-    static inline List m_Dices;
-    static inline bool m_Loaded = false;
+    static void SetDiceId(const std::string& id) { SetActiveId(id); }
+    // The active design id, "dice_design_0" while none is stored.
+    static std::string GetDiceId() { return GetActiveId(); }
 };
 
 }  // namespace Kestrune::Managers

@@ -1,30 +1,29 @@
 #pragma once
-#include <memory>
+#include <filesystem>
 #include <string>
-#include <vector>
 
+#include "game/common/Constants.h"
+#include "game/inventory/DesignLoader.h"
+#include "game/inventory/DesignManager.h"
 #include "game/inventory/PieceSettingsScriptable.h"
+#include "game/persistence/GameState.h"
 
 namespace Kestrune::Managers {
 
+struct PieceDesigns {
+    using Settings = Scriptables::PieceSettingsScriptable;
+    static constexpr const char* Folder = "Pieces";
+    static constexpr const char* DefaultId = Constants::DefaultPieceId;
+    static auto Load(const std::filesystem::path& folder) { return Inventory::DesignLoader::LoadPieces(folder); }
+    static std::string& ActiveId(DataPersistence::GameState& state) { return state.ActivePieceId; }
+};
+
 // The piece designs (folder "Pieces" of the assets) and the active one, kept in the save record.
-class PieceManager {
+class PieceManager : public DesignManager<PieceDesigns> {
 public:
-    using List = std::vector<std::shared_ptr<const Scriptables::PieceSettingsScriptable>>;
-
-    // Every piece design, loaded on first use and kept for the process, in the folder's stable order.
-    static const List& Get();
-    // Makes `id` the active design and writes the record.
-    static void SetPieceId(const std::string& id);
-    // The active design id, "piece_design_0" while none is stored. Not checked against the designs.
-    static std::string GetPieceId();
-
-    // Forgets the loaded designs; the next Get loads the folder again (tests, tools).
-    static void Unload();
-
-private:
-    static inline List m_Pieces;
-    static inline bool m_Loaded = false;
+    static void SetPieceId(const std::string& id) { SetActiveId(id); }
+    // The active design id, "piece_design_0" while none is stored.
+    static std::string GetPieceId() { return GetActiveId(); }
 };
 
 }  // namespace Kestrune::Managers
