@@ -11,6 +11,7 @@
 
 #include "platform/DeviceInfo.h"
 #include "platform/FirebaseApp.h"
+#include "platform/InstallFile.h"
 
 namespace Kestrune::Platform {
 namespace {
@@ -46,40 +47,6 @@ std::string NewToken() {
     return token;
 }
 
-std::optional<std::string> ReadTrimmed(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::stringstream ss;
-    ss << in.rdbuf();
-    const std::string text = ss.str();
-    const auto first = text.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos) return std::string();
-    const auto last = text.find_last_not_of(" \t\r\n");
-    return text.substr(first, last - first + 1);
-}
-
-// Two processes starting together end up with one token: the new token is linked into place
-// only when no file is there yet, and whatever is there then is the answer.
-std::string Create(const std::filesystem::path& path) {
-    std::error_code ec;
-    const std::string token = NewToken();
-    const auto temp = path.parent_path() / (std::string(FileName) + ".tmp-" + token.substr(0, 22));
-    {
-        std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-        if (!out) return {};
-        out << token << '\n';
-        out.flush();
-        if (!out) {
-            std::filesystem::remove(temp, ec);
-            return {};
-        }
-    }
-    std::filesystem::create_hard_link(temp, path, ec);
-    if (ec && !std::filesystem::exists(path)) std::filesystem::rename(temp, path, ec);
-    std::filesystem::remove(temp, ec);
-    const auto stored = ReadTrimmed(path);
-    return stored && IsValidToken(*stored) ? *stored : std::string();
-}
 }  // namespace
 
 int PushService::SubscribeMessageReceived(MessageHandler handler) {
@@ -112,20 +79,9 @@ std::filesystem::path PushService::FilePath() { return DeviceInfo::DataDir() / F
 std::string PushService::GetToken() {
     std::lock_guard lock(s_TokenMutex);
     const auto path = FilePath();
-    if (const auto stored = ReadTrimmed(path)) {
-        if (IsValidToken(*stored)) return *stored;
-        const auto stamp =
-            std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
-        auto keptAs = path;
-        keptAs += ".corrupt-" + std::to_string(stamp);
-        std::error_code ec;
-        std::filesystem::rename(path, keptAs, ec);
-        s_LastError = ec ? "push token file holds no token and could not be moved aside: " + path.string()
-                         : "push token file held no token; kept as " + keptAs.string();
-    }
-    std::error_code ec;
-    std::filesystem::create_directories(path.parent_path(), ec);
-    if (std::string token = Create(path); !token.empty()) return token;
+    const InstallFile::Result kept = InstallFile::ReadOrCreate(path, "push token", IsValidToken, NewToken);
+    if (!kept.Error.empty()) s_LastError = kept.Error;
+    if (!kept.Value.empty()) return kept.Value;
     if (s_ProcessToken.empty()) s_ProcessToken = NewToken();
     return s_ProcessToken;
 }

@@ -98,16 +98,10 @@ CredentialStore::CredentialStore(std::filesystem::path file) : m_File(std::move(
             problem = e.what();
         }
     }
-    std::string moveError;
-    m_CorruptCopy = StoreFile::MoveAside(m_File, moveError);
-    std::string message = "credential file '" + m_File.string() + "' is unreadable (" + problem + ")";
-    if (m_CorruptCopy) {
-        message += "; kept as '" + m_CorruptCopy->string() + "', starting empty";
-    } else {
-        message += " and could not be kept aside (" + moveError + "); starting empty, flushing disabled";
-        m_MayWrite = false;
-    }
-    m_OpenError = message;
+    StoreFile::KeptAside kept = StoreFile::KeepAside(m_File, "credential file", problem);
+    m_CorruptCopy = kept.Copy;
+    m_MayWrite = kept.MayWrite;
+    m_OpenError = kept.Message;
 }
 
 std::optional<std::string> CredentialStore::Get(const std::string& key) const {
@@ -131,17 +125,7 @@ void CredentialStore::DeleteAll() {
 
 bool CredentialStore::Flush() {
     if (m_File.empty()) return true;
-    if (!m_MayWrite) {
-        m_FlushError = "flushing disabled: the unreadable file could not be kept aside";
-        return false;
-    }
-    std::string error;
-    if (!StoreFile::ReplaceAtomically(m_File, Encode(m_Values), FileMode, error)) {
-        m_FlushError = error;
-        return false;
-    }
-    m_FlushError.clear();
-    return true;
+    return StoreFile::Flush(m_File, m_MayWrite, Encode(m_Values), FileMode, m_FlushError);
 }
 
 std::map<std::string, std::string> CredentialStore::ReadEntries(const std::filesystem::path& file) {

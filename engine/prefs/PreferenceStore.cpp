@@ -76,17 +76,10 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : m_File(std::move(
         m_Values = std::move(contents.Values);
         return;
     }
-    const std::string problem = *contents.Problem;
-    std::string moveError;
-    m_CorruptCopy = StoreFile::MoveAside(m_File, moveError);
-    std::string message = "preference file '" + m_File.string() + "' is unreadable (" + problem + ")";
-    if (m_CorruptCopy) {
-        message += "; kept as '" + m_CorruptCopy->string() + "', starting empty";
-    } else {
-        message += " and could not be kept aside (" + moveError + "); starting empty, flushing disabled";
-        m_MayWrite = false;
-    }
-    m_OpenError = message;
+    StoreFile::KeptAside kept = StoreFile::KeepAside(m_File, "preference file", *contents.Problem);
+    m_CorruptCopy = kept.Copy;
+    m_MayWrite = kept.MayWrite;
+    m_OpenError = kept.Message;
 }
 
 std::string PreferenceStore::Serialize(const std::map<std::string, Value>& values) {
@@ -225,17 +218,7 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Flush() {
     if (m_File.empty()) return true;
-    if (!m_MayWrite) {
-        m_FlushError = "flushing disabled: the unreadable file could not be kept aside";
-        return false;
-    }
-    std::string error;
-    if (!StoreFile::ReplaceAtomically(m_File, Serialize(m_Values), 0644, error)) {
-        m_FlushError = error;
-        return false;
-    }
-    m_FlushError.clear();
-    return true;
+    return StoreFile::Flush(m_File, m_MayWrite, Serialize(m_Values), 0644, m_FlushError);
 }
 
 PreferenceStore& PreferenceStore::Current() {

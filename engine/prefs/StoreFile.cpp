@@ -295,4 +295,35 @@ std::optional<std::string> StoreFile::FromHex(const std::string& hex) {
     return bytes;
 }
 
+StoreFile::KeptAside StoreFile::KeepAside(const std::filesystem::path& file, const std::string& what,
+                                          const std::string& problem) {
+    KeptAside kept;
+    std::string moveError;
+    kept.Copy = MoveAside(file, moveError);
+    kept.Message = what + " '" + file.string() + "' is unreadable (" + problem + ")";
+    if (kept.Copy) {
+        kept.Message += "; kept as '" + kept.Copy->string() + "', starting empty";
+    } else {
+        kept.Message += " and could not be kept aside (" + moveError + "); starting empty, flushing disabled";
+        kept.MayWrite = false;
+    }
+    return kept;
+}
+
+bool StoreFile::Flush(const std::filesystem::path& file, bool mayWrite, const std::string& content, mode_t mode,
+                      std::string& flushError) {
+    if (file.empty()) return true;
+    if (!mayWrite) {
+        flushError = "flushing disabled: the unreadable file could not be kept aside";
+        return false;
+    }
+    std::string error;
+    if (!ReplaceAtomically(file, content, mode, error)) {
+        flushError = error;
+        return false;
+    }
+    flushError.clear();
+    return true;
+}
+
 }  // namespace Kestrune::Engine

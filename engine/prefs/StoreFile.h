@@ -38,6 +38,20 @@ public:
 
     // Left behind by a flush that was killed before its rename; never the live store.
     static void RemoveStaleTemp(const std::filesystem::path& file);
+
+    // What a store keeps of a file it could not read.
+    struct KeptAside {
+        std::string Message;  // what to report
+        std::optional<std::filesystem::path> Copy;
+        bool MayWrite = true;  // false when the file could not be moved: writing would destroy it
+    };
+    // Moves an unreadable store file (`problem` says why) aside, so its store starts empty
+    // without destroying it, and says so in the store's words (`what`: "preference file"...).
+    static KeptAside KeepAside(const std::filesystem::path& file, const std::string& what, const std::string& problem);
+    // A store's flush: the whole text at once, unless the unreadable file it found is still in
+    // the way. False with `flushError` set.
+    static bool Flush(const std::filesystem::path& file, bool mayWrite, const std::string& content, mode_t mode,
+                      std::string& flushError);
     static std::filesystem::path TempPath(const std::filesystem::path& file);
 
     // JSON holds UTF-8 only; texts that are not are kept as hex so nothing is lost.
