@@ -51,15 +51,11 @@ Vec2 MatchSeatBuilder::Position(PlayerId id) {
     return {};
 }
 
-MatchSeatBuilder::Parts MatchSeatBuilder::Build(GameObject* canvas, PlayerId id) {
-    const Vec2 at = Position(id);
-    const bool left = at.x < 0;
-    const float outward = left ? -1.0f : 1.0f;
-    GameObject* seat = B::MakeNode(canvas, "Player " + std::string(Enums::ToString(id)), at, SeatLayout::PanelSize);
-    B::AddImage(seat, MatchArt::Panel(Color::Rgb(0x2b3d73, 0.85f), Color::Rgb(0x17224a, 0.85f), 36), Color::White(), false);
+namespace {
 
-    const Vec2 avatarAt{outward * SeatLayout::AvatarX, 18};
-    GameObject* timerObj = B::MakeNode(seat, "Timer", avatarAt, {184, 184});
+// The turn timer: a ring in the seat colour around the avatar, hidden until the seat must move.
+TimerUI* BuildTimer(GameObject* seat, Vec2 at) {
+    GameObject* timerObj = B::MakeNode(seat, "Timer", at, {184, 184});
     Image* ring = B::AddImage(timerObj, MatchArt::TimerRing(PlayerColor::Blue), Color::White(), false);
     ring->type = ImageType::Filled;
     ring->fillMethod = FillMethod::Radial360;
@@ -68,8 +64,12 @@ MatchSeatBuilder::Parts MatchSeatBuilder::Build(GameObject* canvas, PlayerId id)
     auto* timer = timerObj->AddComponent<TimerUI>();
     timer->Duration = GameScene::TimerDuration;
     for (int c = 0; c < 4; ++c) timer->Rings[static_cast<size_t>(c)] = MatchArt::TimerRing(static_cast<PlayerColor>(c));
+    return timer;
+}
 
-    GameObject* avatarObj = B::MakeNode(seat, "Avatar", avatarAt, {150, 150});
+// The avatar: a face, blinking eyes and a frame in the seat colour.
+Avatar* BuildAvatar(GameObject* seat, Vec2 at) {
+    GameObject* avatarObj = B::MakeNode(seat, "Avatar", at, {150, 150});
     auto* avatar = avatarObj->AddComponent<Avatar>();
     GameObject* face = B::MakeNode(avatarObj, "Face", {0, 0}, {136, 136});
     avatar->AvatarImage = B::AddImage(face, nullptr, Color::White(), false);
@@ -86,12 +86,18 @@ MatchSeatBuilder::Parts MatchSeatBuilder::Build(GameObject* canvas, PlayerId id)
     avatar->RedFrame = MatchArt::AvatarFrame(PlayerColor::Red);
     avatar->GreenFrame = MatchArt::AvatarFrame(PlayerColor::Green);
     avatar->YellowFrame = MatchArt::AvatarFrame(PlayerColor::Yellow);
+    return avatar;
+}
 
+PlayerNameTag* BuildNameTag(GameObject* seat, float outward) {
     GameObject* nameObj =
         B::MakeNode(seat, "Name Tag", {outward * SeatLayout::AvatarX, SeatLayout::NameTagY}, SeatLayout::NameTagSize);
     B::AddLabel(nameObj, "", 32, TextAnchor::MiddleCenter, Color::White(), false)->fontStyle = FontStyle::Bold;
-    auto* tag = nameObj->AddComponent<PlayerNameTag>();
+    return nameObj->AddComponent<PlayerNameTag>();
+}
 
+// The die on its tap pad, with the bobbing hand that says "your turn".
+Dice* BuildDice(GameObject* seat, PlayerId id, float outward) {
     GameObject* diceObj = B::MakeNode(seat, "Dice", {outward * SeatLayout::DiceX, 0}, {150, 150});
     B::AddButton(diceObj, MatchArt::Panel(Color::Rgb(0xffffff, 0.18f), Color::Rgb(0xffffff, 0.08f), 30))->transition =
         Selectable::Transition::None;
@@ -109,6 +115,22 @@ MatchSeatBuilder::Parts MatchSeatBuilder::Build(GameObject* canvas, PlayerId id)
     dice->HandIcon = hand;
     dice->Designs = MatchDesigns::Dices();
     dice->ActiveDesignId = MatchDesigns::ActiveDiceId();
+    return dice;
+}
+
+}  // namespace
+
+MatchSeatBuilder::Parts MatchSeatBuilder::Build(GameObject* canvas, PlayerId id) {
+    const Vec2 at = Position(id);
+    const float outward = at.x < 0 ? -1.0f : 1.0f;
+    GameObject* seat = B::MakeNode(canvas, "Player " + std::string(Enums::ToString(id)), at, SeatLayout::PanelSize);
+    B::AddImage(seat, MatchArt::Panel(Color::Rgb(0x2b3d73, 0.85f), Color::Rgb(0x17224a, 0.85f), 36), Color::White(), false);
+
+    const Vec2 avatarAt{outward * SeatLayout::AvatarX, 18};
+    TimerUI* timer = BuildTimer(seat, avatarAt);
+    Avatar* avatar = BuildAvatar(seat, avatarAt);
+    PlayerNameTag* tag = BuildNameTag(seat, outward);
+    Dice* dice = BuildDice(seat, id, outward);
 
     // Places that the bombs and manual-roll features fill.
     GameObject* bombs =
@@ -130,7 +152,7 @@ MatchSeatBuilder::Parts MatchSeatBuilder::Build(GameObject* canvas, PlayerId id)
     timer->OnTimerEnd.AddListener([ref] {
         if (Player* p = ref.Get()) p->StartAutoMove();
     });
-    timerObj->SetActive(false);
+    timer->GetGameObject().SetActive(false);
     return {player, avatar};
 }
 
