@@ -5,6 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "game/backend/BackendConfig.h"
+#include "game/menus/widgets/BackKey.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/SaveData.h"
 #include "game/services/Logger.h"
@@ -31,6 +32,8 @@ std::string GameStartup(Engine::Runtime& engine, const StartupOptions& options) 
 void ReportErrorsOf(Engine::Runtime& engine) {
     // Anything a component lets escape becomes an error report, never a crash.
     engine.OnUncaughtError = [](const std::string& what) { Logger::LogError(what); };
+    // The back button answers in every scene.
+    engine.Service<UI::BackKey>();
 }
 
 std::string GameStartup(const StartupOptions& options) {

@@ -31,7 +31,8 @@ std::string GameStartup(Engine::Runtime& engine, const StartupOptions& options);
 void GameShutdown(Engine::Runtime& engine);
 
 // The same in two halves, for hosts that make engines after the start-up (tests running several
-// matches on one data folder): the process-wide part, and each engine's error reporting.
+// matches on one data folder): the process-wide part, and each engine's own part (its errors
+// reported as the game's, the back button).
 std::string GameStartup(const StartupOptions& options);
 void ReportErrorsOf(Engine::Runtime& engine);
 void GameShutdown();

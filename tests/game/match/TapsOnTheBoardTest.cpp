@@ -163,5 +163,21 @@ TEST_F(TapsOnTheBoard, TheBannerCoversNoControlAndItsButtonOpensItsPage) {
     EXPECT_EQ(Platform::LinkOpener::Requests()[0], BuildSettings::AdSampleUrl);
 }
 
+// The back button (Escape) asks whether to leave the match, and a second press closes that
+// question again: the open popup on top goes first.
+TEST_F(TapsOnTheBoard, TheBackKeyOpensTheLeaveQuestionAndThenClosesIt) {
+    Start(GameType::WithBot, PlayersCount::Two);
+    auto* exit = Eng().FindObjectOfType<ConfirmExitPopup>(true);
+    ASSERT_NE(exit, nullptr);
+    ASSERT_FALSE(exit->IsOpen());
+    Engine::Input::Get().InjectKey(Engine::Key::Escape);
+    m_Runner->RunFor(0.6);
+    EXPECT_TRUE(exit->IsOpen());
+    Engine::Input::Get().InjectKey(Engine::Key::Escape);
+    m_Runner->RunFor(0.6);
+    EXPECT_FALSE(exit->IsOpen());
+    EXPECT_EQ(Eng().ActiveScene(), GameScene::Name) << "the back key never leaves by itself";
+}
+
 }  // namespace
 }  // namespace Kestrune

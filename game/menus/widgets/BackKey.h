@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/core/Runtime.h"
+
+namespace Kestrune::UI {
+
+// The phone's back button (Escape on a keyboard): closes the open popup drawn on top; with none
+// open in a match, it asks whether to leave, as the match menu's "Leave" does. One per engine,
+// for every scene.
+class BackKey : public Engine::EngineService {
+public:
+    void OnPhase(Engine::FramePhase phase) override;
+};
+
+}  // namespace Kestrune::UI
