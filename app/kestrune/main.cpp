@@ -19,6 +19,7 @@
 #include "engine/audio/AudioService.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiScript.h"
 #include "engine/core/Time.h"
@@ -103,12 +104,6 @@ std::string ApplyMatchFlags(const MatchFlags& f) {
         GameManager::SetPlayerCount(static_cast<Enums::PlayersCount>(f.players));
     }
     return {};
-}
-
-std::string PathOf(const Kestrune::Engine::GameObject& g) {
-    std::string path = g.Name();
-    for (const auto* p = g.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
-    return path;
 }
 
 // The steps a script could not carry out, on stderr; non-zero when there were any.
@@ -269,7 +264,7 @@ int main(int argc, char** argv) {
         if (listUi) {
             for (const auto& t : Kestrune::Engine::EventSystem::Get().Tappables())
                 std::printf("%s\t%s\t%.0f\t%.0f\t%.0f\t%.0f\n", t.handler->GetGameObject().Name().c_str(),
-                            PathOf(t.handler->GetGameObject()).c_str(), t.tapPoint.x, t.tapPoint.y, t.bounds.width,
+                            Kestrune::Engine::ObjectPath(t.handler->GetGameObject()).c_str(), t.tapPoint.x, t.tapPoint.y, t.bounds.width,
                             t.bounds.height);
             Kestrune::GameShutdown(engine);
             return 0;

@@ -17,8 +17,9 @@ EventSystem::EventSystem() {
     Input::Get();
 }
 
-Graphic* EventSystem::Raycast(Vec2 p) {
-    UiScene scene = UiScene::Collect(Runtime::Current());
+Graphic* EventSystem::Raycast(Vec2 p) { return Raycast(UiScene::Collect(Runtime::Current()), p); }
+
+Graphic* EventSystem::Raycast(const UiScene& scene, Vec2 p) {
     auto hitLayers = [&](const std::vector<UiLayer>& layers) -> Graphic* {
         for (auto l = layers.rbegin(); l != layers.rend(); ++l)
             for (auto it = l->items.rbegin(); it != l->items.rend(); ++it)
@@ -90,11 +91,12 @@ std::vector<EventSystem::Tappable> EventSystem::Tappables() {
     for (const UiLayer& l : scene.overlay)
         for (const UiDrawItem& item : l.items) consider(item, DrawContext{});
 
+    // Every point is tested against the one scene collected above.
     std::vector<Tappable> out;
     for (Candidate& c : found) {
         c.centres.push_back(c.t.bounds.Center());
         for (Vec2 p : c.centres)
-            if (HandlerAt(p) == c.t.handler) {
+            if (bool swallowed = false; ResolveHandler(Raycast(scene, p), swallowed) == c.t.handler) {
                 c.t.tapPoint = p;
                 out.push_back(c.t);
                 break;

@@ -10,6 +10,7 @@ namespace Kestrune::Engine {
 
 class Component;
 class Graphic;
+struct UiScene;
 
 // Turns pointer events of the Input layer into UI events.
 //
@@ -70,6 +71,7 @@ private:
         Graphic* hit = nullptr;
     };
     Component* ResolveHandler(Graphic* hit, bool& swallowed);
+    static Graphic* Raycast(const UiScene& scene, Vec2 canvasPoint);
     std::map<int, Press> m_Presses;
     Ref<Component> m_Selected;
 };

@@ -21,11 +21,7 @@ GameObject* UiBuilder::MakeNode(GameObject* parent, const std::string& name, Vec
 
 Image* UiBuilder::MakeImage(GameObject* parent, const std::string& name, SpritePtr sprite, Vec2 position, Vec2 size,
                         Color color) {
-    GameObject* g = MakeNode(parent, name, position, size);
-    auto* img = g->AddComponent<Image>();
-    img->sprite = std::move(sprite);
-    img->color = color;
-    return img;
+    return AddImage(MakeNode(parent, name, position, size), std::move(sprite), color);
 }
 
 Text* UiBuilder::MakeLabel(GameObject* parent, const std::string& name, const std::string& text, float fontSize,

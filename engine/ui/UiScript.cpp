@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderService.h"
@@ -13,15 +14,9 @@
 namespace Kestrune::Engine {
 namespace {
 
-std::string PathOf(const GameObject& g) {
-    std::string path = g.Name();
-    for (const GameObject* p = g.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
-    return path;
-}
-
 bool Names(const GameObject& g, const std::string& name) {
     if (g.Name() == name) return true;
-    const std::string path = PathOf(g);
+    const std::string path = ObjectPath(g);
     if (path == name) return true;
     return path.size() > name.size() && path.compare(path.size() - name.size(), name.size(), name) == 0 &&
            path[path.size() - name.size() - 1] == '/';

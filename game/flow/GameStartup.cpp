@@ -25,11 +25,11 @@ std::unique_ptr<Running> g_Running;
 }  // namespace
 
 std::string GameStartup(Engine::Runtime& engine, const StartupOptions& options) {
-    ReportErrorsOf(engine);
+    PrepareEngine(engine);
     return GameStartup(options);
 }
 
-void ReportErrorsOf(Engine::Runtime& engine) {
+void PrepareEngine(Engine::Runtime& engine) {
     // Anything a component lets escape becomes an error report, never a crash.
     engine.OnUncaughtError = [](const std::string& what) { Logger::LogError(what); };
     // The back button answers in every scene.

@@ -34,7 +34,7 @@ void GameShutdown(Engine::Runtime& engine);
 // matches on one data folder): the process-wide part, and each engine's own part (its errors
 // reported as the game's, the back button).
 std::string GameStartup(const StartupOptions& options);
-void ReportErrorsOf(Engine::Runtime& engine);
+void PrepareEngine(Engine::Runtime& engine);
 void GameShutdown();
 
 }  // namespace Kestrune

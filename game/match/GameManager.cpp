@@ -5,22 +5,22 @@
 
 namespace Kestrune {
 
-void GameManager::SetGameMode(Enums::GameMode mode) { m_Mode = mode; }
-// While a match runs, its own settings answer: they were copied when it started.
 namespace {
-const MatchState::Settings* Running() {
+// While a match runs, its own settings answer: they were copied when it started.
+const MatchState::Settings& Current(const MatchState::Settings& chosen) {
     const MatchState* m = MatchState::Find();
-    return m && m->MatchSettings() ? &*m->MatchSettings() : nullptr;
+    return m && m->MatchSettings() ? *m->MatchSettings() : chosen;
 }
 }  // namespace
 
-Enums::GameMode GameManager::GetGameMode() { return Running() ? Running()->Mode : m_Mode; }
-void GameManager::SetGameType(Enums::GameType type) { m_Type = type; }
-Enums::GameType GameManager::GetGameType() { return Running() ? Running()->Type : m_Type; }
-void GameManager::SetPlayerColor(Enums::PlayerColor color) { m_Color = color; }
-Enums::PlayerColor GameManager::GetPlayerColor() { return Running() ? Running()->Color : m_Color; }
-void GameManager::SetPlayerCount(Enums::PlayersCount count) { m_Count = count; }
-Enums::PlayersCount GameManager::GetPlayerCount() { return Running() ? Running()->Count : m_Count; }
+void GameManager::SetGameMode(Enums::GameMode mode) { m_Chosen.Mode = mode; }
+Enums::GameMode GameManager::GetGameMode() { return Current(m_Chosen).Mode; }
+void GameManager::SetGameType(Enums::GameType type) { m_Chosen.Type = type; }
+Enums::GameType GameManager::GetGameType() { return Current(m_Chosen).Type; }
+void GameManager::SetPlayerColor(Enums::PlayerColor color) { m_Chosen.Color = color; }
+Enums::PlayerColor GameManager::GetPlayerColor() { return Current(m_Chosen).Color; }
+void GameManager::SetPlayerCount(Enums::PlayersCount count) { m_Chosen.Count = count; }
+Enums::PlayersCount GameManager::GetPlayerCount() { return Current(m_Chosen).Count; }
 
 void GameManager::SetLastMovedPiece(Piece* piece) { MatchState::Get().LastMovedPiece = piece; }
 Piece* GameManager::GetLastMovedPiece() {
@@ -33,7 +33,7 @@ Piece* GameManager::GetLastPieceKiller() {
     return m ? m->LastPieceKiller.Get() : nullptr;
 }
 
-MatchState::Settings GameManager::Chosen() { return {m_Mode, m_Type, m_Color, m_Count}; }
+MatchState::Settings GameManager::Chosen() { return m_Chosen; }
 
 bool GameManager::SeatPlays(Enums::PlayerId seat, Enums::PlayersCount count) {
     switch (count) {
@@ -55,10 +55,7 @@ int GameManager::GetRewardByRank(int rank) {
 }
 
 void GameManager::Reset() {
-    m_Mode = Enums::GameMode::Classic;
-    m_Type = Enums::GameType::WithBot;
-    m_Color = Enums::PlayerColor::Blue;
-    m_Count = Enums::PlayersCount::Two;
+    m_Chosen = MatchState::Settings{};
 }
 
 }  // namespace Kestrune

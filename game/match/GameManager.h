@@ -41,10 +41,8 @@ public:
     static void Reset();
 
 private:
-    static inline Enums::GameMode m_Mode = Enums::GameMode::Classic;
-    static inline Enums::GameType m_Type = Enums::GameType::WithBot;
-    static inline Enums::PlayerColor m_Color = Enums::PlayerColor::Blue;
-    static inline Enums::PlayersCount m_Count = Enums::PlayersCount::Two;
+    // What the menu chose; its defaults are the settings' own.
+    static inline MatchState::Settings m_Chosen;
 };
 
 }  // namespace Kestrune

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ObjectPath.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "game/scenes/GameScene.h"
@@ -11,16 +12,6 @@
 namespace Kestrune {
 
 using json = nlohmann::ordered_json;
-
-namespace {
-
-std::string PathOf(const Engine::GameObject& g) {
-    std::string path = g.Name();
-    for (const Engine::GameObject* p = g.Parent(); p; p = p->Parent()) path = p->Name() + "/" + path;
-    return path;
-}
-
-}  // namespace
 
 GameTrace::GameTrace() = default;
 GameTrace::~GameTrace() = default;
@@ -56,7 +47,7 @@ void GameTrace::OnPhase(Engine::FramePhase phase) {
     auto* events = Engine::Runtime::Current().FindService<Engine::EventSystem>();
     if (events && !m_ClickSub.Active())
         m_ClickSub = events->OnClicked.Subscribe([this](Engine::Component& c) {
-            Write({{"e", "click"}, {"name", c.GetGameObject().Name()}, {"path", PathOf(c.GetGameObject())}});
+            Write({{"e", "click"}, {"name", c.GetGameObject().Name()}, {"path", Engine::ObjectPath(c.GetGameObject())}});
         });
     WriteTappablesIfChanged(events);
 }
@@ -72,13 +63,14 @@ void GameTrace::WriteTappablesIfChanged(Engine::EventSystem* events) {
     if (events) tappables = events->Tappables();
     for (const auto& t : tappables) {
         const Engine::Vec2 at = view.CanvasToScreen(t.tapPoint);
+        const std::string path = Engine::ObjectPath(t.handler->GetGameObject());
         items.push_back({{"name", t.handler->GetGameObject().Name()},
-                         {"path", PathOf(t.handler->GetGameObject())},
+                         {"path", path},
                          {"x", std::lround(at.x)},
                          {"y", std::lround(at.y)},
                          {"w", std::lround(t.bounds.width * scale)},
                          {"h", std::lround(t.bounds.height * scale)}});
-        key += PathOf(t.handler->GetGameObject()) + "@" + std::to_string(std::lround(at.x / 6)) + "," +
+        key += path + "@" + std::to_string(std::lround(at.x / 6)) + "," +
                std::to_string(std::lround(at.y / 6)) + ";";
     }
     if (key != m_PendingTappables) {

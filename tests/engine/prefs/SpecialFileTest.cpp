@@ -28,7 +28,7 @@ using Testing::TempFolder;
 struct SpecialCase {
     const char* Name;
     std::function<void(const TempFolder&, const fs::path&)> Place;
-    const char* Said;  // part of the open error
+    const char* Said;  // words the open error must hold
 };
 
 std::vector<SpecialCase> SpecialCases() {

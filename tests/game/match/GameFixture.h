@@ -50,7 +50,7 @@ protected:
         GameManager::SetPlayerColor(color);
         GameManager::SetGameMode(mode);
         m_Runner = std::make_unique<Engine::HeadlessRunner>(seed);
-        ReportErrorsOf(m_Runner->GetEngine());
+        PrepareEngine(m_Runner->GetEngine());
         GameScene::Register(m_Runner->GetEngine());
         BeforeLoad();
         m_Runner->LoadScene(GameScene::Name);
