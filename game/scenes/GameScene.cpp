@@ -7,6 +7,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/battle/BattleTemplates.h"
 #include "game/match/BoardSetup.h"
+#include "game/match/DiceRollsRecorder.h"
 #include "game/match/GameController.h"
 #include "game/match/GameManager.h"
 #include "game/match/GamePlay.h"
@@ -69,6 +70,7 @@ void GameScene::Build() {
     avatarController->PlayerAvatar = avatarController->AvatarSprites.front();
     avatarController->Avatars = avatars;
     managers->AddComponent<GamePlay>();
+    managers->AddComponent<DiceRollsRecorder>();
 
     auto* setup = managers->AddComponent<BoardSetup>();
     setup->BoardTransform = boardTransform;
