@@ -8,6 +8,7 @@
 #include "game/audio/GameSounds.h"
 #include "game/battle/BattleTemplates.h"
 #include "game/match/BoardSetup.h"
+#include "game/match/DiceRollsRecorder.h"
 #include "game/match/GameController.h"
 #include "game/match/GameManager.h"
 #include "game/match/GamePlay.h"
@@ -71,6 +72,7 @@ void GameScene::Build() {
     avatarController->PlayerAvatar = avatarController->AvatarSprites.front();
     avatarController->Avatars = avatars;
     managers->AddComponent<GamePlay>();
+    managers->AddComponent<DiceRollsRecorder>();
 
     auto* setup = managers->AddComponent<BoardSetup>();
     setup->BoardTransform = boardTransform;
