@@ -125,7 +125,7 @@ ProviderSimulator::Issued ProviderSimulator::IssueFor(const std::string& provide
     // Kinds of credential look different, so one is never mistaken for another in a log.
     std::string prefix = provider == "google" ? "4/" : provider == "apple" ? "eyJ" : "EAA";
     issued.Credential = prefix + Crypto::RandomHex(32);
-    m_Database.Write([&](SqliteConnection& db) {
+    m_Database.Write([&](SqlConnection& db) {
         auto& find = db.Prepare("SELECT subject, email FROM provider_users WHERE provider = ?1 AND name = ?2");
         find.Bind(provider, name);
         if (find.Step()) {
@@ -152,7 +152,7 @@ ProviderSimulator::Issued ProviderSimulator::IssueFor(const std::string& provide
     return issued;
 }
 
-std::optional<ProviderSimulator::Identity> ProviderSimulator::Verify(SqliteConnection& db, const std::string& provider,
+std::optional<ProviderSimulator::Identity> ProviderSimulator::Verify(SqlConnection& db, const std::string& provider,
                                                                      const std::string& credential, int64_t nowMs) {
     if (credential.empty()) return std::nullopt;
     auto& query = db.Prepare(
@@ -237,7 +237,7 @@ void ProviderSimulator::Register(httplib::Server& server) {
         }
         std::optional<Identity> identity;
         std::string name, email;
-        m_Database.Read([&](SqliteConnection& db) {
+        m_Database.Read([&](SqlConnection& db) {
             identity = Verify(db, "facebook", token, m_NowMs());
             if (!identity) return;
             auto& query = db.Prepare("SELECT name, email FROM provider_users WHERE provider = 'facebook' AND subject = ?1");

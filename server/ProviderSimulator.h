@@ -63,7 +63,7 @@ public:
 
     // Inside a transaction: the identity behind a credential of `provider`, if this simulator
     // issued it and it is still valid.
-    static std::optional<Identity> Verify(SqliteConnection& db, const std::string& provider,
+    static std::optional<Identity> Verify(SqlConnection& db, const std::string& provider,
                                           const std::string& credential, int64_t nowMs);
 
     static constexpr int64_t CredentialLifetimeMs = 30LL * 24 * 3600 * 1000;

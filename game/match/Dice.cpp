@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Random.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -12,6 +11,7 @@
 #include "game/match/Extensions.h"
 #include "game/match/GameManager.h"
 #include "game/match/GamePlay.h"
+#include "game/match/MatchState.h"
 #include "game/match/YieldInstructions.h"
 #include "game/services/LudoAnalytics.h"
 
@@ -101,22 +101,26 @@ void Dice::StartRoll() {
 void Dice::Roll() {
     if (m_DiceRolling || !m_DiceEnabled) return;
     m_DiceRolling = true;
-    const int r = Engine::Random::Range(0, 6);
+    // Drawn even when a face is preset, so a preset shifts none of the later rolls.
+    const int r = MatchState::Get().Die.NextFace() - 1;
     OnRollStart.Raise(Id, r);
     if (Id == Enums::PlayerId::One) LudoAnalytics::LogEvent(LudoAnalytics::EventClickRoll);
     const bool handWasShown = HandIcon && HandIcon->ActiveSelf();
     SetHandShown(false);
-    const int face = m_PreConfiguredIdx != -1 ? std::clamp(m_PreConfiguredIdx, 0, 5) : r;
+    const bool preset = m_PreConfiguredIdx != -1;
+    const int face = preset ? std::clamp(m_PreConfiguredIdx, 0, 5) : r;
+    const DiceRollKind kind = preset ? m_PresetKind : DiceRollKind::Random;
     m_PreConfiguredIdx = -1;
+    m_PresetKind = DiceRollKind::Random;
     m_ShowFaces = true;
     ApplyLook();
     Engine::Ref<Dice> self(this);
-    auto done = [self, face, handWasShown] {
+    auto done = [self, face, kind, handWasShown] {
         Dice* d = self.Get();
         if (!d) return;
         if (handWasShown) d->SetHandShown(true);
         d->m_RolledIdx = face;
-        d->RollComplete(face);
+        d->RollComplete(face, kind);
     };
     if (DiceRollController* controller = RollController.Get())
         controller->Roll(m_Settings.get(), face, std::move(done));
@@ -124,8 +128,9 @@ void Dice::Roll() {
         YieldInstructions::After(*this, DiceRollController::RollDuration, std::move(done));
 }
 
-void Dice::RollComplete(int faceIndex) {
+void Dice::RollComplete(int faceIndex, DiceRollKind kind) {
     DisableDice();
+    MatchState::Get().DiceCounts[static_cast<size_t>(Id)].Add(faceIndex + 1, kind);
     OnRoll.Raise(Id, faceIndex + 1);
     m_DiceRolling = false;
 }

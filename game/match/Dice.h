@@ -10,6 +10,7 @@
 #include "game/common/Enums.h"
 #include "game/inventory/DiceSettingsScriptable.h"
 #include "game/inventory/InventoryItem.h"
+#include "game/match/DiceFaceCounts.h"
 
 namespace Kestrune {
 
@@ -38,8 +39,12 @@ public:
     void EnableAndRoll();
     // Rolls once no piece is flying home.
     void AutoRoll();
-    // Face index (0-5) the next roll must show; -1 for none.
-    void PreConfigureRollIdx(int index) { m_PreConfiguredIdx = index; }
+    // Face index (0-5) the next roll must show; -1 for none. The roll is counted as `kind`: a
+    // face the player chose unless the turn rule forces the six.
+    void PreConfigureRollIdx(int index, DiceRollKind kind = DiceRollKind::Chosen) {
+        m_PreConfiguredIdx = index;
+        m_PresetKind = index == -1 ? DiceRollKind::Random : kind;
+    }
     void SetBotDice(bool bot) { m_IsBotDice = bot; }
     // The die's button.
     void Tap();
@@ -48,6 +53,7 @@ public:
     bool IsRolling() const { return m_DiceRolling; }
     bool IsBotDice() const { return m_IsBotDice; }
     int GetPreConfiguredIdx() const { return m_PreConfiguredIdx; }
+    DiceRollKind GetPresetKind() const { return m_PresetKind; }
     int GetRolledIdx() const { return m_RolledIdx; }
     const Scriptables::DiceSettingsScriptable* GetSettings() const { return m_Settings.get(); }
     // Whether the body shows its faces (false: the blank look).
@@ -64,7 +70,7 @@ private:
     void ChooseDesign();
     void StartRoll();
     void Roll();
-    void RollComplete(int faceIndex);
+    void RollComplete(int faceIndex, DiceRollKind kind);
     void StartTapAnimation();
     void StopTapAnimation();
     void SetHandShown(bool shown);
@@ -78,6 +84,7 @@ private:
     bool m_ShowFaces = false;
     bool m_TapAnimating = false;
     int m_PreConfiguredIdx = -1;
+    DiceRollKind m_PresetKind = DiceRollKind::Random;
     int m_RolledIdx = 0;
     Engine::CallHandle m_AutoRoll;
 };

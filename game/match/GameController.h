@@ -1,11 +1,11 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "game/flow/BaseController.h"
 
 namespace Kestrune {
 
 // The match scene's controller: the banner advertisement during the match and the two
 // in-match menu clicks that are logged.
-class GameController : public Engine::Component {
+class GameController : public Controllers::BaseController {
 public:
     void LogSettingsClick();
     void LogLeaveGameClick();

@@ -80,7 +80,7 @@ void GamePlay::ListenTo(Player* seat) {
 void GamePlay::GiveTurn(int index, bool forceSix) {
     Player* seat = m_Players[static_cast<size_t>(index)];
     if (forceSix)
-        if (Dice* dice = seat->PlayerDice.Get()) dice->PreConfigureRollIdx(5);
+        if (Dice* dice = seat->PlayerDice.Get()) dice->PreConfigureRollIdx(5, DiceRollKind::ForcedSix);
     ListenTo(seat);
     OnTurnStart.Raise(seat, forceSix);
     seat->EnableTap();

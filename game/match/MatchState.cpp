@@ -7,6 +7,11 @@ namespace Kestrune {
 void MatchState::Begin(const Settings& settings) {
     ClearFlags();
     m_Settings = settings;
+    DiceCounts = {};
+    // A seeded engine (replays, tests, the simulator) rolls the same dice again; otherwise the
+    // dice start from the system's entropy.
+    Engine::Runtime& engine = Engine::Runtime::Current();
+    Die.Seed(engine.Options().seeded ? engine.GetRandom().Next() : DiceSource::SystemSeed());
 }
 
 void MatchState::OnSceneUnload() {

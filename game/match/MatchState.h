@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -8,6 +9,8 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/common/Enums.h"
+#include "game/match/DiceFaceCounts.h"
+#include "game/match/DiceSource.h"
 
 namespace Kestrune::Engine {
 class GameObject;
@@ -50,6 +53,10 @@ public:
     bool CollisionInProgress = false;
     Engine::Ref<Piece> LastMovedPiece;
     Engine::Ref<Piece> LastPieceKiller;
+    // The dice of this match draw from Die; every finished roll is counted by seat.
+    DiceSource Die;
+    std::array<DiceFaceCounts, 4> DiceCounts{};
+    const DiceFaceCounts& CountsOf(Enums::PlayerId seat) const { return DiceCounts[static_cast<size_t>(seat)]; }
 
     Engine::Event<Player*> GameEnd;
     Engine::Event<Player*, bool> TurnStart;

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "game/inventory/InventoryItem.h"
+#include "game/match/DiceFaceCounts.h"
 #include "game/persistence/CurrencyData.h"
 #include "game/persistence/DateTime.h"
 #include "game/persistence/PlayerData.h"
@@ -20,6 +21,8 @@ struct GameState {
     std::vector<Inventory::InventoryItem> Inventory;
     DateTime LastSaved;  // local time of the last write
     DateTime LastLogin;  // UTC time the start screen was last shown
+    // The player's (seat One's) rolls of every match, by face; kept on this device only.
+    DiceFaceCounts DiceRolls;
 
     // A new state: 500 coins, the default designs active, 4 bombs and the default designs in
     // the item list, both times now in UTC.

@@ -1,5 +1,6 @@
 #include "game/persistence/GameStateJson.h"
 
+#include <array>
 #include <limits>
 #include <nlohmann/json.hpp>
 
@@ -45,6 +46,14 @@ ordered_json ItemToJson(const InventoryItem& item) {
     return j;
 }
 
+ordered_json DiceRollsToJson(const DiceFaceCounts& d) {
+    ordered_json j = ordered_json::object();
+    j["Random"] = d.Random;
+    j["ForcedSixes"] = d.ForcedSixes;
+    j["Chosen"] = d.Chosen;
+    return j;
+}
+
 // Readers: each fills its target when the key is present and not null, and leaves it otherwise.
 const json* Find(const json& object, const char* key) {
     auto it = object.find(key);
@@ -85,6 +94,19 @@ void ReadTime(const json& object, const char* key, DateTime& target) {
     target = *parsed;
 }
 
+void ReadFaces(const json& object, const char* key, const std::string& where, std::array<int, 6>& target) {
+    const json* v = Find(object, key);
+    if (!v) return;
+    const std::string name = where + key;
+    if (!v->is_array() || v->size() != 6) Fail("\"" + name + "\" is not a list of six counts");
+    std::array<int, 6> faces{};
+    for (size_t i = 0; i < 6; ++i) {
+        const json one = json::object({{"n", (*v)[i]}});
+        ReadInt(one, "n", name + "[" + std::to_string(i) + "]", faces[i]);
+    }
+    target = faces;
+}
+
 const json* ReadObject(const json& object, const char* key) {
     const json* v = Find(object, key);
     if (v && !v->is_object()) Fail(std::string("\"") + key + "\" is not an object");
@@ -104,6 +126,13 @@ void FillPlayer(const json& j, PlayerData& p) {
     ReadInt(j, "WinStreak", where, p.WinStreak);
     ReadInt(j, "XP", where, p.XP);
     // "WinPercentage" is derived and never read back.
+}
+
+void FillDiceRolls(const json& j, DiceFaceCounts& d) {
+    const std::string where = "DiceRolls.";
+    ReadFaces(j, "Random", where, d.Random);
+    ReadInt(j, "ForcedSixes", where, d.ForcedSixes);
+    ReadFaces(j, "Chosen", where, d.Chosen);
 }
 
 InventoryItem ReadItem(const json& j, size_t index) {
@@ -149,6 +178,7 @@ std::string GameStateJson::Write(const GameState& s) {
     j["Inventory"] = std::move(items);
     j["LastSaved"] = s.LastSaved.ToIso8601();
     j["LastLogin"] = s.LastLogin.ToIso8601();
+    j["DiceRolls"] = DiceRollsToJson(s.DiceRolls);
     return Dump(j);
 }
 
@@ -171,6 +201,8 @@ GameState GameStateJson::Read(std::string_view text) {
     }
     ReadTime(j, "LastSaved", s.LastSaved);
     ReadTime(j, "LastLogin", s.LastLogin);
+    // Records written before the dice were counted have no "DiceRolls": all counts stay 0.
+    if (const json* dice = ReadObject(j, "DiceRolls")) FillDiceRolls(*dice, s.DiceRolls);
     return s;
 }
 

@@ -52,6 +52,12 @@ std::vector<RecordLimits::OutOfRange> RecordLimits::Clamp(GameState& state) {
         Limit(found, where + "Count", item.Count, 0, max);
         Limit(found, where + "Cost", item.Cost, 0, NoMax);
     }
+    DiceFaceCounts& dice = state.DiceRolls;
+    for (size_t i = 0; i < 6; ++i)
+        Limit(found, "DiceRolls.Random[" + std::to_string(i) + "]", dice.Random[i], 0, NoMax);
+    Limit(found, "DiceRolls.ForcedSixes", dice.ForcedSixes, 0, NoMax);
+    for (size_t i = 0; i < 6; ++i)
+        Limit(found, "DiceRolls.Chosen[" + std::to_string(i) + "]", dice.Chosen[i], 0, NoMax);
     return found;
 }
 

@@ -7,8 +7,9 @@
 namespace Kestrune::DataPersistence {
 
 // The ranges the game keeps the numbers of the save record in: balances 0..999999, XP 0..99,
-// the bomb stock 0..99, a design 0..1, statistics and prices never negative. A record that did
-// not come from the game's own managers (an import, an edited or old file) is held against them.
+// the bomb stock 0..99, a design 0..1, statistics, dice counts and prices never negative. A
+// record that did not come from the game's own managers (an import, an edited or old file) is
+// held against them.
 class RecordLimits {
 public:
     static constexpr int MaxBalance = 999999;

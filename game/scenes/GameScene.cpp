@@ -5,8 +5,10 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/audio/GameSounds.h"
 #include "game/battle/BattleTemplates.h"
 #include "game/match/BoardSetup.h"
+#include "game/match/DiceRollsRecorder.h"
 #include "game/match/GameController.h"
 #include "game/match/GameManager.h"
 #include "game/match/GamePlay.h"
@@ -20,6 +22,7 @@
 #include "game/scenes/MatchSeatBuilder.h"
 #include "game/scenes/MatchTopBarBuilder.h"
 #include "game/scenes/PieceTemplate.h"
+#include "game/scenes/SceneAudioBuilder.h"
 #include "game/services/ads/AdsManager.h"
 
 namespace Kestrune {
@@ -69,6 +72,7 @@ void GameScene::Build() {
     avatarController->PlayerAvatar = avatarController->AvatarSprites.front();
     avatarController->Avatars = avatars;
     managers->AddComponent<GamePlay>();
+    managers->AddComponent<DiceRollsRecorder>();
 
     auto* setup = managers->AddComponent<BoardSetup>();
     setup->BoardTransform = boardTransform;
@@ -87,6 +91,8 @@ void GameScene::Build() {
 
     MatchTopBarBuilder::Build(canvasObj, controller);
     BattleTemplates::AddToGameScene();
+    SceneAudioBuilder::AddMatchEffects(managers);
+    SceneAudioBuilder::AddMusic(Audio::GameSounds::MatchMusic());
 }
 
 }  // namespace Kestrune

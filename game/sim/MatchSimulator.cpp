@@ -14,6 +14,7 @@
 #include "game/sim/MatchTrace.h"
 #include "game/match/Dice.h"
 #include "game/match/GameManager.h"
+#include "game/match/MatchState.h"
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
 #include "game/match_ui/TimerUI.h"
@@ -169,6 +170,7 @@ MatchSimulator::MatchResult MatchSimulator::Match::Finish() {
     result.GameSeconds = static_cast<double>(result.Frames) * m_Options.Step;
     if (auto* persons = dynamic_cast<SimulatedPersons*>(m_Persons.Get())) result.Timeouts = persons->Timeouts;
     result.ShopOpens = m_Battle->GetCounts().ShopOpens;
+    if (auto* match = m_Runner->GetEngine().FindService<MatchState>()) result.DiceCounts = match->DiceCounts;
     return result;
 }
 

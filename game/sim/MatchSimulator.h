@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Ref.h"
 #include "game/common/Enums.h"
+#include "game/match/DiceFaceCounts.h"
 #include "game/sim/BattleSimulation.h"
 #include "game/sim/MatchTrace.h"
 
@@ -55,6 +57,8 @@ public:
         double GameSeconds = 0;
         uint64_t Frames = 0;
         std::vector<std::pair<Enums::PlayerId, int>> Scores;
+        // Every seat's rolls by face and kind, as the match counted them.
+        std::array<DiceFaceCounts, 4> DiceCounts{};
     };
 
     struct Summary {

@@ -70,4 +70,14 @@ void ProfileManager::IncreasePawnCaptures() {
     Apply([](PlayerData& d) { ++d.PawnCaptures; });
 }
 
+void ProfileManager::AddDiceRolls(const DiceFaceCounts& rolls) {
+    if (!SaveData::HasState()) return;
+    SaveData::State().DiceRolls.Add(rolls);
+    SaveData::SaveLocal();
+}
+
+DiceFaceCounts ProfileManager::LifetimeDiceRolls() {
+    return SaveData::HasState() ? SaveData::State().DiceRolls : DiceFaceCounts{};
+}
+
 }  // namespace Kestrune

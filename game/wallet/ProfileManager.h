@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 
+#include "game/match/DiceFaceCounts.h"
 #include "game/persistence/PlayerData.h"
 
 namespace Kestrune {
@@ -22,6 +23,11 @@ public:
     static void IncreasePlayer3Wins();
     static void IncreasePlayer4Wins();
     static void IncreasePawnCaptures();
+    // Adds one match's rolls of the player to the lifetime counts (kept on this device only);
+    // does nothing while no save state has been loaded.
+    static void AddDiceRolls(const DiceFaceCounts& rolls);
+    // The lifetime counts; empty while no save state has been loaded.
+    static DiceFaceCounts LifetimeDiceRolls();
 
 private:
     template <typename Change>

@@ -10,6 +10,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "TestDatabase.h"
 #include "server/BackendServer.h"
 
 namespace Kestrune::Server::Tests {
@@ -41,9 +42,10 @@ struct Session {
     std::string Ticket;
 };
 
-// A backend in-process on a free loopback port with its own database in a temporary folder and a
-// clock the test moves.
-class BackendFixture : public ::testing::Test {
+// A backend in-process on a free loopback port with its own database and a clock the test moves.
+// The store is the parameter of a test run against both (TEST_P, instantiated with BothStores()),
+// SQLite for a TEST_F; a test of a store this build cannot reach is skipped, saying why.
+class BackendFixture : public ::testing::TestWithParam<Store> {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -74,15 +76,17 @@ protected:
     nlohmann::json LoadInitialData(const std::string& ticket);
 
     void AdvanceClock(int64_t ms) { *m_Clock += ms; }
+    Store CurrentStore() const;
+    // Options of a server on this test's database (as StartServer gives them).
+    ServerOptions Options(int64_t ticketLifetimeSeconds = 3600,
+                          ServerOptions::Simulator simulator = ServerOptions::Simulator::LoopbackOnly) const;
 
+    std::unique_ptr<TestDatabase> m_Database;
     std::filesystem::path m_Dir;
     std::shared_ptr<std::atomic<int64_t>> m_Clock;
     std::unique_ptr<BackendServer> m_Server;
     std::unique_ptr<ApiClient> m_Client;
     int m_DeviceCounter = 0;
 };
-
-// A fresh temporary folder, removed by the caller.
-std::filesystem::path MakeTempDir(const std::string& prefix);
 
 }  // namespace Kestrune::Server::Tests

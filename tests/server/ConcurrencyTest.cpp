@@ -20,7 +20,7 @@ struct AccountTotals {
     std::atomic<int64_t> Bombs{0};
 };
 
-TEST_F(BackendConcurrency, FiftyClientsLeaveBalancesEqualToTheAcknowledgedChanges) {
+TEST_P(BackendConcurrency, FiftyClientsLeaveBalancesEqualToTheAcknowledgedChanges) {
     constexpr int Clients = 50;
     constexpr int RequestsPerClient = 200;
     constexpr int Accounts = 5;  // ten clients share each account, so their changes interleave
@@ -108,6 +108,8 @@ TEST_F(BackendConcurrency, FiftyClientsLeaveBalancesEqualToTheAcknowledgedChange
         EXPECT_EQ(bombs, 4 + account.Bombs.load());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Store, BackendConcurrency, BothStores(), StoreParamName);
 
 }  // namespace
 }  // namespace Kestrune::Server::Tests

@@ -1,10 +1,4 @@
 // The server binary killed with SIGKILL under load loses no change it acknowledged.
-#include <poll.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -14,81 +8,13 @@
 #include <vector>
 
 #include "BackendFixture.h"
+#include "ServerProcess.h"
 #include "server/SqliteConnection.h"
-#include "server/TitleData.h"
-
-extern char** environ;
 
 namespace Kestrune::Server::Tests {
 namespace {
 
 using nlohmann::json;
-
-// The kestrune-server binary as a child process; killed when this goes out of scope.
-class ServerProcess {
-public:
-    ServerProcess(const std::string& binary, const std::string& database, const std::string& synchronous) {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
-        std::string title = TitleData::DefaultFile();
-        std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0",  "--db",         database,
-                                         "--title", title,    "--synchronous", synchronous};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        if (posix_spawn(&m_Pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) m_Pid = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeFds[1]);
-        m_Out = pipeFds[0];
-        if (m_Pid > 0) ReadPort();
-    }
-    ~ServerProcess() {
-        Kill();
-        if (m_Out >= 0) close(m_Out);
-    }
-
-    int Port() const { return m_Port; }
-
-    void Kill() {
-        if (m_Pid <= 0) return;
-        kill(m_Pid, SIGKILL);
-        int status = 0;
-        waitpid(m_Pid, &status, 0);
-        m_Pid = -1;
-    }
-
-private:
-    // Waits (bounded) for the "listening on http://127.0.0.1:PORT" line.
-    void ReadPort() {
-        std::string line;
-        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < deadline && line.find('\n') == std::string::npos) {
-            pollfd fd{m_Out, POLLIN, 0};
-            if (poll(&fd, 1, 200) <= 0) continue;
-            char buffer[256];
-            ssize_t n = read(m_Out, buffer, sizeof buffer);
-            if (n <= 0) break;
-            line.append(buffer, static_cast<size_t>(n));
-        }
-        auto colon = line.rfind(':');
-        if (line.rfind("listening on http://127.0.0.1:", 0) == 0 && colon != std::string::npos) {
-            m_Port = std::atoi(line.c_str() + colon + 1);
-        }
-    }
-
-    pid_t m_Pid = -1;
-    int m_Out = -1;
-    int m_Port = 0;
-};
-
-std::string ServerBinary() {
-    const char* dir = std::getenv("KESTRUNE_TEST_BIN_DIR");
-    return dir ? std::string(dir) + "/app/kestrune-server/kestrune-server" : std::string();
-}
 
 struct ClientLedger {
     int64_t Acknowledged = 0;  // sum of the changes the server confirmed
@@ -97,18 +23,18 @@ struct ClientLedger {
     int Confirmed = 0;
 };
 
-// Unsynced commits ("normal") are still with the system when the process dies, so both modes
-// must keep every answered change.
-class BackendCrashRecovery : public ::testing::TestWithParam<const char*> {};
+// Unsynced commits ("normal") are still with the system (or PostgreSQL) when the server dies, so
+// both modes must keep every answered change.
+class BackendCrashRecovery : public ::testing::TestWithParam<std::tuple<Store, const char*>> {};
 
 TEST_P(BackendCrashRecovery, SigkillUnderLoadLosesNoAcknowledgedChange) {
-    std::string binary = ServerBinary();
+    std::string binary = ServerProcess::Binary();
     if (binary.empty()) GTEST_SKIP() << "KESTRUNE_TEST_BIN_DIR is not set";
     ASSERT_TRUE(std::filesystem::exists(binary)) << binary;
-    const std::string synchronous = GetParam();
-
-    auto dir = MakeTempDir("kestrune-crash-test");
-    std::string database = (dir / "backend.sqlite").string();
+    const auto [store, synchronous] = GetParam();
+    TestDatabase testDatabase(store);
+    if (auto why = testDatabase.Unavailable()) GTEST_SKIP() << *why;
+    const std::string& database = testDatabase.Location();
     constexpr int Clients = 12;
     constexpr int Accounts = 4;
 
@@ -182,18 +108,20 @@ TEST_P(BackendCrashRecovery, SigkillUnderLoadLosesNoAcknowledgedChange) {
     }
     restarted.Kill();
 
-    {
+    if (store == Store::Sqlite) {
         SqliteConnection db(database);
         auto& check = db.Prepare("PRAGMA integrity_check");
         ASSERT_TRUE(check.Step());
         EXPECT_EQ(check.Text(0), "ok");
         check.Reset();
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(dir, ignored);
 }
 
-INSTANTIATE_TEST_SUITE_P(Synchronous, BackendCrashRecovery, ::testing::Values("full", "normal"));
+INSTANTIATE_TEST_SUITE_P(StoreAndSynchronous, BackendCrashRecovery,
+                         ::testing::Combine(BothStores(), ::testing::Values("full", "normal")),
+                         [](const auto& info) {
+                             return std::string(StoreName(std::get<0>(info.param))) + "_" + std::get<1>(info.param);
+                         });
 
 }  // namespace
 }  // namespace Kestrune::Server::Tests

@@ -33,6 +33,9 @@ GameState Sample() {
                                DateTime::Ticks(1200000));
     s.LastSaved = DateTime::FromLocal(at, 60);
     s.LastLogin = DateTime::FromUtc(at);
+    s.DiceRolls.Random = {11, 12, 13, 14, 15, 16};
+    s.DiceRolls.ForcedSixes = 2;
+    s.DiceRolls.Chosen = {0, 0, 1, 0, 0, 3};
     return s;
 }
 
@@ -45,7 +48,8 @@ TEST(GameStateJsonTest, WritesTheExactCompactForm) {
               R"("ActivePieceId":"piece_design_0","ActiveDiceId":"dice_design_0",)"
               R"("Inventory":[{"Id":"bomb_0","Name":"Bomb","Count":6,"Cost":50,"CurrencyKey":"CN","Class":"Bomb"},)"
               R"({"Id":"board_design_0","Name":"Board 0","Count":1,"Cost":0,"CurrencyKey":"GM","Class":"Board"}],)"
-              R"("LastSaved":"2024-03-09T09:05:07.12+01:00","LastLogin":"2024-03-09T08:05:07.12Z"})");
+              R"("LastSaved":"2024-03-09T09:05:07.12+01:00","LastLogin":"2024-03-09T08:05:07.12Z",)"
+              R"("DiceRolls":{"Random":[11,12,13,14,15,16],"ForcedSixes":2,"Chosen":[0,0,1,0,0,3]}})");
 }
 
 TEST(GameStateJsonTest, ReadsBackWhatItWrites) {
@@ -88,7 +92,29 @@ TEST(GameStateJsonTest, MissingKeysKeepNewStateValuesAndUnknownKeysAreIgnored) {
         if (c.items == 4) {
             EXPECT_EQ(s.Inventory, fresh.Inventory);
         }
+        // None of these records knows the lifetime dice counts: they read as zero.
+        EXPECT_EQ(s.DiceRolls, DiceFaceCounts{});
     }
+}
+
+// Records written before the dice were counted lack "DiceRolls"; one that has it may lack parts.
+TEST(GameStateJsonTest, LifetimeDiceCountsAreOptionalAndReadPartByPart) {
+    const std::string old =
+        R"({"Player":{"Name":"Ana","GameWins":4},"Currency":{"Coins":700,"Gems":3},"ActiveBoardId":"board_design_1",)"
+        R"("Inventory":[{"Id":"bomb_0","Name":"Bomb","Count":2,"Cost":50,"CurrencyKey":"CN","Class":"Bomb"}],)"
+        R"("LastSaved":"2024-03-09T09:05:07+01:00","LastLogin":"2024-03-09T08:05:07Z"})";
+    const GameState before = GameStateJson::Read(old);
+    EXPECT_EQ(before.DiceRolls, DiceFaceCounts{});
+    EXPECT_EQ(before.Player.GameWins, 4);
+    EXPECT_EQ(before.Currency.Coins, 700);
+    // Written again, the record gains the key with zero counts and keeps everything else.
+    const GameState again = GameStateJson::Read(GameStateJson::Write(before));
+    EXPECT_EQ(again, before);
+
+    const GameState partial = GameStateJson::Read(R"({"DiceRolls":{"ForcedSixes":5}})");
+    EXPECT_EQ(partial.DiceRolls.ForcedSixes, 5);
+    EXPECT_EQ(partial.DiceRolls.RandomTotal(), 0);
+    EXPECT_EQ(partial.DiceRolls.ChosenTotal(), 0);
 }
 
 TEST(GameStateJsonTest, StoredInventoryReplacesTheDefaults) {
@@ -121,6 +147,12 @@ TEST(GameStateJsonTest, RecordsThatDoNotFitAreRefused) {
         R"({"Inventory":[{"Count":true}]})",
         R"({"LastSaved":"yesterday"})",
         R"({"LastLogin":12})",
+        R"({"DiceRolls":[1,2,3,4,5,6]})",
+        R"({"DiceRolls":{"Random":[1,2,3,4,5]}})",
+        R"({"DiceRolls":{"Random":[1,2,3,4,5,6,7]}})",
+        R"({"DiceRolls":{"Chosen":[1,2,3,4,5,"6"]}})",
+        R"({"DiceRolls":{"Random":[1,2,3,4,5,2147483648]}})",
+        R"({"DiceRolls":{"ForcedSixes":0.5}})",
         "{\"Player\":{\"Name\":\"\xff\"}}",  // not UTF-8
     };
     for (const char* text : bad) EXPECT_THROW(GameStateJson::Read(text), Exception) << text;

@@ -1,5 +1,5 @@
 // Values outside what the game allows (coins and gems 0..999999, XP 0..99, the bomb stock
-// 0..99, a design 0..1, statistics and prices not negative): an import refuses them naming the
+// 0..99, a design 0..1, statistics, dice counts and prices not negative): an import refuses them naming the
 // field; a stored record that holds one loads with it brought into range, reported once.
 #include <gtest/gtest.h>
 
@@ -50,6 +50,9 @@ std::vector<OutOfRangeCase> OutOfRangeCases() {
          [](GameState& s) -> int& { return ItemOfClass(s, Constants::ItemClassBomb).Cost; }, -50, 0},
         {"Inventory[1].Count",
          [](GameState& s) -> int& { return ItemOfClass(s, Constants::ItemClassBoard).Count; }, 2, 1},
+        {"DiceRolls.Random[2]", [](GameState& s) -> int& { return s.DiceRolls.Random[2]; }, -4, 0},
+        {"DiceRolls.ForcedSixes", [](GameState& s) -> int& { return s.DiceRolls.ForcedSixes; }, -1, 0},
+        {"DiceRolls.Chosen[5]", [](GameState& s) -> int& { return s.DiceRolls.Chosen[5]; }, INT_MIN, 0},
     };
 }
 
