@@ -1,5 +1,7 @@
 #include "game/match/GameManager.h"
 
+#include <utility>
+
 #include "game/match/MatchState.h"
 #include "game/match/Piece.h"
 
@@ -55,7 +57,13 @@ int GameManager::GetRewardByRank(int rank) {
 }
 
 void GameManager::Reset() {
+    if (std::exchange(m_KeepChosen, false)) return;
     m_Chosen = MatchState::Settings{};
+}
+
+void GameManager::ResetAll() {
+    m_KeepChosen = false;
+    Reset();
 }
 
 }  // namespace Kestrune

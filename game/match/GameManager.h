@@ -37,12 +37,18 @@ public:
     // Coins for a final rank: 1 -> 100, 2 -> 50, 3 -> 25, 4 -> 10, else 0.
     static int GetRewardByRank(int rank);
 
-    // Back to Classic, WithBot, Blue, Two.
+    // Back to Classic, WithBot, Blue, Two; a choice kept for the next match survives this once.
     static void Reset();
+    // The set-up popup of a finished match writes the next match's choice before the match
+    // scene closes (and resets the settings): the next Reset keeps it.
+    static void KeepChosenThroughNextReset() { m_KeepChosen = true; }
+    // Back to the defaults, kept choice or not (a new process, tests).
+    static void ResetAll();
 
 private:
     // What the menu chose; its defaults are the settings' own.
     static inline MatchState::Settings m_Chosen;
+    static inline bool m_KeepChosen = false;
 };
 
 }  // namespace Kestrune
