@@ -87,7 +87,7 @@ void OptionRow(GameObject* parent, const std::string& name, float y, float width
     group->ActiveIndex = active;
 }
 
-void BuildSetupPopup(PlaceholderMenu* menu) {
+void FillSetupPopup(PlaceholderMenu* menu) {
     const Vec2 panel{960, 1280};
     Popup* popup = UI::WidgetBuilder::MakePopup("Match Setup", "Play vs bots", panel, 50);
     GameObject* content = popup->Content.Get();
@@ -175,6 +175,8 @@ void PlaceholderMenu::Build() {
 
     BuildSetupPopup(menu);
 }
+
+void PlaceholderMenu::BuildSetupPopup(PlaceholderMenu* menu) { FillSetupPopup(menu); }
 
 void PlaceholderMenu::OpenSetup(GameType type) {
     s_Choice.type = type;

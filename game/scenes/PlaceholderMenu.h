@@ -27,6 +27,8 @@ public:
     // Registers "3. Start".
     static void Register(Engine::Runtime& engine);
     static void Build();
+    // The set-up popup alone, for a screen that brings its own buttons.
+    static void BuildSetupPopup(PlaceholderMenu* menu);
 
     // What the popup shows. It outlives the screen, so coming back from a match offers the
     // previous choice again (the match settings themselves go back to their defaults).
