@@ -10,6 +10,8 @@ pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image SDL2_mi
 pkg_check_modules(CAIRO REQUIRED IMPORTED_TARGET cairo)
 # Debian builds cpp-httplib as a shared library with TLS/zlib/brotli on: its flags must match.
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# The backend's PostgreSQL store.
+pkg_check_modules(LIBPQ REQUIRED IMPORTED_TARGET libpq)
 if(KESTRUNE_BUILD_TESTS)
   find_package(GTest REQUIRED)
 endif()

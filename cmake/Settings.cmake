@@ -10,6 +10,7 @@ set(KESTRUNE_FACEBOOK_URL "https://facebook.com/kestrune" CACHE STRING "")
 set(KESTRUNE_INSTAGRAM_URL "https://instagram.com/kestrune" CACHE STRING "")
 set(KESTRUNE_YOUTUBE_URL "https://youtube.com/@kestrune" CACHE STRING "")
 set(KESTRUNE_AD_SAMPLE_URL "https://kestrune.example/ads/sample" CACHE STRING "Page the simulated banner opens")
+set(KESTRUNE_PUSH_APP_ID "kestrune-local-push" CACHE STRING "Push-notification service application id")
 set(KESTRUNE_UPDATE_AVAILABLE OFF CACHE BOOL "Store update check answer of this build")
 
 # Secrets: from the build environment. Without a save-record key the game keeps one of its own

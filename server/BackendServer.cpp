@@ -83,9 +83,9 @@ void BackendServer::Start() {
     std::string titleFile = m_Options.TitleFile.empty() ? TitleData::DefaultFile() : m_Options.TitleFile;
     m_Title = std::make_unique<TitleData>(TitleData::LoadFile(titleFile));
     try {
-        m_Database = std::make_unique<Database>(m_Options.DatabasePath, m_Options.SyncEveryCommit);
+        m_Database = Database::Open(m_Options);
     } catch (const std::exception& error) {
-        throw std::runtime_error("cannot open the database " + m_Options.DatabasePath + ": " + error.what());
+        throw std::runtime_error("cannot open the database " + Database::DisplayLocation(m_Options.DatabasePath) + ": " + error.what());
     }
     m_Tickets = std::make_unique<SessionTickets>(m_Options.TicketLifetimeSeconds * 1000);
     m_Providers = std::make_unique<ProviderSimulator>(*m_Database, m_Options.NowMs);

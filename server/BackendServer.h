@@ -15,17 +15,18 @@ class ProviderSimulator;
 class HttpServer;
 
 // The local game backend: the Client API under /Client/ (ClientApi.h) and the sign-in provider
-// simulator under /provider/ (ProviderSimulator.h), over HTTP, stored in SQLite, with the title's
+// simulator under /provider/ (ProviderSimulator.h), over HTTP, stored in SQLite or PostgreSQL
+// (Database.h; with PostgreSQL several servers may answer the same players), with the title's
 // catalogue and starting wallet from a JSON file (TitleData.h). Runs in-process on its own threads;
 // the game or a test starts it on a free loopback port and reads Port(). The kestrune-server
 // program wraps it: --listen HOST:PORT (port 0 picks one and prints "listening on http://HOST:PORT"),
-// --db FILE, --title FILE, --ticket-ttl SECONDS.
+// --db FILE or --db postgresql://..., --title FILE, --ticket-ttl SECONDS.
 //
 // Requests are read in full before a worker answers them (HttpServer.h), with deadlines per
 // request; a header holding a control byte, or more than one X-Authorization, is refused; a
 // known path asked with another method gets 405 with an Allow header.
 //
-// An answered write is on disk: SQLite runs in WAL mode with synchronous=FULL, and a request is
+// An answered write is on disk (PostgresDatabase.h for PostgreSQL): SQLite runs in WAL mode with synchronous=FULL, and a request is
 // answered only after the commit that holds it (--synchronous normal: the commit is not synced, so
 // an answered write survives the server being killed but not a power cut).
 class BackendServer {

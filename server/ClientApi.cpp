@@ -6,7 +6,6 @@
 #include "server/ApiError.h"
 #include "server/DisplayName.h"
 #include "server/ProviderSimulator.h"
-#include "server/SqliteError.h"
 #include "server/TimeText.h"
 
 namespace Kestrune::Server {
@@ -38,7 +37,7 @@ const ProviderLogin Apple{"apple", "IdentityToken", ApiErrorCode::InvalidAppleId
 const ProviderLogin Google{"google", "ServerAuthCode", ApiErrorCode::InvalidGoogleToken,
                            "Google Play Games server authorisation code"};
 
-std::string VerifiedSubject(SqliteConnection& db, const ProviderLogin& login, const RequestReader& request,
+std::string VerifiedSubject(SqlConnection& db, const ProviderLogin& login, const RequestReader& request,
                             int64_t nowMs, bool simulatorServed) {
     std::string credential = request.RequireText(login.CredentialField);
     auto identity = simulatorServed ? ProviderSimulator::Verify(db, login.Provider, credential, nowMs) : std::nullopt;
@@ -57,7 +56,7 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
       m_NowMs(std::move(nowMs)),
       m_ProviderSimulator(providerSimulator) {
     m_Handlers["LoginWithAndroidDeviceID"] = [this](const std::string&, const RequestReader& r) {
-        return Login(r, "android", [&r](SqliteConnection&) {
+        return Login(r, "android", [&r](SqlConnection&) {
             auto id = r.OptionalText("AndroidDeviceId");
             if (!id || id->empty()) throw ApiError(ApiErrorCode::InvalidDeviceID, "AndroidDeviceId is required");
             if (id->size() > MaxDeviceIdBytes) {
@@ -72,7 +71,7 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
                            : provider == &Apple  ? "LoginWithApple"
                                                  : "LoginWithGooglePlayGamesServices";
         m_Handlers[name] = [this, provider](const std::string&, const RequestReader& r) {
-            return Login(r, provider->Provider, [this, provider, &r](SqliteConnection& db) {
+            return Login(r, provider->Provider, [this, provider, &r](SqlConnection& db) {
                 return VerifiedSubject(db, *provider, r, m_NowMs(), m_ProviderSimulator);
             });
         };
@@ -87,7 +86,7 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
         return LinkAccount(t, r, "google", "ServerAuthCode");
     };
     m_Handlers["GetUserInventory"] = [this](const std::string& t, const RequestReader&) {
-        return AsPlayerRead(t, [this](SqliteConnection& db, const std::string& player) {
+        return AsPlayerRead(t, [this](SqlConnection& db, const std::string& player) {
             json balances = json::object();
             for (auto& [code, balance] : m_Players.Balances(db, player)) balances[code] = balance;
             return json{{"Inventory", m_Players.Items(db, player)},
@@ -113,7 +112,7 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
         std::string currency = r.RequireText("VirtualCurrency");
         int64_t price = r.RequireInt("Price");
         if (price < 0) throw ApiError(ApiErrorCode::WrongPrice, "Price must not be negative");
-        return AsPlayerWrite(t, [&](SqliteConnection& db, const std::string& player) {
+        return AsPlayerWrite(t, [&](SqlConnection& db, const std::string& player) {
             json granted = m_Players.Purchase(db, player, itemId, currency, price, m_NowMs());
             return json{{"Items", json::array({granted})}};
         });
@@ -121,7 +120,7 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
     m_Handlers["ConsumeItem"] = [this](const std::string& t, const RequestReader& r) {
         std::string instanceId = r.RequireText("ItemInstanceId");
         int64_t count = r.RequireInt("ConsumeCount");
-        return AsPlayerWrite(t, [&](SqliteConnection& db, const std::string& player) {
+        return AsPlayerWrite(t, [&](SqlConnection& db, const std::string& player) {
             int64_t left = m_Players.Consume(db, player, instanceId, count);
             return json{{"ItemInstanceId", instanceId}, {"RemainingUses", left}};
         });
@@ -144,7 +143,7 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
             throw ApiError(ApiErrorCode::InvalidParams, "ConfirmationMessage must be at most " +
                                                             std::to_string(MaxConfirmationMessageBytes) + " bytes long");
         }
-        return AsPlayerWrite(t, [&](SqliteConnection& db, const std::string& player) {
+        return AsPlayerWrite(t, [&](SqlConnection& db, const std::string& player) {
             m_Players.RegisterPush(db, player, *token, message, m_NowMs());
             return json::object();
         });
@@ -179,7 +178,7 @@ ClientApi::Reply ClientApi::Handle(const std::string& operation, const std::stri
 
 json ClientApi::AsPlayerRead(const std::string& ticket, const PlayerWork& work) {
     json result;
-    m_Database.Read([&](SqliteConnection& db) {
+    m_Database.Read([&](SqlConnection& db) {
         std::string player = m_Tickets.Validate(db, ticket, m_NowMs());
         result = work(db, player);
     });
@@ -189,7 +188,7 @@ json ClientApi::AsPlayerRead(const std::string& ticket, const PlayerWork& work) 
 json ClientApi::AsPlayerWrite(const std::string& ticket, const PlayerWork& work) {
     json result;
     // The ticket is checked inside the same transaction, so an account deleted meanwhile is refused.
-    m_Database.Write([&](SqliteConnection& db) {
+    m_Database.Write([&](SqlConnection& db) {
         std::string player = m_Tickets.Validate(db, ticket, m_NowMs());
         result = work(db, player);
     });
@@ -197,14 +196,14 @@ json ClientApi::AsPlayerWrite(const std::string& ticket, const PlayerWork& work)
 }
 
 json ClientApi::Login(const RequestReader& request, const std::string& provider,
-                      const std::function<std::string(SqliteConnection&)>& subject) {
+                      const std::function<std::string(SqlConnection&)>& subject) {
     if (auto titleId = request.OptionalText("TitleId"); titleId && *titleId != m_Title.TitleId()) {
         throw ApiError(ApiErrorCode::InvalidTitleId, "This server serves title " + m_Title.TitleId());
     }
     bool create = request.OptionalBool("CreateAccount", false);
     bool wantsInfo = request.WantsAccountInfo();
     json result;
-    m_Database.Write([&](SqliteConnection& db) {
+    m_Database.Write([&](SqlConnection& db) {
         int64_t now = m_NowMs();
         std::string identity = subject(db);
         auto player = m_Players.FindByIdentity(db, provider, identity);
@@ -233,7 +232,7 @@ json ClientApi::LinkAccount(const std::string& ticket, const RequestReader& requ
     const ProviderLogin& login = provider == "facebook" ? Facebook : provider == "apple" ? Apple : Google;
     request.RequireText(credentialField);
     bool force = request.OptionalBool("ForceLink", false);
-    return AsPlayerWrite(ticket, [&](SqliteConnection& db, const std::string& player) {
+    return AsPlayerWrite(ticket, [&](SqlConnection& db, const std::string& player) {
         std::string subject = VerifiedSubject(db, login, request, m_NowMs(), m_ProviderSimulator);
         m_Players.Link(db, player, provider, subject, force);
         return json::object();
@@ -244,7 +243,7 @@ json ClientApi::ChangeCurrency(const std::string& ticket, const RequestReader& r
     std::string code = request.RequireText("VirtualCurrency");
     int64_t amount = request.RequireInt("Amount");
     if (amount <= 0) throw ApiError(ApiErrorCode::NonPositiveValue, "Amount must be greater than 0");
-    return AsPlayerWrite(ticket, [&](SqliteConnection& db, const std::string& player) {
+    return AsPlayerWrite(ticket, [&](SqlConnection& db, const std::string& player) {
         int64_t balance = m_Players.ChangeBalance(db, player, code, sign * amount);
         return json{{"PlayFabId", player}, {"VirtualCurrency", code}, {"BalanceChange", sign * amount}, {"Balance", balance}};
     });
@@ -268,7 +267,7 @@ json ClientApi::UpdateStatistics(const std::string& ticket, const RequestReader&
         if (name.size() > 128) throw ApiError(ApiErrorCode::InvalidParams, "StatisticName is too long");
         values.emplace_back(name, statistic.RequireInt("Value"));
     }
-    return AsPlayerWrite(ticket, [&](SqliteConnection& db, const std::string& player) {
+    return AsPlayerWrite(ticket, [&](SqlConnection& db, const std::string& player) {
         m_Players.UpdateStatistics(db, player, values);
         return json::object();
     });
@@ -317,7 +316,7 @@ json ClientApi::UpdateUserData(const std::string& ticket, const RequestReader& r
     if (permission != "Private" && permission != "Public") {
         throw ApiError(ApiErrorCode::InvalidParams, "Permission must be Private or Public");
     }
-    return AsPlayerWrite(ticket, [&](SqliteConnection& db, const std::string& player) {
+    return AsPlayerWrite(ticket, [&](SqlConnection& db, const std::string& player) {
         int64_t version = m_Players.UpdateUserData(db, player, changes, permission, m_NowMs());
         return json{{"DataVersion", version}};
     });
@@ -331,13 +330,13 @@ json ClientApi::UpdateDisplayName(const std::string& ticket, const RequestReader
                                                         std::to_string(MaxDisplayNameLength) + " characters long");
     }
     if (auto problem = DisplayName::Problem(name)) throw ApiError(ApiErrorCode::InvalidParams, *problem);
-    return AsPlayerWrite(ticket, [&](SqliteConnection& db, const std::string& player) {
+    return AsPlayerWrite(ticket, [&](SqlConnection& db, const std::string& player) {
         m_Players.SetDisplayName(db, player, name);
         return json{{"DisplayName", name}};
     });
 }
 
-json ClientApi::LoadInitialData(SqliteConnection& db, const std::string& playerId) {
+json ClientApi::LoadInitialData(SqlConnection& db, const std::string& playerId) {
     json balances = json::object();
     for (auto& [code, balance] : m_Players.Balances(db, playerId)) balances[code] = balance;
     return {
@@ -354,17 +353,17 @@ json ClientApi::ExecuteCloudScript(const std::string& ticket, const RequestReade
     json reply = {{"FunctionName", function}, {"Revision", 1}, {"Logs", json::array()},
                   {"APIRequestsIssued", 0}, {"HttpRequestsIssued", 0}};
     if (function == "loadInitialData") {
-        reply["FunctionResult"] = AsPlayerRead(ticket, [this](SqliteConnection& db, const std::string& player) {
+        reply["FunctionResult"] = AsPlayerRead(ticket, [this](SqlConnection& db, const std::string& player) {
             return LoadInitialData(db, player);
         });
     } else if (function == "deleteAccount") {
-        reply["FunctionResult"] = AsPlayerWrite(ticket, [this](SqliteConnection& db, const std::string& player) {
+        reply["FunctionResult"] = AsPlayerWrite(ticket, [this](SqlConnection& db, const std::string& player) {
             m_Players.Delete(db, player);
             return json{{"Deleted", true}, {"PlayFabId", player}};
         });
     } else {
         // Like the hosted service: the call itself succeeds and carries the script error.
-        AsPlayerRead(ticket, [](SqliteConnection&, const std::string&) { return json(); });
+        AsPlayerRead(ticket, [](SqlConnection&, const std::string&) { return json(); });
         reply["Error"] = {{"Error", "CloudScriptNotFound"},
                           {"Message", "No function named " + function + " was found to execute"},
                           {"StackTrace", ""}};

@@ -51,13 +51,13 @@ public:
 
 private:
     using Handler = std::function<nlohmann::json(const std::string& ticket, const RequestReader& request)>;
-    using PlayerWork = std::function<nlohmann::json(SqliteConnection& db, const std::string& playerId)>;
+    using PlayerWork = std::function<nlohmann::json(SqlConnection& db, const std::string& playerId)>;
 
     nlohmann::json AsPlayerRead(const std::string& ticket, const PlayerWork& work);
     nlohmann::json AsPlayerWrite(const std::string& ticket, const PlayerWork& work);
 
     nlohmann::json Login(const RequestReader& request, const std::string& provider,
-                         const std::function<std::string(SqliteConnection&)>& subject);
+                         const std::function<std::string(SqlConnection&)>& subject);
     nlohmann::json LinkAccount(const std::string& ticket, const RequestReader& request, const std::string& provider,
                                const char* credentialField);
     nlohmann::json ChangeCurrency(const std::string& ticket, const RequestReader& request, int sign);
@@ -65,7 +65,7 @@ private:
     nlohmann::json UpdateUserData(const std::string& ticket, const RequestReader& request);
     nlohmann::json UpdateDisplayName(const std::string& ticket, const RequestReader& request);
     nlohmann::json ExecuteCloudScript(const std::string& ticket, const RequestReader& request);
-    nlohmann::json LoadInitialData(SqliteConnection& db, const std::string& playerId);
+    nlohmann::json LoadInitialData(SqlConnection& db, const std::string& playerId);
 
     Database& m_Database;
     const TitleData& m_Title;

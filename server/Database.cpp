@@ -1,220 +1,34 @@
 #include "server/Database.h"
 
-#include <future>
-
-#include "server/SqliteError.h"
+#include "server/PostgresDatabase.h"
+#include "server/ServerOptions.h"
+#include "server/SqliteDatabase.h"
 
 namespace Kestrune::Server {
 
-namespace {
-
-// Bounded so that one batch cannot hold the write lock for long.
-constexpr size_t MaxBatch = 512;
-
-const char* const Schema = R"SQL(
-CREATE TABLE IF NOT EXISTS players (
-  id TEXT PRIMARY KEY,
-  created_ms INTEGER NOT NULL,
-  last_login_ms INTEGER,
-  display_name TEXT,
-  data_version INTEGER NOT NULL DEFAULT 0
-);
-CREATE TABLE IF NOT EXISTS identities (
-  provider TEXT NOT NULL,
-  subject TEXT NOT NULL,
-  player_id TEXT NOT NULL REFERENCES players(id) ON DELETE CASCADE,
-  PRIMARY KEY (provider, subject),
-  UNIQUE (player_id, provider)
-);
-CREATE TABLE IF NOT EXISTS tickets (
-  ticket_hash TEXT PRIMARY KEY,
-  player_id TEXT NOT NULL REFERENCES players(id) ON DELETE CASCADE,
-  expires_ms INTEGER NOT NULL
-);
-CREATE INDEX IF NOT EXISTS tickets_by_player ON tickets(player_id);
-CREATE INDEX IF NOT EXISTS tickets_by_expiry ON tickets(expires_ms);
-CREATE TABLE IF NOT EXISTS currencies (
-  player_id TEXT NOT NULL REFERENCES players(id) ON DELETE CASCADE,
-  code TEXT NOT NULL,
-  balance INTEGER NOT NULL,
-  PRIMARY KEY (player_id, code)
-);
-CREATE TABLE IF NOT EXISTS items (
-  instance_id TEXT PRIMARY KEY,
-  player_id TEXT NOT NULL REFERENCES players(id) ON DELETE CASCADE,
-  item_id TEXT NOT NULL,
-  item_class TEXT NOT NULL,
-  remaining_uses INTEGER,
-  unit_currency TEXT,
-  unit_price INTEGER NOT NULL DEFAULT 0,
-  purchased_ms INTEGER NOT NULL
-);
-CREATE INDEX IF NOT EXISTS items_by_player ON items(player_id, item_id);
-CREATE TABLE IF NOT EXISTS statistics (
-  player_id TEXT NOT NULL REFERENCES players(id) ON DELETE CASCADE,
-  name TEXT NOT NULL,
-  value INTEGER NOT NULL,
-  version INTEGER NOT NULL DEFAULT 0,
-  PRIMARY KEY (player_id, name)
-);
-CREATE TABLE IF NOT EXISTS user_data (
-  player_id TEXT NOT NULL REFERENCES players(id) ON DELETE CASCADE,
-  key TEXT NOT NULL,
-  value TEXT NOT NULL,
-  permission TEXT NOT NULL,
-  updated_ms INTEGER NOT NULL,
-  PRIMARY KEY (player_id, key)
-);
-CREATE TABLE IF NOT EXISTS push_registrations (
-  player_id TEXT PRIMARY KEY REFERENCES players(id) ON DELETE CASCADE,
-  device_token TEXT NOT NULL,
-  confirmation_message TEXT,
-  registered_ms INTEGER NOT NULL
-);
-CREATE TABLE IF NOT EXISTS provider_users (
-  provider TEXT NOT NULL,
-  name TEXT NOT NULL,
-  subject TEXT NOT NULL,
-  email TEXT NOT NULL,
-  PRIMARY KEY (provider, name),
-  UNIQUE (provider, subject)
-);
-CREATE TABLE IF NOT EXISTS provider_credentials (
-  credential_hash TEXT PRIMARY KEY,
-  provider TEXT NOT NULL,
-  subject TEXT NOT NULL,
-  expires_ms INTEGER NOT NULL
-);
-)SQL";
-
-}  // namespace
-
-struct Database::PendingWrite {
-    Work work;
-    std::exception_ptr error;
-    std::promise<void> done;
-};
-
-Database::Database(const std::string& path, bool syncEveryCommit) : m_Path(path) {
-    m_Writer = std::make_unique<SqliteConnection>(path);
-    // Only the writer commits, so its setting is the one that counts.
-    if (!syncEveryCommit) m_Writer->Execute("PRAGMA synchronous=NORMAL");
-    CreateSchema(*m_Writer);
-    m_WriterThread = std::thread([this] { WriterLoop(); });
+bool Database::IsPostgresLocation(const std::string& location) {
+    return location.rfind("postgresql://", 0) == 0 || location.rfind("postgres://", 0) == 0;
 }
 
-Database::~Database() {
-    {
-        std::lock_guard lock(m_QueueMutex);
-        m_Stopping = true;
+std::string Database::DisplayLocation(const std::string& location) {
+    if (!IsPostgresLocation(location)) return location;
+    const size_t start = location.find("://") + 3;
+    const size_t end = location.find_first_of("/?", start);
+    const std::string authority = location.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    const size_t at = authority.rfind('@');
+    if (at == std::string::npos) return location;
+    const size_t colon = authority.find(':');
+    if (colon == std::string::npos || colon > at) return location;
+    return location.substr(0, start) + authority.substr(0, colon) + ":***" + authority.substr(at) +
+           (end == std::string::npos ? std::string() : location.substr(end));
+}
+
+std::unique_ptr<Database> Database::Open(const ServerOptions& options) {
+    if (IsPostgresLocation(options.DatabasePath)) {
+        return std::make_unique<PostgresDatabase>(options.DatabasePath, options.DatabaseConnections,
+                                                  options.SyncEveryCommit);
     }
-    m_QueueChanged.notify_all();
-    if (m_WriterThread.joinable()) m_WriterThread.join();
-}
-
-void Database::CreateSchema(SqliteConnection& connection) {
-    connection.Execute("BEGIN IMMEDIATE");
-    try {
-        connection.Execute(Schema);
-        connection.Execute("COMMIT");
-    } catch (...) {
-        connection.Execute("ROLLBACK");
-        throw;
-    }
-}
-
-std::unique_ptr<SqliteConnection> Database::AcquireReader() {
-    {
-        std::lock_guard lock(m_ReadersMutex);
-        if (!m_IdleReaders.empty()) {
-            auto connection = std::move(m_IdleReaders.back());
-            m_IdleReaders.pop_back();
-            return connection;
-        }
-    }
-    return std::make_unique<SqliteConnection>(m_Path);
-}
-
-void Database::ReleaseReader(std::unique_ptr<SqliteConnection> connection) {
-    std::lock_guard lock(m_ReadersMutex);
-    m_IdleReaders.push_back(std::move(connection));
-}
-
-void Database::Read(const Work& work) {
-    auto connection = AcquireReader();
-    try {
-        connection->Execute("BEGIN");
-        work(*connection);
-        connection->Execute("COMMIT");
-    } catch (...) {
-        try {
-            connection->Execute("ROLLBACK");
-        } catch (...) {
-            // Nothing was open; the connection is still usable.
-        }
-        ReleaseReader(std::move(connection));
-        throw;
-    }
-    ReleaseReader(std::move(connection));
-}
-
-void Database::Write(Work work) {
-    PendingWrite pending;
-    pending.work = std::move(work);
-    auto future = pending.done.get_future();
-    {
-        std::lock_guard lock(m_QueueMutex);
-        if (m_Stopping) throw SqliteError("database is closing");
-        m_Queue.push_back(&pending);
-    }
-    m_QueueChanged.notify_one();
-    future.wait();
-    if (pending.error) std::rethrow_exception(pending.error);
-}
-
-void Database::WriterLoop() {
-    SqliteConnection& db = *m_Writer;
-    for (;;) {
-        std::vector<PendingWrite*> batch;
-        {
-            std::unique_lock lock(m_QueueMutex);
-            m_QueueChanged.wait(lock, [this] { return m_Stopping || !m_Queue.empty(); });
-            if (m_Queue.empty()) return;  // stopping, nothing left
-            while (!m_Queue.empty() && batch.size() < MaxBatch) {
-                batch.push_back(m_Queue.front());
-                m_Queue.pop_front();
-            }
-        }
-
-        std::exception_ptr batchError;
-        try {
-            db.Execute("BEGIN IMMEDIATE");
-            for (PendingWrite* pending : batch) {
-                db.Execute("SAVEPOINT request");
-                try {
-                    pending->work(db);
-                    db.Execute("RELEASE request");
-                } catch (...) {
-                    pending->error = std::current_exception();
-                    db.Execute("ROLLBACK TO request");
-                    db.Execute("RELEASE request");
-                }
-            }
-            db.Execute("COMMIT");
-        } catch (...) {
-            batchError = std::current_exception();
-            try {
-                db.Execute("ROLLBACK");
-            } catch (...) {
-                // The failed statement may already have ended the transaction.
-            }
-        }
-        for (PendingWrite* pending : batch) {
-            // Nothing of a failed batch reached the disk, so no request of it may be acknowledged.
-            if (batchError) pending->error = batchError;
-            pending->done.set_value();
-        }
-    }
+    return std::make_unique<SqliteDatabase>(options.DatabasePath, options.SyncEveryCommit);
 }
 
 }  // namespace Kestrune::Server

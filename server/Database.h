@@ -1,61 +1,37 @@
 #pragma once
-#include <condition_variable>
-#include <deque>
-#include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
-#include <vector>
 
-#include "server/SqliteConnection.h"
+#include "server/SqlConnection.h"
 
 namespace Kestrune::Server {
 
-// The backend's SQLite store (WAL). Reads run on pooled connections, each in its own read
-// transaction. Writes are queued to one writer thread that commits whatever is waiting as one
-// transaction (one log sync for many requests), each write inside its own savepoint so a refused
-// one rolls back alone. Write() returns only after the commit (on disk, unless commits are not
-// synced).
+struct ServerOptions;
+
+// Where the backend keeps the players' records: an SQLite file (SqliteDatabase, one server on one
+// machine) or a PostgreSQL database that several servers share (PostgresDatabase). Every request
+// is one transaction: Read for the ones that change nothing, Write for the others.
 class Database {
 public:
-    // syncEveryCommit false: commits are not synced (SQLite's synchronous=NORMAL), see
-    // ServerOptions::SyncEveryCommit.
-    explicit Database(const std::string& path, bool syncEveryCommit = true);
-    ~Database();
-    Database(const Database&) = delete;
-    Database& operator=(const Database&) = delete;
+    using Work = std::function<void(SqlConnection&)>;
 
-    using Work = std::function<void(SqliteConnection&)>;
+    virtual ~Database() = default;
 
     // Runs `work` in a read transaction; exceptions from `work` pass through.
-    void Read(const Work& work);
-    // Runs `work` in the writer's transaction and waits for the commit. An exception thrown by
-    // `work` undoes its changes and is rethrown here; a failed commit throws SqliteError.
-    void Write(Work work);
+    virtual void Read(const Work& work) = 0;
+    // Runs `work` in a write transaction and returns once it is committed. An exception thrown by
+    // `work` undoes its changes and is rethrown here; a failed commit throws. `work` may be run
+    // again from the start when another server's transaction got in its way, so it must not act
+    // outside the connection other than by keeping its result.
+    virtual void Write(Work work) = 0;
 
-    const std::string& Path() const { return m_Path; }
-
-private:
-    struct PendingWrite;
-
-    void CreateSchema(SqliteConnection& connection);
-    void WriterLoop();
-    std::unique_ptr<SqliteConnection> AcquireReader();
-    void ReleaseReader(std::unique_ptr<SqliteConnection> connection);
-
-    std::string m_Path;
-    std::unique_ptr<SqliteConnection> m_Writer;
-
-    std::mutex m_ReadersMutex;
-    std::vector<std::unique_ptr<SqliteConnection>> m_IdleReaders;
-
-    std::mutex m_QueueMutex;
-    std::condition_variable m_QueueChanged;
-    std::deque<PendingWrite*> m_Queue;
-    bool m_Stopping = false;
-    std::thread m_WriterThread;
+    // A PostgreSQL database for "postgresql://..." or "postgres://..." (the PG* environment
+    // variables fill in what the URI leaves out), an SQLite file for anything else.
+    static std::unique_ptr<Database> Open(const ServerOptions& options);
+    static bool IsPostgresLocation(const std::string& location);
+    // The location without the password a URI may carry, for messages and logs.
+    static std::string DisplayLocation(const std::string& location);
 };
 
 }  // namespace Kestrune::Server

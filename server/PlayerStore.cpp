@@ -19,7 +19,7 @@ const char* const ItemColumns =
 
 }  // namespace
 
-std::optional<std::string> PlayerStore::FindByIdentity(SqliteConnection& db, const std::string& provider,
+std::optional<std::string> PlayerStore::FindByIdentity(SqlConnection& db, const std::string& provider,
                                                        const std::string& subject) const {
     auto& query = db.Prepare("SELECT player_id FROM identities WHERE provider = ?1 AND subject = ?2");
     query.Bind(provider, subject);
@@ -29,7 +29,7 @@ std::optional<std::string> PlayerStore::FindByIdentity(SqliteConnection& db, con
     return id;
 }
 
-std::string PlayerStore::Create(SqliteConnection& db, const std::string& provider, const std::string& subject,
+std::string PlayerStore::Create(SqlConnection& db, const std::string& provider, const std::string& subject,
                                 int64_t nowMs) const {
     std::string id;
     for (;;) {
@@ -55,7 +55,7 @@ std::string PlayerStore::Create(SqliteConnection& db, const std::string& provide
     return id;
 }
 
-void PlayerStore::Link(SqliteConnection& db, const std::string& playerId, const std::string& provider,
+void PlayerStore::Link(SqlConnection& db, const std::string& playerId, const std::string& provider,
                        const std::string& subject, bool forceLink) const {
     std::optional<std::string> owner = FindByIdentity(db, provider, subject);
     if (owner == playerId) return;
@@ -80,7 +80,7 @@ void PlayerStore::Link(SqliteConnection& db, const std::string& playerId, const 
         .Run();
 }
 
-std::optional<int64_t> PlayerStore::TouchLogin(SqliteConnection& db, const std::string& playerId,
+std::optional<int64_t> PlayerStore::TouchLogin(SqlConnection& db, const std::string& playerId,
                                                int64_t nowMs) const {
     auto& query = db.Prepare("SELECT last_login_ms FROM players WHERE id = ?1");
     query.Bind(playerId);
@@ -91,19 +91,19 @@ std::optional<int64_t> PlayerStore::TouchLogin(SqliteConnection& db, const std::
     return previous;
 }
 
-bool PlayerStore::Exists(SqliteConnection& db, const std::string& playerId) const {
+bool PlayerStore::Exists(SqlConnection& db, const std::string& playerId) const {
     auto& query = db.Prepare("SELECT 1 FROM players WHERE id = ?1");
     bool found = query.Bind(playerId).Step();
     query.Reset();
     return found;
 }
 
-void PlayerStore::Delete(SqliteConnection& db, const std::string& playerId) const {
+void PlayerStore::Delete(SqlConnection& db, const std::string& playerId) const {
     // Everything else of the player goes with it (ON DELETE CASCADE), its tickets included.
     db.Prepare("DELETE FROM players WHERE id = ?1").Bind(playerId).Run();
 }
 
-json PlayerStore::AccountInfo(SqliteConnection& db, const std::string& playerId) const {
+json PlayerStore::AccountInfo(SqlConnection& db, const std::string& playerId) const {
     auto& query = db.Prepare("SELECT created_ms, last_login_ms, display_name FROM players WHERE id = ?1");
     query.Bind(playerId);
     if (!query.Step()) {
@@ -131,11 +131,11 @@ json PlayerStore::AccountInfo(SqliteConnection& db, const std::string& playerId)
     return info;
 }
 
-void PlayerStore::SetDisplayName(SqliteConnection& db, const std::string& playerId, const std::string& name) const {
+void PlayerStore::SetDisplayName(SqlConnection& db, const std::string& playerId, const std::string& name) const {
     db.Prepare("UPDATE players SET display_name = ?2 WHERE id = ?1").Bind(playerId, name).Run();
 }
 
-std::map<std::string, int64_t> PlayerStore::Balances(SqliteConnection& db, const std::string& playerId) const {
+std::map<std::string, int64_t> PlayerStore::Balances(SqlConnection& db, const std::string& playerId) const {
     std::map<std::string, int64_t> balances;
     for (const TitleData::Currency& currency : m_Title.Currencies()) balances[currency.Code] = 0;
     auto& query = db.Prepare("SELECT code, balance FROM currencies WHERE player_id = ?1");
@@ -145,7 +145,7 @@ std::map<std::string, int64_t> PlayerStore::Balances(SqliteConnection& db, const
     return balances;
 }
 
-json PlayerStore::ItemJson(SqliteStatement& row) const {
+json PlayerStore::ItemJson(SqlStatement& row) const {
     std::string itemId = row.Text(1);
     const TitleData::CatalogItem* item = m_Title.FindItem(itemId);
     json out = {
@@ -162,7 +162,7 @@ json PlayerStore::ItemJson(SqliteStatement& row) const {
     return out;
 }
 
-json PlayerStore::Items(SqliteConnection& db, const std::string& playerId) const {
+json PlayerStore::Items(SqlConnection& db, const std::string& playerId) const {
     json items = json::array();
     auto& query = db.Prepare(std::string(ItemColumns) + "WHERE player_id = ?1 ORDER BY purchased_ms, rowid");
     query.Bind(playerId);
@@ -171,7 +171,7 @@ json PlayerStore::Items(SqliteConnection& db, const std::string& playerId) const
     return items;
 }
 
-json PlayerStore::InstanceJson(SqliteConnection& db, const std::string& instanceId) const {
+json PlayerStore::InstanceJson(SqlConnection& db, const std::string& instanceId) const {
     auto& query = db.Prepare(std::string(ItemColumns) + "WHERE instance_id = ?1");
     query.Bind(instanceId);
     json out;
@@ -180,29 +180,42 @@ json PlayerStore::InstanceJson(SqliteConnection& db, const std::string& instance
     return out;
 }
 
-int64_t PlayerStore::ChangeBalance(SqliteConnection& db, const std::string& playerId, const std::string& code,
-                                   int64_t delta) const {
+int64_t PlayerStore::ChangeBalance(SqlConnection& db, const std::string& playerId, const std::string& code,
+                                   int64_t delta, const char* refusedAs) const {
     if (!m_Title.HasCurrency(code)) {
         throw ApiError(ApiErrorCode::InvalidVirtualCurrency, "Unknown virtual currency \"" + code + "\"");
     }
     if (delta == 0) throw ApiError(ApiErrorCode::NonPositiveValue, "Amount must be greater than 0");
-    int64_t balance = Balances(db, playerId)[code];
-    int64_t next = balance + delta;
+    // The check and the change are one statement, so nothing can come between them.
+    auto& update = db.Prepare("UPDATE currencies SET balance = balance + ?3 WHERE player_id = ?1 AND code = ?2 "
+                              "AND balance + ?3 >= 0 AND balance + ?3 <= ?4 RETURNING balance");
+    update.Bind(playerId, code, delta, MaxValue);
+    if (update.Step()) {
+        int64_t changed = update.Int(0);
+        update.Reset();
+        return changed;
+    }
+    update.Reset();
+
+    // Refused, or a currency the title added after this account was made.
+    auto& current = db.Prepare("SELECT balance FROM currencies WHERE player_id = ?1 AND code = ?2");
+    current.Bind(playerId, code);
+    const bool stored = current.Step();
+    const int64_t balance = stored ? current.Int(0) : 0;
+    current.Reset();
+    const int64_t next = balance + delta;
     if (next < 0) {
         throw ApiError(ApiErrorCode::InsufficientFunds, "Balance of " + code + " is " + std::to_string(balance) +
-                                                            ", less than " + std::to_string(-delta));
+                                                            ", less than " + refusedAs + std::to_string(-delta));
     }
     if (next > MaxValue) {
         throw ApiError(ApiErrorCode::InvalidParams, "Balance of " + code + " would exceed " + std::to_string(MaxValue));
     }
-    db.Prepare("INSERT INTO currencies(player_id, code, balance) VALUES(?1, ?2, ?3) "
-               "ON CONFLICT(player_id, code) DO UPDATE SET balance = excluded.balance")
-        .Bind(playerId, code, next)
-        .Run();
+    db.Prepare("INSERT INTO currencies(player_id, code, balance) VALUES(?1, ?2, ?3)").Bind(playerId, code, next).Run();
     return next;
 }
 
-std::string PlayerStore::GrantNew(SqliteConnection& db, const std::string& playerId, const TitleData::CatalogItem& item,
+std::string PlayerStore::GrantNew(SqlConnection& db, const std::string& playerId, const TitleData::CatalogItem& item,
                            std::optional<int64_t> uses, const std::string& currency, int64_t price,
                            int64_t nowMs) const {
     std::string instanceId;
@@ -220,7 +233,7 @@ std::string PlayerStore::GrantNew(SqliteConnection& db, const std::string& playe
     return instanceId;
 }
 
-json PlayerStore::Purchase(SqliteConnection& db, const std::string& playerId, const std::string& itemId,
+json PlayerStore::Purchase(SqlConnection& db, const std::string& playerId, const std::string& itemId,
                            const std::string& currency, int64_t price, int64_t nowMs) const {
     const TitleData::CatalogItem* item = m_Title.FindItem(itemId);
     if (!item) throw ApiError(ApiErrorCode::ItemNotFound, "No catalogue item \"" + itemId + "\"");
@@ -246,12 +259,7 @@ json PlayerStore::Purchase(SqliteConnection& db, const std::string& playerId, co
         throw ApiError(ApiErrorCode::ItemAlreadyOwned, itemId + " is already owned");
     }
 
-    int64_t balance = Balances(db, playerId)[currency];
-    if (balance < price) {
-        throw ApiError(ApiErrorCode::InsufficientFunds, "Balance of " + currency + " is " + std::to_string(balance) +
-                                                            ", less than the price " + std::to_string(price));
-    }
-    if (price > 0) ChangeBalance(db, playerId, currency, -price);
+    if (price > 0) ChangeBalance(db, playerId, currency, -price, "the price ");
 
     json granted;
     if (owned) {
@@ -274,9 +282,22 @@ json PlayerStore::Purchase(SqliteConnection& db, const std::string& playerId, co
     return granted;
 }
 
-int64_t PlayerStore::Consume(SqliteConnection& db, const std::string& playerId, const std::string& instanceId,
+int64_t PlayerStore::Consume(SqlConnection& db, const std::string& playerId, const std::string& instanceId,
                              int64_t count) const {
     if (count <= 0) throw ApiError(ApiErrorCode::NonPositiveValue, "ConsumeCount must be greater than 0");
+    // An instance used up stays, at 0 uses: the bomb stock is that one instance, and the game
+    // keeps consuming it by the id it loaded, also after buying more. As with balances, the check
+    // and the change are one statement.
+    auto& update = db.Prepare("UPDATE items SET remaining_uses = remaining_uses - ?3 WHERE instance_id = ?1 "
+                              "AND player_id = ?2 AND remaining_uses >= ?3 RETURNING remaining_uses");
+    update.Bind(instanceId, playerId, count);
+    if (update.Step()) {
+        int64_t left = update.Int(0);
+        update.Reset();
+        return left;
+    }
+    update.Reset();
+
     auto& query = db.Prepare("SELECT remaining_uses FROM items WHERE instance_id = ?1 AND player_id = ?2");
     query.Bind(instanceId, playerId);
     if (!query.Step()) {
@@ -286,19 +307,11 @@ int64_t PlayerStore::Consume(SqliteConnection& db, const std::string& playerId, 
     std::optional<int64_t> remaining = query.OptionalInt(0);
     query.Reset();
     if (!remaining) throw ApiError(ApiErrorCode::InvalidParams, "Item instance " + instanceId + " is not consumable");
-    if (count > *remaining) {
-        throw ApiError(ApiErrorCode::NoRemainingUses, "Item instance " + instanceId + " has " +
-                                                          std::to_string(*remaining) + " uses left, not " +
-                                                          std::to_string(count));
-    }
-    int64_t left = *remaining - count;
-    // An instance used up stays, at 0 uses: the bomb stock is that one instance, and the game
-    // keeps consuming it by the id it loaded, also after buying more.
-    db.Prepare("UPDATE items SET remaining_uses = ?2 WHERE instance_id = ?1").Bind(instanceId, left).Run();
-    return left;
+    throw ApiError(ApiErrorCode::NoRemainingUses, "Item instance " + instanceId + " has " + std::to_string(*remaining) +
+                                                      " uses left, not " + std::to_string(count));
 }
 
-void PlayerStore::UpdateStatistics(SqliteConnection& db, const std::string& playerId,
+void PlayerStore::UpdateStatistics(SqlConnection& db, const std::string& playerId,
                                    const std::vector<std::pair<std::string, int64_t>>& values) const {
     for (const auto& [name, value] : values) {
         db.Prepare("INSERT INTO statistics(player_id, name, value) VALUES(?1, ?2, ?3) "
@@ -308,7 +321,7 @@ void PlayerStore::UpdateStatistics(SqliteConnection& db, const std::string& play
     }
 }
 
-json PlayerStore::Statistics(SqliteConnection& db, const std::string& playerId) const {
+json PlayerStore::Statistics(SqlConnection& db, const std::string& playerId) const {
     json list = json::array();
     auto& query = db.Prepare("SELECT name, value, version FROM statistics WHERE player_id = ?1 ORDER BY rowid");
     query.Bind(playerId);
@@ -319,7 +332,7 @@ json PlayerStore::Statistics(SqliteConnection& db, const std::string& playerId) 
     return list;
 }
 
-int64_t PlayerStore::UpdateUserData(SqliteConnection& db, const std::string& playerId,
+int64_t PlayerStore::UpdateUserData(SqlConnection& db, const std::string& playerId,
                                     const std::vector<std::pair<std::string, std::optional<std::string>>>& changes,
                                     const std::string& permission, int64_t nowMs) const {
     for (const auto& [key, value] : changes) {
@@ -341,7 +354,7 @@ int64_t PlayerStore::UpdateUserData(SqliteConnection& db, const std::string& pla
     return result;
 }
 
-json PlayerStore::UserData(SqliteConnection& db, const std::string& playerId) const {
+json PlayerStore::UserData(SqlConnection& db, const std::string& playerId) const {
     json data = json::object();
     auto& query = db.Prepare("SELECT key, value, permission, updated_ms FROM user_data WHERE player_id = ?1 ORDER BY key");
     query.Bind(playerId);
@@ -354,7 +367,7 @@ json PlayerStore::UserData(SqliteConnection& db, const std::string& playerId) co
     return data;
 }
 
-void PlayerStore::RegisterPush(SqliteConnection& db, const std::string& playerId, const std::string& deviceToken,
+void PlayerStore::RegisterPush(SqlConnection& db, const std::string& playerId, const std::string& deviceToken,
                                const std::string& confirmationMessage, int64_t nowMs) const {
     db.Prepare("INSERT INTO push_registrations(player_id, device_token, confirmation_message, registered_ms) "
                "VALUES(?1, ?2, ?3, ?4) ON CONFLICT(player_id) DO UPDATE SET device_token = excluded.device_token, "

@@ -55,20 +55,77 @@ const char* CredentialField(const std::string& provider) {
     return "access_token";
 }
 
+// Dotted version numbers compared part by part ("1.10" after "1.9"); a part that is not a
+// number counts as 0.
+int CompareVersions(const std::string& a, const std::string& b) {
+    std::stringstream left(a), right(b);
+    while (left.good() || right.good()) {
+        std::string l, r;
+        if (left.good()) std::getline(left, l, '.');
+        if (right.good()) std::getline(right, r, '.');
+        long lv = 0, rv = 0;
+        try {
+            lv = l.empty() ? 0 : std::stol(l);
+        } catch (const std::exception&) {
+        }
+        try {
+            rv = r.empty() ? 0 : std::stol(r);
+        } catch (const std::exception&) {
+        }
+        if (lv != rv) return lv < rv ? -1 : 1;
+    }
+    return 0;
+}
+
+std::optional<ProviderSimulator::Outcome> OutcomeNamed(const std::string& text) {
+    if (text == "accept") return ProviderSimulator::Outcome::Accept;
+    if (text == "refuse") return ProviderSimulator::Outcome::Refuse;
+    if (text == "cancel") return ProviderSimulator::Outcome::Cancel;
+    if (text == "silent") return ProviderSimulator::Outcome::Silent;
+    return std::nullopt;
+}
+
+std::optional<ProviderSimulator::CredentialKind> CredentialNamed(const std::string& text) {
+    if (text == "valid") return ProviderSimulator::CredentialKind::Valid;
+    if (text == "forged") return ProviderSimulator::CredentialKind::Forged;
+    if (text == "expired") return ProviderSimulator::CredentialKind::Expired;
+    return std::nullopt;
+}
+
+bool IsProvider(const std::string& provider) {
+    return provider == "facebook" || provider == "google" || provider == "apple";
+}
+
 }  // namespace
 
 ProviderSimulator::ProviderSimulator(Database& database, std::function<int64_t()> nowMs)
     : m_Database(database), m_NowMs(std::move(nowMs)) {}
 
+void ProviderSimulator::SetControl(const std::string& provider, Control control) {
+    std::lock_guard lock(m_ControlMutex);
+    m_Controls[provider] = std::move(control);
+}
+
+void ProviderSimulator::SetStoreCurrentVersion(std::string version) {
+    std::lock_guard lock(m_ControlMutex);
+    m_StoreCurrentVersion = std::move(version);
+}
+
+ProviderSimulator::Control ProviderSimulator::ControlOf(const std::string& provider) const {
+    std::lock_guard lock(m_ControlMutex);
+    auto it = m_Controls.find(provider);
+    return it == m_Controls.end() ? Control{} : it->second;
+}
+
 ProviderSimulator::Issued ProviderSimulator::IssueFor(const std::string& provider, const std::string& name,
-                                                      const std::string& email) {
+                                                      const std::string& email, CredentialKind kind) {
     Issued issued;
     issued.Name = name;
     int64_t now = m_NowMs();
     // Kinds of credential look different, so one is never mistaken for another in a log.
     std::string prefix = provider == "google" ? "4/" : provider == "apple" ? "eyJ" : "EAA";
     issued.Credential = prefix + Crypto::RandomHex(32);
-    m_Database.Write([&](SqliteConnection& db) {
+    m_Database.Write([&](SqlConnection& db) {
         auto& find = db.Prepare("SELECT subject, email FROM provider_users WHERE provider = ?1 AND name = ?2");
         find.Bind(provider, name);
         if (find.Step()) {
@@ -84,15 +141,18 @@ ProviderSimulator::Issued ProviderSimulator::IssueFor(const std::string& provide
                 .Run();
         }
         db.Prepare("DELETE FROM provider_credentials WHERE expires_ms <= ?1").Bind(now).Run();
+        // A forged credential is never recorded, so no login accepts it.
+        if (kind == CredentialKind::Forged) return;
+        const int64_t expires = kind == CredentialKind::Expired ? now - 1 : now + CredentialLifetimeMs;
         db.Prepare("INSERT INTO provider_credentials(credential_hash, provider, subject, expires_ms) "
                    "VALUES(?1, ?2, ?3, ?4)")
-            .Bind(Crypto::Sha256Hex(issued.Credential), provider, issued.Subject, now + CredentialLifetimeMs)
+            .Bind(Crypto::Sha256Hex(issued.Credential), provider, issued.Subject, expires)
             .Run();
     });
     return issued;
 }
 
-std::optional<ProviderSimulator::Identity> ProviderSimulator::Verify(SqliteConnection& db, const std::string& provider,
+std::optional<ProviderSimulator::Identity> ProviderSimulator::Verify(SqlConnection& db, const std::string& provider,
                                                                      const std::string& credential, int64_t nowMs) {
     if (credential.empty()) return std::nullopt;
     auto& query = db.Prepare(
@@ -108,6 +168,8 @@ std::string ProviderSimulator::AllowedMethods(const std::string& path) {
     for (const char* provider : {"facebook", "google", "apple"}) {
         if (path == std::string("/provider/") + provider + "/login") return "POST";
     }
+    if (path == "/provider/control" || path == "/provider/store/control") return "POST";
+    if (path == "/provider/store/app-update") return "GET, HEAD";
     // cpp-httplib answers HEAD with the GET handler.
     return path == "/provider/facebook/graph/me" ? "GET, HEAD" : "";
 }
@@ -131,7 +193,24 @@ void ProviderSimulator::Register(httplib::Server& server) {
                 }
                 email = e->get<std::string>();
             }
-            Issued issued = IssueFor(provider, name->get<std::string>(), email);
+            const Control control = ControlOf(provider);
+            std::string who = name->get<std::string>();
+            // Only a prompt shown to the player follows what the player was told to do there;
+            // a credential asked for a player already signed in at the provider is just issued.
+            if (body.value("prompt", false)) {
+                switch (control.Prompt) {
+                    case Outcome::Refuse:
+                        return ReplyError(res, 403, "SignInRefused", "The provider refused the sign-in.");
+                    case Outcome::Cancel:
+                        return Reply(res, 200, {{"cancelled", true}});
+                    case Outcome::Silent:
+                        return Reply(res, 200, {{"silent", true}});
+                    case Outcome::Accept:
+                        break;
+                }
+                if (!control.Name.empty()) who = control.Name;
+            }
+            Issued issued = IssueFor(provider, who, email, control.Credential);
             json reply = {
                 {CredentialField(provider), issued.Credential},
                 {"expires_in", CredentialLifetimeMs / 1000},
@@ -143,6 +222,7 @@ void ProviderSimulator::Register(httplib::Server& server) {
             Reply(res, 200, reply);
         });
     }
+    RegisterControls(server);
 
     server.Get("/provider/facebook/graph/me", [this](const httplib::Request& req, httplib::Response& res) {
         std::string token;
@@ -157,7 +237,7 @@ void ProviderSimulator::Register(httplib::Server& server) {
         }
         std::optional<Identity> identity;
         std::string name, email;
-        m_Database.Read([&](SqliteConnection& db) {
+        m_Database.Read([&](SqlConnection& db) {
             identity = Verify(db, "facebook", token, m_NowMs());
             if (!identity) return;
             auto& query = db.Prepare("SELECT name, email FROM provider_users WHERE provider = 'facebook' AND subject = ?1");
@@ -178,6 +258,61 @@ void ProviderSimulator::Register(httplib::Server& server) {
             if (field == "email") reply["email"] = email;
         }
         Reply(res, 200, reply);
+    });
+}
+
+void ProviderSimulator::RegisterControls(httplib::Server& server) {
+    server.Post("/provider/control", [this](const httplib::Request& req, httplib::Response& res) {
+        json body = json::parse(req.body.empty() ? "{}" : req.body, nullptr, false);
+        if (body.is_discarded() || !body.is_object()) {
+            return ReplyError(res, 400, "InvalidRequest", "The body must be a JSON object");
+        }
+        auto provider = body.find("provider");
+        if (provider == body.end() || !provider->is_string() || !IsProvider(provider->get<std::string>())) {
+            return ReplyError(res, 400, "InvalidRequest", "\"provider\" must be facebook, google or apple");
+        }
+        Control control = ControlOf(provider->get<std::string>());
+        if (auto o = body.find("outcome"); o != body.end()) {
+            auto outcome = o->is_string() ? OutcomeNamed(o->get<std::string>()) : std::nullopt;
+            if (!outcome) return ReplyError(res, 400, "InvalidRequest", "\"outcome\" must be accept, refuse, cancel or silent");
+            control.Prompt = *outcome;
+        }
+        if (auto n = body.find("name"); n != body.end()) {
+            if (!n->is_string() || n->get<std::string>().size() > MaxNameLength) {
+                return ReplyError(res, 400, "InvalidRequest", "\"name\" must be text of up to 64 bytes");
+            }
+            control.Name = n->get<std::string>();
+        }
+        if (auto c = body.find("credential"); c != body.end()) {
+            auto kind = c->is_string() ? CredentialNamed(c->get<std::string>()) : std::nullopt;
+            if (!kind) return ReplyError(res, 400, "InvalidRequest", "\"credential\" must be valid, forged or expired");
+            control.Credential = *kind;
+        }
+        SetControl(provider->get<std::string>(), control);
+        Reply(res, 200, json::object());
+    });
+
+    server.Post("/provider/store/control", [this](const httplib::Request& req, httplib::Response& res) {
+        json body = json::parse(req.body.empty() ? "{}" : req.body, nullptr, false);
+        auto version = body.is_object() ? body.find("current_version") : body.end();
+        if (body.is_discarded() || !body.is_object() || version == body.end() || !version->is_string() ||
+            version->get<std::string>().size() > 32) {
+            return ReplyError(res, 400, "InvalidRequest", "\"current_version\" must be a version text");
+        }
+        SetStoreCurrentVersion(version->get<std::string>());
+        Reply(res, 200, json::object());
+    });
+
+    server.Get("/provider/store/app-update", [this](const httplib::Request& req, httplib::Response& res) {
+        if (!req.has_param("version")) return ReplyError(res, 400, "InvalidRequest", "\"version\" is missing");
+        std::string current;
+        {
+            std::lock_guard lock(m_ControlMutex);
+            current = m_StoreCurrentVersion;
+        }
+        const std::string installed = req.get_param_value("version");
+        const bool newer = !current.empty() && CompareVersions(installed, current) < 0;
+        Reply(res, 200, {{"updateAvailability", newer ? 2 : 1}, {"currentVersion", current.empty() ? installed : current}});
     });
 }
 

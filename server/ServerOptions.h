@@ -10,7 +10,12 @@ namespace Kestrune::Server {
 struct ServerOptions {
     std::string Host = "127.0.0.1";
     int Port = 0;  // 0: a free port chosen by the system
+    // An SQLite file, or a PostgreSQL URI ("postgresql://...") that several servers may share.
     std::string DatabasePath = "kestrune-backend.sqlite";
+    // PostgreSQL: connections this server opens at most (transactions at once); requests beyond
+    // wait for one. Every server sharing a database needs its own within PostgreSQL's
+    // max_connections.
+    size_t DatabaseConnections = 16;
     std::string TitleFile;  // empty: TitleData::DefaultFile()
     int64_t TicketLifetimeSeconds = 24 * 3600;
     size_t MaxBodyBytes = 64 * 1024;

@@ -5,7 +5,7 @@
 
 namespace Kestrune::Server {
 
-std::string SessionTickets::Issue(SqliteConnection& db, const std::string& playerId, int64_t nowMs) const {
+std::string SessionTickets::Issue(SqlConnection& db, const std::string& playerId, int64_t nowMs) const {
     std::string ticket = playerId + "-" + Crypto::RandomHex(32);
     db.Prepare("INSERT INTO tickets(ticket_hash, player_id, expires_ms) VALUES(?1, ?2, ?3)")
         .Bind(Crypto::Sha256Hex(ticket), playerId, nowMs + m_LifetimeMs)
@@ -13,7 +13,7 @@ std::string SessionTickets::Issue(SqliteConnection& db, const std::string& playe
     return ticket;
 }
 
-std::string SessionTickets::Validate(SqliteConnection& db, const std::string& ticket, int64_t nowMs) const {
+std::string SessionTickets::Validate(SqlConnection& db, const std::string& ticket, int64_t nowMs) const {
     if (ticket.empty()) {
         throw ApiError(ApiErrorCode::NotAuthenticated, "This operation needs the session ticket of a login in X-Authorization");
     }
@@ -45,7 +45,7 @@ bool SessionTickets::IsWellFormed(const std::string& ticket) {
     return true;
 }
 
-void SessionTickets::PurgeExpired(SqliteConnection& db, int64_t nowMs) const {
+void SessionTickets::PurgeExpired(SqlConnection& db, int64_t nowMs) const {
     db.Prepare("DELETE FROM tickets WHERE expires_ms <= ?1").Bind(nowMs).Run();
 }
 

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "server/SqliteConnection.h"
+#include "server/SqlConnection.h"
 
 namespace Kestrune::Server {
 
@@ -13,10 +13,10 @@ public:
     explicit SessionTickets(int64_t lifetimeMs) : m_LifetimeMs(lifetimeMs) {}
 
     // Issues a new ticket for the player, valid for the lifetime from now.
-    std::string Issue(SqliteConnection& db, const std::string& playerId, int64_t nowMs) const;
+    std::string Issue(SqlConnection& db, const std::string& playerId, int64_t nowMs) const;
     // The player the ticket belongs to; throws NotAuthenticated when absent, unknown or expired.
-    std::string Validate(SqliteConnection& db, const std::string& ticket, int64_t nowMs) const;
-    void PurgeExpired(SqliteConnection& db, int64_t nowMs) const;
+    std::string Validate(SqlConnection& db, const std::string& ticket, int64_t nowMs) const;
+    void PurgeExpired(SqlConnection& db, int64_t nowMs) const;
 
     // Exactly the form Issue gives: the player id, "-", 64 lowercase hex digits.
     static bool IsWellFormed(const std::string& ticket);

@@ -45,6 +45,4 @@ void SqliteConnection::Execute(const std::string& sql) {
     }
 }
 
-int SqliteConnection::Changes() const { return sqlite3_changes(m_Db); }
-
 }  // namespace Kestrune::Server

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "server/SqlConnection.h"
 #include "server/SqliteStatement.h"
 
 struct sqlite3;
@@ -11,18 +12,16 @@ struct sqlite3;
 namespace Kestrune::Server {
 
 // One SQLite connection with its cache of prepared statements. Used by one thread at a time.
-class SqliteConnection {
+class SqliteConnection : public SqlConnection {
 public:
     explicit SqliteConnection(const std::string& path);
-    ~SqliteConnection();
+    ~SqliteConnection() override;
     SqliteConnection(const SqliteConnection&) = delete;
     SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-    // The cached statement for this SQL text, reset and ready to bind.
-    SqliteStatement& Prepare(std::string_view sql);
-    // Runs SQL without parameters (schema, pragmas, transaction control).
-    void Execute(const std::string& sql);
-    int Changes() const;
+    SqliteStatement& Prepare(std::string_view sql) override;
+    // Pragmas too.
+    void Execute(const std::string& sql) override;
 
 private:
     sqlite3* m_Db = nullptr;

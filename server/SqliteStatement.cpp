@@ -23,12 +23,6 @@ bool SqliteStatement::Step() {
     throw error;
 }
 
-void SqliteStatement::Run() {
-    while (Step()) {
-    }
-    sqlite3_reset(m_Stmt);
-}
-
 int64_t SqliteStatement::Int(int column) const { return sqlite3_column_int64(m_Stmt, column); }
 
 std::string SqliteStatement::Text(int column) const {
@@ -41,37 +35,24 @@ bool SqliteStatement::IsNull(int column) const {
     return sqlite3_column_type(m_Stmt, column) == SQLITE_NULL;
 }
 
-std::optional<int64_t> SqliteStatement::OptionalInt(int column) const {
-    if (IsNull(column)) return std::nullopt;
-    return Int(column);
-}
-
 void SqliteStatement::Reset() {
     sqlite3_reset(m_Stmt);
     sqlite3_clear_bindings(m_Stmt);
 }
 
-void SqliteStatement::BindOne(int index, int64_t value) {
+void SqliteStatement::BindInt(int index, int64_t value) {
     if (sqlite3_bind_int64(m_Stmt, index, value) != SQLITE_OK) throw SqliteError(m_Db, "bind");
 }
 
-void SqliteStatement::BindOne(int index, std::string_view value) {
+void SqliteStatement::BindText(int index, std::string_view value) {
     if (sqlite3_bind_text(m_Stmt, index, value.data(), static_cast<int>(value.size()),
                           SQLITE_TRANSIENT) != SQLITE_OK) {
         throw SqliteError(m_Db, "bind");
     }
 }
 
-void SqliteStatement::BindOne(int index, std::nullopt_t) {
+void SqliteStatement::BindNull(int index) {
     if (sqlite3_bind_null(m_Stmt, index) != SQLITE_OK) throw SqliteError(m_Db, "bind");
-}
-
-void SqliteStatement::BindOne(int index, const std::optional<int64_t>& value) {
-    if (value) {
-        BindOne(index, *value);
-    } else {
-        BindOne(index, std::nullopt);
-    }
 }
 
 }  // namespace Kestrune::Server

@@ -44,7 +44,15 @@ int main(int argc, char** argv) {
     Kestrune::Server::ServerOptions options;
     options.TitleFile = Kestrune::Server::TitleData::FileNextTo(ProgramDir());
     app.add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free one")->capture_default_str();
-    app.add_option("--db", options.DatabasePath, "SQLite database file")->capture_default_str();
+    app.add_option("--db", options.DatabasePath,
+                   "SQLite database file, or postgresql://[user[:password]@][host][:port][/dbname][?param=value] "
+                   "for a PostgreSQL database several servers share (the PG* environment variables fill in "
+                   "what the URI leaves out; \"postgresql://\" takes all from them)")
+        ->capture_default_str();
+    app.add_option("--db-connections", options.DatabaseConnections,
+                   "PostgreSQL: connections this server opens at most; requests beyond wait for one")
+        ->check(CLI::Range(size_t{1}, size_t{1000}))
+        ->capture_default_str();
     app.add_option("--title", options.TitleFile, "title data file (catalogue, starting wallet)")->capture_default_str();
     app.add_option("--ticket-ttl", options.TicketLifetimeSeconds, "session ticket lifetime in seconds")
         ->check(CLI::Range(int64_t{1}, int64_t{365LL * 24 * 3600}))

@@ -33,6 +33,7 @@ void AudioSource::Stop() {
 bool AudioSource::IsPlaying() const { return m_Voice && AudioService::Get().Backend().IsPlaying(m_Voice); }
 
 void AudioSource::OnEnable() {
+    OnSourceEnabled.Raise(*this);
     if (playOnAwake && clip) Play();
 }
 

@@ -3,6 +3,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 
 namespace Kestrune::Engine {
 
@@ -16,10 +17,16 @@ public:
     bool loop = false;
     bool playOnAwake = true;
 
+    // A source coming to life, before it plays anything: lets a mute setting reach sources made
+    // after it was applied.
+    static inline Event<AudioSource&> OnSourceEnabled;
+
     void Play();
     void PlayOneShot(const AudioClipPtr& clip, float volumeScale = 1);
     void Stop();
     bool IsPlaying() const;
+    // The back-end voice of the source's own clip (0: none), for tools and checks.
+    int Voice() const { return m_Voice; }
 
 protected:
     void OnEnable() override;

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SynthClips.h"
+#include "game/audio/GameSounds.h"
 #include "engine/core/Runtime.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/ui/Button.h"
@@ -72,7 +72,7 @@ void BattleTemplates::FillBombsButton(GameObject& object, Popup* shop) {
     auto* group = object.AddComponent<CanvasGroup>();
     group->alpha = BombsButton::InactiveAlpha;
     auto* sound = object.AddComponent<AudioSource>();
-    sound->clip = SynthClips::Click();
+    sound->clip = Audio::GameSounds::Click();
     sound->playOnAwake = false;
 
     Image* icon = Picture(&object, "Icon", BombArt::Bomb(PlayerColor::Blue), {-4, -4}, {84, 84});

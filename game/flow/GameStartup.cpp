@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "engine/core/Runtime.h"
+#include "game/audio/SceneAudio.h"
 #include "game/backend/BackendConfig.h"
 #include "game/menus/widgets/BackKey.h"
 #include "game/persistence/DataFolder.h"
@@ -34,6 +35,8 @@ void PrepareEngine(Engine::Runtime& engine) {
     engine.OnUncaughtError = [](const std::string& what) { Logger::LogError(what); };
     // The back button answers in every scene.
     engine.Service<UI::BackKey>();
+    // Every scene mutes its effects with the sounds setting and clicks with its buttons.
+    engine.Service<Audio::SceneAudio>().Attach(engine);
 }
 
 std::string GameStartup(const StartupOptions& options) {

@@ -3,14 +3,14 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/tween/TweenShortcuts.h"
+#include "game/inventory/RotateJob.h"
 
 namespace Kestrune {
 
 using namespace Engine;
 
 void LoadingScene::Rotate(Transform& t, float rotateSpeed, float deltaTime) {
-    float step = rotateSpeed * deltaTime;
-    t.SetLocalRotation(t.LocalRotation() * Quat::Euler({step, step, step}));
+    Inventory::RotateJob{rotateSpeed, deltaTime}.Execute(t);
 }
 
 void LoadingScene::Awake() {

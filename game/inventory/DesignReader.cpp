@@ -143,8 +143,14 @@ BoardLook ReadBoardLook(const json& j) {
         look.style = BoardLook::Style::Classic;
     else if (style == "Neon")
         look.style = BoardLook::Style::Neon;
+    else if (style == "Wood")
+        look.style = BoardLook::Style::Wood;
+    else if (style == "Marble")
+        look.style = BoardLook::Style::Marble;
+    else if (style == "Frost")
+        look.style = BoardLook::Style::Frost;
     else
-        Fail("Art.Style", "\"" + style + "\" is not Classic or Neon");
+        Fail("Art.Style", "\"" + style + "\" is not Classic, Neon, Wood, Marble or Frost");
     look.frameTop = ColorAt(art, "FrameTop", "Art");
     look.frameBottom = ColorAt(art, "FrameBottom", "Art");
     look.frameRim = ColorAt(art, "FrameRim", "Art");
@@ -165,6 +171,15 @@ Kestrune::Inventory::DieStyle Material(const json& j, const std::string& key, bo
     style.body = ColorAt(m, "Body", key);
     style.pips = ColorAt(m, "Pips", key);
     style.showPips = pips;
+    const std::string finish = Text(m, "Finish", key);
+    if (finish == "Solid")
+        style.finish = DieStyle::Finish::Solid;
+    else if (finish == "Metal")
+        style.finish = DieStyle::Finish::Metal;
+    else if (finish == "Glass")
+        style.finish = DieStyle::Finish::Glass;
+    else
+        Fail(key + ".Finish", "\"" + finish + "\" is not Solid, Metal or Glass");
     return style;
 }
 
@@ -226,8 +241,12 @@ std::shared_ptr<PieceSettingsScriptable> DesignReader::ReadPiece(const json& j) 
         look.style = PieceLook::Style::Pawn;
     else if (style == "Gem")
         look.style = PieceLook::Style::Gem;
+    else if (style == "Flat")
+        look.style = PieceLook::Style::Flat;
+    else if (style == "Figurine")
+        look.style = PieceLook::Style::Figurine;
     else
-        Fail("Art.Style", "\"" + style + "\" is not Pawn or Gem");
+        Fail("Art.Style", "\"" + style + "\" is not Pawn, Gem, Flat or Figurine");
     look.spriteSize = Size(art, "SpriteSize", "Art");
     look.outline = ColorAt(art, "Outline", "Art");
     look.shadow = ColorAt(art, "Shadow", "Art");

@@ -11,7 +11,9 @@ namespace Kestrune::Scriptables {
 struct InventoryItemScriptableBase {
     std::string Id;
     bool IsDefault = false;
-    int Cost = 0;
+    // The authored price; the shop list replaces it with the catalogue's gem price, which is the
+    // one field a loaded design may change (the lists hand the designs out read-only).
+    mutable int Cost = 0;
     Engine::SpritePtr ThumbnailSprite;
     Engine::SpritePtr ImageSprite;  // the full picture (a board design's frame)
 

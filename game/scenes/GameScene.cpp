@@ -5,6 +5,7 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiBuilder.h"
+#include "game/audio/GameSounds.h"
 #include "game/battle/BattleTemplates.h"
 #include "game/match/BoardSetup.h"
 #include "game/match/DiceRollsRecorder.h"
@@ -21,6 +22,7 @@
 #include "game/scenes/MatchSeatBuilder.h"
 #include "game/scenes/MatchTopBarBuilder.h"
 #include "game/scenes/PieceTemplate.h"
+#include "game/scenes/SceneAudioBuilder.h"
 #include "game/services/ads/AdsManager.h"
 
 namespace Kestrune {
@@ -89,6 +91,8 @@ void GameScene::Build() {
 
     MatchTopBarBuilder::Build(canvasObj, controller);
     BattleTemplates::AddToGameScene();
+    SceneAudioBuilder::AddMatchEffects(managers);
+    SceneAudioBuilder::AddMusic(Audio::GameSounds::MatchMusic());
 }
 
 }  // namespace Kestrune

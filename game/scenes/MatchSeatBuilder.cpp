@@ -5,6 +5,7 @@
 #include "game/menus/widgets/DieView.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/match/Dice.h"
+#include "game/scenes/SceneAudioBuilder.h"
 #include "game/match/DiceRollController.h"
 #include "game/match/Player.h"
 #include "game/match_ui/Avatar.h"
@@ -115,6 +116,7 @@ Dice* BuildDice(GameObject* seat, PlayerId id, float outward) {
     dice->HandIcon = hand;
     dice->Designs = MatchDesigns::Dices();
     dice->ActiveDesignId = MatchDesigns::ActiveDiceId();
+    SceneAudioBuilder::AddDiceSound(*diceObj);
     return dice;
 }
 

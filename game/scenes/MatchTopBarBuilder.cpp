@@ -8,6 +8,8 @@
 #include "game/menus/widgets/Popup.h"
 #include "game/menus/widgets/WidgetBuilder.h"
 #include "game/scenes/MatchArt.h"
+#include "game/scenes/SettingsPopupBuilder.h"
+#include "game/menus/SettingsPopup.h"
 #include "game/wallet/TimeSpentDisplay.h"
 
 namespace Kestrune {
@@ -67,9 +69,12 @@ void MatchTopBarBuilder::Build(GameObject* canvas, GameController* controller) {
     Ref<GameController> ctl(controller);
     Ref<GameObject> menuRef(menu);
     GameObject* settings = B::MakeNode(menu, "Settings", {0, 50}, {280, 90});
-    B::AddButton(settings, nullptr, Color(0, 0, 0, 0))->onClick.AddListener([ctl, menuRef] {
+    // The sound switches only: no account change in the middle of a match.
+    Ref<Popup> settingsPopup(SettingsPopupBuilder::Build(true, 30)->GetComponent<Popup>());
+    B::AddButton(settings, nullptr, Color(0, 0, 0, 0))->onClick.AddListener([ctl, menuRef, settingsPopup] {
         if (auto* c = ctl.Get()) c->LogSettingsClick();
         if (auto* m = menuRef.Get()) m->SetActive(false);
+        if (auto* p = settingsPopup.Get()) p->Open();
     });
     B::AddLabel(B::MakeNode(settings, "Label", {0, 0}, {260, 80}), "Settings", 40, TextAnchor::MiddleCenter, Color::Rgb(0x1b2a55), false);
     GameObject* leave = B::MakeNode(menu, "Leave", {0, -50}, {280, 90});

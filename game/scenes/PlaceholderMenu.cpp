@@ -15,6 +15,8 @@
 #include "game/menus/widgets/SelectableButtons.h"
 #include "game/menus/widgets/WidgetBuilder.h"
 #include "game/scenes/MatchArt.h"
+#include "game/scenes/WalletDisplayBuilder.h"
+#include "game/services/ads/AdsManager.h"
 
 namespace Kestrune {
 
@@ -138,6 +140,11 @@ void PlaceholderMenu::Build() {
     GameObject* canvas = B::MakeCanvas("Menu Canvas");
     B::MakeFill(canvas, "Background", UiTheme::Background(), Color::White())->raycastTarget = false;
     auto* menu = canvas->AddComponent<PlaceholderMenu>();
+    // Rewarded advertisements (the wallet's plus buttons, the entry fee offer) are asked for here.
+    GameObject::Create("Ads Manager")->AddComponent<Ads::AdsManager>();
+
+    WalletDisplayBuilder::MakeCoins(canvas, {-250, 860});
+    WalletDisplayBuilder::MakeGems(canvas, {250, 860});
 
     Text* logo = B::MakeLabel(canvas, "Logo", "KESTRUNE", 136, {0, 640}, {1000, 170}, Color::White());
     logo->wrap = false;

@@ -1,21 +1,11 @@
 #include "BackendFixture.h"
 
-#include <random>
-
 #include "server/TimeText.h"
 #include "server/TitleData.h"
 
 namespace Kestrune::Server::Tests {
 
 using nlohmann::json;
-
-std::filesystem::path MakeTempDir(const std::string& prefix) {
-    std::random_device random;
-    auto dir = std::filesystem::temp_directory_path() /
-               (prefix + "-" + std::to_string(random()) + "-" + std::to_string(random()));
-    std::filesystem::create_directories(dir);
-    return dir;
-}
 
 ApiClient::ApiClient(int port) : m_Http("127.0.0.1", port) {
     m_Http.set_keep_alive(true);
@@ -38,28 +28,44 @@ ApiReply ApiClient::CallRaw(const std::string& operation, const std::string& bod
     return reply;
 }
 
+ServerOptions TestServerOptions(const std::string& location) {
+    ServerOptions options;
+    options.DatabasePath = location;
+    options.TitleFile = TitleData::DefaultFile();
+    options.WorkerThreads = 64;
+    return options;
+}
+
+Store BackendFixture::CurrentStore() const {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return test && test->value_param() ? GetParam() : Store::Sqlite;
+}
+
 void BackendFixture::SetUp() {
-    m_Dir = MakeTempDir("kestrune-server-test");
+    m_Database = std::make_unique<TestDatabase>(CurrentStore());
+    m_Dir = m_Database->Dir();
+    if (auto why = m_Database->Unavailable()) GTEST_SKIP() << *why;
     m_Clock = std::make_shared<std::atomic<int64_t>>(TimeText::SystemNowMs());
     StartServer();
 }
 
 void BackendFixture::TearDown() {
     StopServer();
-    std::error_code ignored;
-    std::filesystem::remove_all(m_Dir, ignored);
+    m_Database.reset();
+}
+
+ServerOptions BackendFixture::Options(int64_t ticketLifetimeSeconds, ServerOptions::Simulator simulator) const {
+    ServerOptions options = TestServerOptions(m_Database->Location());
+    options.ProviderSimulator = simulator;
+    options.TicketLifetimeSeconds = ticketLifetimeSeconds;
+    auto clock = m_Clock;
+    options.NowMs = [clock] { return clock->load(); };
+    return options;
 }
 
 void BackendFixture::StartServer(int64_t ticketLifetimeSeconds, ServerOptions::Simulator simulator,
                                  const std::function<void(ServerOptions&)>& adjust) {
-    ServerOptions options;
-    options.ProviderSimulator = simulator;
-    options.DatabasePath = (m_Dir / "backend.sqlite").string();
-    options.TitleFile = TitleData::DefaultFile();
-    options.TicketLifetimeSeconds = ticketLifetimeSeconds;
-    options.WorkerThreads = 64;
-    auto clock = m_Clock;
-    options.NowMs = [clock] { return clock->load(); };
+    ServerOptions options = Options(ticketLifetimeSeconds, simulator);
     if (adjust) adjust(options);
     m_Server = std::make_unique<BackendServer>(options);
     m_Server->Start();

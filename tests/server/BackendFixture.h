@@ -10,6 +10,7 @@
 #include <httplib.h>
 #include <nlohmann/json.hpp>
 
+#include "TestDatabase.h"
 #include "server/BackendServer.h"
 
 namespace Kestrune::Server::Tests {
@@ -19,9 +20,10 @@ struct ApiReply {
     int Status = 0;
     nlohmann::json Body;
 
-    bool Ok() const { return Status == 200 && Body.value("code", 0) == 200; }
+    bool Ok() const { return Status == 200 && Body.is_object() && Body.value("code", 0) == 200; }
     const nlohmann::json& Data() const { return Body.at("data"); }
-    std::string Error() const { return Body.value("error", std::string()); }
+    // Empty when there was no answer, or one without an error.
+    std::string Error() const { return Body.is_object() ? Body.value("error", std::string()) : std::string(); }
 };
 
 // A client of the backend over real HTTP on loopback.
@@ -36,14 +38,19 @@ private:
     httplib::Client m_Http;
 };
 
+// Options of a test server on the database at `location`, with the title shipped with the sources,
+// on a free loopback port, on the system clock.
+ServerOptions TestServerOptions(const std::string& location);
+
 struct Session {
     std::string PlayFabId;
     std::string Ticket;
 };
 
-// A backend in-process on a free loopback port with its own database in a temporary folder and a
-// clock the test moves.
-class BackendFixture : public ::testing::Test {
+// A backend in-process on a free loopback port with its own database and a clock the test moves.
+// The store is the parameter of a test run against both (TEST_P, instantiated with BothStores()),
+// SQLite for a TEST_F; a test of a store this build cannot reach is skipped, saying why.
+class BackendFixture : public ::testing::TestWithParam<Store> {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -74,15 +81,17 @@ protected:
     nlohmann::json LoadInitialData(const std::string& ticket);
 
     void AdvanceClock(int64_t ms) { *m_Clock += ms; }
+    Store CurrentStore() const;
+    // Options of a server on this test's database (as StartServer gives them).
+    ServerOptions Options(int64_t ticketLifetimeSeconds = 3600,
+                          ServerOptions::Simulator simulator = ServerOptions::Simulator::LoopbackOnly) const;
 
+    std::unique_ptr<TestDatabase> m_Database;
     std::filesystem::path m_Dir;
     std::shared_ptr<std::atomic<int64_t>> m_Clock;
     std::unique_ptr<BackendServer> m_Server;
     std::unique_ptr<ApiClient> m_Client;
     int m_DeviceCounter = 0;
 };
-
-// A fresh temporary folder, removed by the caller.
-std::filesystem::path MakeTempDir(const std::string& prefix);
 
 }  // namespace Kestrune::Server::Tests

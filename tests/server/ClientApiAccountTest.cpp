@@ -13,7 +13,7 @@ using ClientApiAccounts = BackendFixture;
 
 const json AccountInfoRequest = {{"GetUserAccountInfo", true}};
 
-TEST_F(ClientApiAccounts, NewAccountLoadsLikeANewSaveRecord) {
+TEST_P(ClientApiAccounts, NewAccountLoadsLikeANewSaveRecord) {
     ApiReply login = Call("LoginWithAndroidDeviceID", {{"AndroidDeviceId", "fresh"},
                                                        {"AndroidDevice", "Pixel"},
                                                        {"OS", "Android 14"},
@@ -53,7 +53,7 @@ TEST_F(ClientApiAccounts, NewAccountLoadsLikeANewSaveRecord) {
     }
 }
 
-TEST_F(ClientApiAccounts, LoginFindsTheSameAccountAndCreatesOnlyWhenAsked) {
+TEST_P(ClientApiAccounts, LoginFindsTheSameAccountAndCreatesOnlyWhenAsked) {
     ApiReply refused = Call("LoginWithAndroidDeviceID", {{"AndroidDeviceId", "unknown"}, {"CreateAccount", false}});
     EXPECT_EQ(refused.Error(), "AccountNotFound");
     EXPECT_EQ(Call("LoginWithAndroidDeviceID", {{"CreateAccount", true}}).Error(), "InvalidDeviceID");
@@ -70,7 +70,7 @@ TEST_F(ClientApiAccounts, LoginFindsTheSameAccountAndCreatesOnlyWhenAsked) {
     EXPECT_EQ(Balance(again.Data()["SessionTicket"], "CN"), 500);
 }
 
-TEST_F(ClientApiAccounts, DisplayNameUpTo30CharactersComesBackAtLogin) {
+TEST_P(ClientApiAccounts, DisplayNameUpTo30CharactersComesBackAtLogin) {
     Session player = NewGuest("named");
     const std::string thirty(30, 'a');
     const std::string thirtyAccented = std::string(29, 'a') + "\xC3\xA9";  // 30 characters, 31 bytes
@@ -104,7 +104,7 @@ const std::vector<ProviderCase> Providers = {
     {"apple", "LoginWithApple", "LinkApple", "IdentityToken", "InvalidAppleIdentityToken"},
 };
 
-TEST_F(ClientApiAccounts, ProviderLoginsAcceptOnlyCredentialsTheSimulatorIssued) {
+TEST_P(ClientApiAccounts, ProviderLoginsAcceptOnlyCredentialsTheSimulatorIssued) {
     for (const ProviderCase& p : Providers) {
         std::string credential = ProviderCredential(p.Provider, "dana");
         std::string otherKind = ProviderCredential(p.Provider == std::string("facebook") ? "google" : "facebook", "dana");
@@ -127,7 +127,7 @@ TEST_F(ClientApiAccounts, ProviderLoginsAcceptOnlyCredentialsTheSimulatorIssued)
     }
 }
 
-TEST_F(ClientApiAccounts, ForceLinkMovesTheIdentityFromTheOtherAccount) {
+TEST_P(ClientApiAccounts, ForceLinkMovesTheIdentityFromTheOtherAccount) {
     for (const ProviderCase& p : Providers) {
         std::string name = std::string("erin-") + p.Provider;
         ApiReply owner = Call(p.Login, {{p.Field, ProviderCredential(p.Provider, name)}, {"CreateAccount", true}});
@@ -153,7 +153,7 @@ TEST_F(ClientApiAccounts, ForceLinkMovesTheIdentityFromTheOtherAccount) {
     }
 }
 
-TEST_F(ClientApiAccounts, GraphMeAnswersTheFieldsAskedFor) {
+TEST_P(ClientApiAccounts, GraphMeAnswersTheFieldsAskedFor) {
     std::string token = ProviderCredential("facebook", "Frank Ocean");
     auto me = Client().Http().Get("/provider/facebook/graph/me?fields=name,email",
                                   {{"Authorization", "Bearer " + token}});
@@ -179,7 +179,7 @@ TEST_F(ClientApiAccounts, GraphMeAnswersTheFieldsAskedFor) {
 
 // The simulator signs anyone in as anyone, so it must not be reachable from elsewhere unless
 // asked for; without it no provider credential counts, not even one it issued before.
-TEST_F(ClientApiAccounts, ProviderSimulatorIsServedOnLoopbackOnlyByDefault) {
+TEST_P(ClientApiAccounts, ProviderSimulatorIsServedOnLoopbackOnlyByDefault) {
     using Simulator = ServerOptions::Simulator;
     struct Case {
         const char* Host;
@@ -213,7 +213,7 @@ TEST_F(ClientApiAccounts, ProviderSimulatorIsServedOnLoopbackOnlyByDefault) {
     EXPECT_TRUE(Call("LoginWithFacebook", {{"AccessToken", token}, {"CreateAccount", true}}).Ok());
 }
 
-TEST_F(ClientApiAccounts, DeleteAccountRemovesEverythingOfThePlayer) {
+TEST_P(ClientApiAccounts, DeleteAccountRemovesEverythingOfThePlayer) {
     std::string token = ProviderCredential("facebook", "gina");
     ApiReply login = Call("LoginWithFacebook", {{"AccessToken", token}, {"CreateAccount", true}});
     ASSERT_TRUE(login.Ok());
@@ -233,7 +233,7 @@ TEST_F(ClientApiAccounts, DeleteAccountRemovesEverythingOfThePlayer) {
     EXPECT_EQ(Balance(fresh.Data()["SessionTicket"], "GM"), 0);
 }
 
-TEST_F(ClientApiAccounts, UnknownCloudFunctionReportsAScriptErrorWithoutResult) {
+TEST_P(ClientApiAccounts, UnknownCloudFunctionReportsAScriptErrorWithoutResult) {
     Session player = NewGuest();
     ApiReply reply = Call("ExecuteCloudScript", {{"FunctionName", "grantEverything"}}, player.Ticket);
     ASSERT_TRUE(reply.Ok());
@@ -241,7 +241,7 @@ TEST_F(ClientApiAccounts, UnknownCloudFunctionReportsAScriptErrorWithoutResult) 
     EXPECT_EQ(reply.Data()["Error"]["Error"], "CloudScriptNotFound");
 }
 
-TEST_F(ClientApiAccounts, PushRegistrationNeedsADeviceToken) {
+TEST_P(ClientApiAccounts, PushRegistrationNeedsADeviceToken) {
     Session player = NewGuest();
     json request = {{"DeviceToken", "local-push-token"},
                     {"SendPushNotificationConfirmation", true},
@@ -251,6 +251,8 @@ TEST_F(ClientApiAccounts, PushRegistrationNeedsADeviceToken) {
     EXPECT_EQ(Call("AndroidDevicePushNotificationRegistration", request, player.Ticket).Error(),
               "InvalidPushNotificationToken");
 }
+
+INSTANTIATE_TEST_SUITE_P(Store, ClientApiAccounts, BothStores(), StoreParamName);
 
 }  // namespace
 }  // namespace Kestrune::Server::Tests

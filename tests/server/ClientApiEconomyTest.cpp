@@ -21,7 +21,7 @@ protected:
     }
 };
 
-TEST_F(ClientApiEconomy, CurrencyChangesReportTheNewBalance) {
+TEST_P(ClientApiEconomy, CurrencyChangesReportTheNewBalance) {
     Session player = NewGuest();
     ApiReply add = Call("AddUserVirtualCurrency", {{"VirtualCurrency", "GM"}, {"Amount", 25}}, player.Ticket);
     ASSERT_TRUE(add.Ok());
@@ -33,7 +33,7 @@ TEST_F(ClientApiEconomy, CurrencyChangesReportTheNewBalance) {
     EXPECT_EQ(Inventory(player.Ticket)["VirtualCurrency"], json({{"CN", 0}, {"GM", 25}}));
 }
 
-TEST_F(ClientApiEconomy, BuyingBombsAddsUsesToTheOneOwnedInstance) {
+TEST_P(ClientApiEconomy, BuyingBombsAddsUsesToTheOneOwnedInstance) {
     Session player = NewGuest();
     std::string instance = ItemsOfClass(player.Ticket, "Bomb").at(0)["ItemInstanceId"];
     for (int bought = 1; bought <= 3; ++bought) {
@@ -52,7 +52,7 @@ TEST_F(ClientApiEconomy, BuyingBombsAddsUsesToTheOneOwnedInstance) {
 
 // The stock stays one instance: used up it is still listed at 0, and a later buy tops it up, so
 // the id the game loaded keeps naming the stock.
-TEST_F(ClientApiEconomy, ConsumingTheLastUseKeepsTheInstanceForTheNextBuy) {
+TEST_P(ClientApiEconomy, ConsumingTheLastUseKeepsTheInstanceForTheNextBuy) {
     Session player = NewGuest();
     std::string instance = ItemsOfClass(player.Ticket, "Bomb").at(0)["ItemInstanceId"];
     ApiReply first = Call("ConsumeItem", {{"ItemInstanceId", instance}, {"ConsumeCount", 3}}, player.Ticket);
@@ -75,7 +75,7 @@ TEST_F(ClientApiEconomy, ConsumingTheLastUseKeepsTheInstanceForTheNextBuy) {
     EXPECT_TRUE(Call("ConsumeItem", {{"ItemInstanceId", instance}, {"ConsumeCount", 1}}, player.Ticket).Ok());
 }
 
-TEST_F(ClientApiEconomy, DesignsAreBoughtOnceAtTheirGemPrice) {
+TEST_P(ClientApiEconomy, DesignsAreBoughtOnceAtTheirGemPrice) {
     Session player = NewGuest();
     ASSERT_TRUE(Call("AddUserVirtualCurrency", {{"VirtualCurrency", "GM"}, {"Amount", 150}}, player.Ticket).Ok());
     json buy = {{"ItemId", "board_design_1"}, {"VirtualCurrency", "GM"}, {"Price", 100}};
@@ -99,7 +99,7 @@ TEST_F(ClientApiEconomy, DesignsAreBoughtOnceAtTheirGemPrice) {
     EXPECT_EQ(Balance(player.Ticket, "GM"), 100);
 }
 
-TEST_F(ClientApiEconomy, StatisticsKeepTheLastValueSent) {
+TEST_P(ClientApiEconomy, StatisticsKeepTheLastValueSent) {
     Session player = NewGuest();
     json stats = json::array();
     for (const char* name : {"TotalEarnings", "TotalGames", "GameWins", "Player2Wins", "Player3Wins", "Player4Wins",
@@ -121,7 +121,7 @@ TEST_F(ClientApiEconomy, StatisticsKeepTheLastValueSent) {
     EXPECT_EQ(values["XP"], 1);
 }
 
-TEST_F(ClientApiEconomy, UserDataRecordsCarryValueTimeAndPermission) {
+TEST_P(ClientApiEconomy, UserDataRecordsCarryValueTimeAndPermission) {
     Session player = NewGuest();
     ApiReply first = Call("UpdateUserData", {{"Data", {{"ActiveBoardId", "board_design_1"}}}}, player.Ticket);
     ASSERT_TRUE(first.Ok());
@@ -142,6 +142,8 @@ TEST_F(ClientApiEconomy, UserDataRecordsCarryValueTimeAndPermission) {
                      player.Ticket).Ok());
     EXPECT_EQ(LoadInitialData(player.Ticket)["Data"], json::object());
 }
+
+INSTANTIATE_TEST_SUITE_P(Store, ClientApiEconomy, BothStores(), StoreParamName);
 
 }  // namespace
 }  // namespace Kestrune::Server::Tests

@@ -50,7 +50,7 @@ std::vector<std::pair<std::string, json>> TicketedRequests() {
     };
 }
 
-TEST_F(ClientApiSafety, OperationsWithoutAValidTicketAreRefusedAndChangeNothing) {
+TEST_P(ClientApiSafety, OperationsWithoutAValidTicketAreRefusedAndChangeNothing) {
     Session victim = NewGuest();
     json before = Snapshot(victim.Ticket);
     // A well-formed ticket of the victim's id with a made-up secret, and plain junk.
@@ -70,7 +70,7 @@ TEST_F(ClientApiSafety, OperationsWithoutAValidTicketAreRefusedAndChangeNothing)
     EXPECT_EQ(Snapshot(victim.Ticket), before);
 }
 
-TEST_F(ClientApiSafety, ExpiredTicketIsRefusedAndANewLoginWorks) {
+TEST_P(ClientApiSafety, ExpiredTicketIsRefusedAndANewLoginWorks) {
     Session player = NewGuest("expiring-device");
     json before = Snapshot(player.Ticket);
     AdvanceClock(3600 * 1000 + 1);  // the fixture's tickets live an hour
@@ -84,7 +84,7 @@ TEST_F(ClientApiSafety, ExpiredTicketIsRefusedAndANewLoginWorks) {
     EXPECT_EQ(Snapshot(again.Ticket), before);
 }
 
-TEST_F(ClientApiSafety, ATicketActsOnlyOnItsOwnPlayer) {
+TEST_P(ClientApiSafety, ATicketActsOnlyOnItsOwnPlayer) {
     Session alice = NewGuest();
     Session bob = NewGuest();
     json aliceBefore = Snapshot(alice.Ticket);
@@ -115,7 +115,7 @@ struct RefusalCase {
 
 std::string Text(const json& value) { return value.dump(); }
 
-TEST_F(ClientApiSafety, RefusedRequestsGetErrorRepliesAndChangeNothing) {
+TEST_P(ClientApiSafety, RefusedRequestsGetErrorRepliesAndChangeNothing) {
     const std::vector<RefusalCase> cases = {
         {"overdraft", "SubtractUserVirtualCurrency",
          [](auto&) { return Text({{"VirtualCurrency", "CN"}, {"Amount", 501}}); }, 400, "InsufficientFunds"},
@@ -263,7 +263,7 @@ struct AcceptedCase {
 };
 
 // The bounds above are inclusive, and names in any script pass.
-TEST_F(ClientApiSafety, ValuesAtTheirBoundsAndNamesInAnyScriptAreTaken) {
+TEST_P(ClientApiSafety, ValuesAtTheirBoundsAndNamesInAnyScriptAreTaken) {
     json fullData = json::object();
     for (int i = 0; i < 9; ++i) fullData["Key" + std::to_string(i)] = "v";
     fullData[std::string(64, 'k')] = std::string(10 * 1024, 'v');
@@ -290,7 +290,7 @@ TEST_F(ClientApiSafety, ValuesAtTheirBoundsAndNamesInAnyScriptAreTaken) {
     EXPECT_EQ(data["Statistics"].size(), 25u);
 }
 
-TEST_F(ClientApiSafety, RefusalInsideABatchOfWritesUndoesOnlyItself) {
+TEST_P(ClientApiSafety, RefusalInsideABatchOfWritesUndoesOnlyItself) {
     // Writes are committed in batches; a refused one must not take its neighbours with it.
     Session player = NewGuest();
     std::vector<std::thread> threads;
@@ -311,6 +311,8 @@ TEST_F(ClientApiSafety, RefusalInsideABatchOfWritesUndoesOnlyItself) {
     EXPECT_EQ(accepted.load(), 4 * 25);
     EXPECT_EQ(Balance(player.Ticket, "GM"), 100);
 }
+
+INSTANTIATE_TEST_SUITE_P(Store, ClientApiSafety, BothStores(), StoreParamName);
 
 }  // namespace
 }  // namespace Kestrune::Server::Tests

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/render/VectorArt.h"
 #include "game/inventory/art/ArtKit.h"
@@ -38,12 +39,14 @@ public:
 
     void Paint() {
         Frame();
+        FrameTexture();
         cairo_save(cr);
         VectorArt::RoundedRect(cr, fw, fw, 15 * cs, 15 * cs, cs * 0.16);
         cairo_clip(cr);
         K::Source(cr, L.line);
         cairo_paint(cr);
         Cells();
+        FieldTexture();
         for (int k = 0; k < 4; ++k) Yard(k);
         Centre();
         for (int k = 0; k < 4; ++k) EntryArrow(k);
@@ -58,6 +61,147 @@ public:
 
 private:
     bool Neon() const { return L.style == BoardLook::Style::Neon; }
+    bool Is(BoardLook::Style style) const { return L.style == style; }
+
+    // A fixed pseudo-random sequence in [0, 1): a design draws the same every time.
+    struct Noise {
+        uint32_t s;
+        double Next() {
+            s = s * 1664525u + 1013904223u;
+            return static_cast<double>(s >> 8) / 16777216.0;
+        }
+    };
+
+    // Wavy lines across the box, roughly `step` apart: wood grain.
+    void Grain(double x0, double y0, double w, double h, double step, Color c, uint32_t seed) {
+        Noise n{seed};
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        for (double y = y0 + step * n.Next(); y < y0 + h; y += step * (0.6 + 0.8 * n.Next())) {
+            const double a = step * (0.2 + 0.5 * n.Next()), phase = n.Next() * 6.28, waves = 1.5 + 2 * n.Next();
+            cairo_move_to(cr, x0, y);
+            for (int i = 1; i <= 24; ++i) {
+                const double t = i / 24.0;
+                cairo_line_to(cr, x0 + w * t, y + a * std::sin(phase + t * waves * 6.28));
+            }
+            cairo_set_line_width(cr, step * (0.08 + 0.18 * n.Next()));
+            K::Source(cr, c.WithAlpha(c.a * static_cast<float>(0.5 + 0.5 * n.Next())));
+            cairo_stroke(cr);
+        }
+        // A few knots.
+        for (int i = 0; i < 3; ++i) {
+            const double kx = x0 + w * n.Next(), ky = y0 + h * n.Next(), kr = step * (0.4 + 0.5 * n.Next());
+            for (int ring = 3; ring >= 1; --ring) {
+                K::EllipsePath(cr, kx, ky, kr * ring * 0.9, kr * ring * 0.35);
+                cairo_set_line_width(cr, step * 0.1);
+                K::Source(cr, c);
+                cairo_stroke(cr);
+            }
+        }
+    }
+
+    // Thin branching veins across the box: marble.
+    void Veins(double x0, double y0, double w, double h, int count, Color c, double width, uint32_t seed) {
+        Noise n{seed};
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        for (int v = 0; v < count; ++v) {
+            double x = x0 + w * n.Next(), y = y0 + h * n.Next();
+            const double dir = n.Next() * 6.28;
+            const int steps = 10 + static_cast<int>(n.Next() * 14);
+            cairo_move_to(cr, x, y);
+            for (int i = 0; i < steps; ++i) {
+                const double a = dir + (n.Next() - 0.5) * 1.6, len = cs * (0.35 + 0.6 * n.Next());
+                x += std::cos(a) * len;
+                y += std::sin(a) * len;
+                cairo_line_to(cr, x, y);
+            }
+            cairo_set_line_width(cr, width * (0.5 + n.Next()));
+            K::Source(cr, c.WithAlpha(c.a * static_cast<float>(0.4 + 0.6 * n.Next())));
+            cairo_stroke(cr);
+        }
+    }
+
+    // A six-armed snowflake.
+    void Snowflake(double x, double y, double r, Color c) {
+        cairo_save(cr);
+        cairo_translate(cr, x, y);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_set_line_width(cr, std::max(1.0, r * 0.14));
+        K::Source(cr, c);
+        for (int i = 0; i < 6; ++i) {
+            cairo_rotate(cr, K::Pi / 3);
+            cairo_move_to(cr, 0, 0);
+            cairo_line_to(cr, 0, -r);
+            cairo_move_to(cr, 0, -r * 0.55);
+            cairo_line_to(cr, r * 0.25, -r * 0.78);
+            cairo_move_to(cr, 0, -r * 0.55);
+            cairo_line_to(cr, -r * 0.25, -r * 0.78);
+        }
+        cairo_stroke(cr);
+        cairo_restore(cr);
+    }
+
+    // The frame ring only (between the tray's edge and the playfield's well).
+    void ClipFrame() {
+        VectorArt::RoundedRect(cr, 3, 3, T - 6, T - 6, cs * 0.5);
+        VectorArt::RoundedRect(cr, fw - 4, fw - 4, 15 * cs + 8, 15 * cs + 8, cs * 0.2);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+        cairo_clip(cr);
+        cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    }
+
+    void FrameTexture() {
+        if (!Is(BoardLook::Style::Wood) && !Is(BoardLook::Style::Marble) && !Is(BoardLook::Style::Frost)) return;
+        cairo_save(cr);
+        ClipFrame();
+        if (Is(BoardLook::Style::Wood)) {
+            Grain(0, 0, T, T, cs * 0.3, K::Shade(L.frameBottom, 0.6f).WithAlpha(0.45f), 7);
+        } else if (Is(BoardLook::Style::Marble)) {
+            Veins(0, 0, T, T, 30, Color(1, 1, 1, 0.4f), 1.8, 11);
+        } else {
+            // Snow along every side (the match turns the board, so no side is the top), in soft
+            // drifts, with flakes on the ice between.
+            Noise n{5};
+            for (int side = 0; side < 4; ++side) {
+                cairo_save(cr);
+                cairo_translate(cr, T / 2, T / 2);
+                cairo_rotate(cr, side * K::Pi / 2);
+                cairo_translate(cr, -T / 2, -T / 2);
+                cairo_move_to(cr, 0, 0);
+                cairo_line_to(cr, T, 0);
+                for (double x = T; x >= 0; x -= cs * 0.5) cairo_line_to(cr, x, fw * (0.3 + 0.3 * n.Next()));
+                cairo_close_path(cr);
+                VectorArt::VerticalGradient(cr, 0, fw * 0.6, Color::White(), Color::Rgb(0xe6f2ff));
+                cairo_fill(cr);
+                cairo_restore(cr);
+            }
+            for (int i = 0; i < 24; ++i) {
+                const double along = fw + (T - 2 * fw) * n.Next(), across = fw * 0.72;
+                const int side = static_cast<int>(n.Next() * 4);
+                const double x = side == 0 ? along : side == 1 ? T - across : side == 2 ? along : across;
+                const double y = side == 0 ? across : side == 1 ? along : side == 2 ? T - across : along;
+                Snowflake(x, y, fw * (0.14 + 0.1 * n.Next()), Color(1, 1, 1, 0.8f));
+            }
+        }
+        cairo_restore(cr);
+    }
+
+    // Over the track, before the yards and the centre are drawn on top.
+    void FieldTexture() {
+        const double x0 = fw, y0 = fw, s = 15 * cs;
+        if (Is(BoardLook::Style::Wood)) {
+            Grain(x0, y0, s, s, cs * 0.22, K::Shade(L.line, 0.8f).WithAlpha(0.22f), 3);
+        } else if (Is(BoardLook::Style::Marble)) {
+            Veins(x0, y0, s, s, 44, K::Shade(L.line, 0.75f).WithAlpha(0.5f), 1.3, 23);
+            Veins(x0, y0, s, s, 14, K::Mix(L.line, L.mark, 0.5f).WithAlpha(0.3f), 0.8, 31);
+        } else if (Is(BoardLook::Style::Frost)) {
+            // Frost creeping in from the corners of the playfield.
+            Noise n{9};
+            for (int i = 0; i < 40; ++i) {
+                const double x = x0 + s * n.Next(), y = y0 + s * n.Next();
+                Snowflake(x, y, cs * (0.12 + 0.12 * n.Next()), K::Shade(L.line, 1.05f).WithAlpha(0.55f));
+            }
+        }
+    }
     double X(int c) const { return fw + c * cs; }
     double Y(int r) const { return fw + r * cs; }
     Color Seat(int k) const { return L.seats[static_cast<size_t>(k & 3)]; }
@@ -134,7 +278,8 @@ private:
                 VectorArt::RoundedRect(cr, x, y, s, s, rad);
                 cairo_clip(cr);
                 K::Linear(cr, 0, y, 0, y + s * 0.5,
-                          {{0, Color(1, 1, 1, owner >= 0 ? 0.28f : 0.7f)}, {1, Color(1, 1, 1, 0)}});
+                          {{0, Color(1, 1, 1, owner >= 0 ? 0.28f : Is(BoardLook::Style::Wood) ? 0.25f : 0.7f)},
+                           {1, Color(1, 1, 1, 0)}});
                 cairo_rectangle(cr, x, y, s, s * 0.5);
                 cairo_fill(cr);
                 cairo_restore(cr);
@@ -183,6 +328,7 @@ private:
             cairo_set_line_width(cr, 2);
             cairo_stroke(cr);
         }
+        if (Is(BoardLook::Style::Frost)) Snowflake(x + s / 2, y + s / 2, cs * 0.5, seat.WithAlpha(0.3f));
         for (const Engine::Vec3& p : G.yards[static_cast<size_t>(k)]) Spot(T / 2 + p.x, T / 2 - p.y, seat);
     }
 

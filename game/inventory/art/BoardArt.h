@@ -11,8 +11,9 @@
 namespace Kestrune::Inventory {
 
 // How a board design looks: a drawing style and its colours (read from the design's "Art").
+// Wood, Marble and Frost are the classic tray with a grain, veins, or snow and frost on it.
 struct BoardLook {
-    enum class Style { Classic, Neon };
+    enum class Style { Classic, Neon, Wood, Marble, Frost };
     Style style = Style::Classic;
     Engine::Color frameTop, frameBottom;  // the frame's gradient
     Engine::Color frameRim;               // the line between frame and cells

@@ -104,17 +104,19 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
     }
     // Light from the upper left, in front.
     Vec3 light{-0.35f, 0.55f, -0.76f};
-    Color edge{style.body.r * 0.78f, style.body.g * 0.78f, style.body.b * 0.8f, style.body.a};
+    const bool glass = style.finish == DieStyle::Finish::Glass, metal = style.finish == DieStyle::Finish::Metal;
+    Color edge{style.body.r * 0.78f, style.body.g * 0.78f, style.body.b * 0.8f, glass ? 0.55f : style.body.a};
     struct Visible {
         int face;
         FaceFrame f;
         float facing;
     };
-    std::vector<Visible> faces;
+    std::vector<Visible> faces, hidden;
     for (int i = 0; i < 6; ++i) {
         FaceFrame f{q.Rotate(Frames[i].n), q.Rotate(Frames[i].u), q.Rotate(Frames[i].v)};
         float facing = -f.n.z;
         if (facing > 0.002f) faces.push_back({i + 1, f, facing});
+        else if (facing < -0.12f) hidden.push_back({i + 1, f, facing});
     }
     auto facePath = [&](const FaceFrame& f) {
         Vec3 c = f.n * 0.5f;
@@ -135,6 +137,24 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
     cairo_stroke(cr);
 
     std::vector<Vec2> pips;
+    // Through glass the pips of the far faces show, faint and mirrored.
+    if (glass && style.showPips && detailed)
+        for (auto& v : hidden) {
+            Vec3 c = v.f.n * 0.5f;
+            Vec2 o = project(c), pu = project(c + v.f.u * 0.5f) - o, pv = project(c + v.f.v * 0.5f) - o;
+            cairo_save(cr);
+            cairo_matrix_t m;
+            cairo_matrix_init(&m, pu.x, pu.y, pv.x, pv.y, o.x, o.y);
+            cairo_transform(cr, &m);
+            Pips(v.face, pips);
+            for (Vec2 p : pips) {
+                cairo_new_sub_path(cr);
+                cairo_arc(cr, p.x, p.y, 0.17, 0, 2 * ArtKit::Pi);
+            }
+            VectorArt::SetColor(cr, style.pips.WithAlpha(0.4f * std::min(1.0f, -v.facing * 2)));
+            cairo_fill(cr);
+            cairo_restore(cr);
+        }
     for (auto& v : faces) {
         float lit = std::max(0.0f, Vec3::Dot(v.f.n, light) / light.Length());
         float shade = 0.62f + 0.38f * lit;
@@ -146,10 +166,44 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
         cairo_transform(cr, &m);
         // Face space: [-1, 1] on both axes, y up as seen from outside.
         VectorArt::RoundedRect(cr, -0.93, -0.93, 1.86, 1.86, 0.42);
-        Color top{std::min(1.0f, style.body.r * shade * 1.04f), std::min(1.0f, style.body.g * shade * 1.04f),
-                  std::min(1.0f, style.body.b * shade * 1.04f), 1};
-        Color bottom{style.body.r * shade * 0.9f, style.body.g * shade * 0.9f, style.body.b * shade * 0.92f, 1};
-        if (detailed) {
+        const float faceAlpha = glass ? 0.58f + 0.2f * shade : 1.0f;
+        const float hi = metal ? 1.3f : 1.04f, lo = metal ? 0.62f : 0.9f;
+        Color top{std::min(1.0f, style.body.r * shade * hi), std::min(1.0f, style.body.g * shade * hi),
+                  std::min(1.0f, style.body.b * shade * hi), faceAlpha};
+        Color bottom{style.body.r * shade * lo, style.body.g * shade * lo, style.body.b * shade * (lo + 0.02f), faceAlpha};
+        if (detailed && metal) {
+            // Polished metal: dark and bright bands across the face, as a mirror of the room.
+            cairo_pattern_t* g = cairo_pattern_create_linear(-1, 1, 1, -1);
+            cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
+            cairo_pattern_add_color_stop_rgb(g, 0.38, bottom.r, bottom.g, bottom.b);
+            cairo_pattern_add_color_stop_rgb(g, 0.55, std::min(1.0f, top.r * 1.15f), std::min(1.0f, top.g * 1.15f),
+                                             std::min(1.0f, top.b * 1.15f));
+            cairo_pattern_add_color_stop_rgb(g, 1, bottom.r * 0.9, bottom.g * 0.9, bottom.b * 0.9);
+            cairo_set_source(cr, g);
+            cairo_fill_preserve(cr);
+            cairo_pattern_destroy(g);
+            cairo_set_line_width(cr, 0.07);
+            cairo_set_source_rgba(cr, 1, 1, 0.92, 0.55 * shade);
+            cairo_stroke(cr);
+        } else if (detailed && glass) {
+            cairo_pattern_t* g = cairo_pattern_create_linear(-1, 1, 1, -1);
+            cairo_pattern_add_color_stop_rgba(g, 0, top.r, top.g, top.b, faceAlpha * 0.8);
+            cairo_pattern_add_color_stop_rgba(g, 1, bottom.r, bottom.g, bottom.b, faceAlpha);
+            cairo_set_source(cr, g);
+            cairo_fill_preserve(cr);
+            cairo_pattern_destroy(g);
+            // Bright polished edges and a streak of reflected light.
+            cairo_set_line_width(cr, 0.06);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.75 * shade);
+            cairo_stroke(cr);
+            cairo_move_to(cr, -0.7, 0.35);
+            cairo_line_to(cr, -0.35, 0.7);
+            cairo_line_to(cr, -0.15, 0.7);
+            cairo_line_to(cr, -0.7, 0.15);
+            cairo_close_path(cr);
+            cairo_set_source_rgba(cr, 1, 1, 1, 0.45 * shade);
+            cairo_fill(cr);
+        } else if (detailed) {
             cairo_pattern_t* g = cairo_pattern_create_linear(-1, 1, 1, -1);
             cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
             cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);

@@ -6,9 +6,15 @@
 namespace Kestrune::Inventory {
 
 struct DieStyle {
+    // Solid: painted resin. Metal: polished, with a bright band and engraved pips. Glass: a
+    // see-through body whose far edges and pips show through.
+    enum class Finish { Solid, Metal, Glass };
     Engine::Color body = Engine::Color::Rgb(0xfbfbfd);
     Engine::Color pips = Engine::Color::Rgb(0x1d2233);
     bool showPips = true;  // false: the blank body of a die waiting to be rolled
+    Finish finish = Finish::Solid;
+
+    bool operator==(const DieStyle&) const = default;
 };
 
 // The one painter of dice: a die seen by the 2D camera: an orthographic cube turned by a rotation, with rounded

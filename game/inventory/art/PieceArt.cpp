@@ -171,18 +171,131 @@ void Gem(cairo_t* cr, const PieceLook& look, Color c) {
     cairo_fill(cr);
 }
 
+// Drawn in a 60 x 60 box: a flat token seen from above at a slant, in plain colours.
+void Flat(cairo_t* cr, const PieceLook& look, Color c) {
+    const double cx = 30, cy = 26, rx = 25, ry = 19, thick = 8;
+    K::SoftEllipse(cr, cx, cy + thick + 5, rx + 2, ry * 0.8, look.shadow);
+    auto side = [&] {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, cx - rx, cy);
+        cairo_line_to(cr, cx - rx, cy + thick);
+        cairo_save(cr);
+        cairo_translate(cr, cx, cy + thick);
+        cairo_scale(cr, rx, ry);
+        cairo_arc_negative(cr, 0, 0, 1, K::Pi, 0);
+        cairo_restore(cr);
+        cairo_line_to(cr, cx + rx, cy);
+        cairo_close_path(cr);
+    };
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 5);
+    K::Source(cr, look.outline);
+    side();
+    K::EllipsePath(cr, cx, cy, rx, ry);
+    cairo_stroke_preserve(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    cairo_restore(cr);
+    side();
+    K::Source(cr, K::Shade(c, 0.68f));
+    cairo_fill(cr);
+    K::EllipsePath(cr, cx, cy, rx, ry);
+    K::Source(cr, c);
+    cairo_fill(cr);
+    // A raised ring and a centre dot, the way printed counters are marked.
+    K::EllipsePath(cr, cx, cy, rx * 0.68, ry * 0.68);
+    K::Source(cr, K::Shade(c, 1.35f));
+    cairo_set_line_width(cr, 3.2);
+    cairo_stroke(cr);
+    K::EllipsePath(cr, cx, cy, rx * 0.24, ry * 0.24);
+    K::Source(cr, K::Shade(c, 0.8f));
+    cairo_fill(cr);
+}
+
+// Drawn in a 58 x 78 box: a little standing figure with a round head and open arms.
+void Figurine(cairo_t* cr, const PieceLook& look, Color c) {
+    const double w = 58, h = 78, cx = w / 2;
+    K::SoftEllipse(cr, cx, h - 8, 24, 6, look.shadow);
+    const double headY = 15, headR = 11.5;
+    auto body = [&] {
+        cairo_new_sub_path(cr);
+        cairo_move_to(cr, cx, 26);
+        cairo_curve_to(cr, cx + 9, 26, cx + 13, 30, cx + 22, 35);
+        cairo_curve_to(cr, cx + 28, 38, cx + 26, 46, cx + 19, 46);
+        cairo_curve_to(cr, cx + 15, 46, cx + 13, 46, cx + 12, 48);
+        cairo_curve_to(cr, cx + 14, 56, cx + 19, 62, cx + 21, 67);
+        cairo_curve_to(cr, cx + 22, 71, cx + 19, 72, cx + 15, 72);
+        cairo_line_to(cr, cx + 6, 72);
+        cairo_curve_to(cr, cx + 4, 66, cx + 2, 62, cx, 60);
+        cairo_curve_to(cr, cx - 2, 62, cx - 4, 66, cx - 6, 72);
+        cairo_line_to(cr, cx - 15, 72);
+        cairo_curve_to(cr, cx - 19, 72, cx - 22, 71, cx - 21, 67);
+        cairo_curve_to(cr, cx - 19, 62, cx - 14, 56, cx - 12, 48);
+        cairo_curve_to(cr, cx - 13, 46, cx - 15, 46, cx - 19, 46);
+        cairo_curve_to(cr, cx - 26, 46, cx - 28, 38, cx - 22, 35);
+        cairo_curve_to(cr, cx - 13, 30, cx - 9, 26, cx, 26);
+        cairo_close_path(cr);
+    };
+    auto head = [&] {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, cx, headY, headR, 0, 2 * K::Pi);
+    };
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 5);
+    K::Source(cr, look.outline);
+    body();
+    head();
+    cairo_stroke_preserve(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    cairo_restore(cr);
+
+    body();
+    BodyShade(cr, cx - 26, cx + 26, c);
+    cairo_fill(cr);
+    // The head casts a soft shadow on the shoulders.
+    cairo_save(cr);
+    body();
+    cairo_clip(cr);
+    K::SoftEllipse(cr, cx, 29, 11, 5, Color(0, 0, 0, 0.28f));
+    cairo_restore(cr);
+    head();
+    K::Radial(cr, cx - 4, headY - 4, 1, cx, headY, headR,
+              {{0, K::Shade(c, 1.5f)}, {0.4, K::Shade(c, 1.1f)}, {1, K::Shade(c, 0.7f)}});
+    cairo_fill(cr);
+    K::SoftEllipse(cr, cx - 4, headY - 5, 4, 3, Color(1, 1, 1, 0.8f));
+    // A belt line across the waist.
+    cairo_move_to(cr, cx - 11.5, 49);
+    cairo_curve_to(cr, cx - 5, 51, cx + 5, 51, cx + 11.5, 49);
+    K::Source(cr, K::Shade(c, 0.6f).WithAlpha(0.8f));
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+}
+
+// The box each style is drawn in.
+void Box(PieceLook::Style style, double& w, double& h) {
+    const bool square = style == PieceLook::Style::Gem || style == PieceLook::Style::Flat;
+    w = square ? 60 : 58;
+    h = square ? 60 : 78;
+}
+
 }  // namespace
 
 void PieceArt::Paint(cairo_t* cr, double w, double h, const PieceLook& look, Color tint) {
-    const double bw = look.style == PieceLook::Style::Gem ? 60 : 58, bh = look.style == PieceLook::Style::Gem ? 60 : 78;
+    double bw = 0, bh = 0;
+    Box(look.style, bw, bh);
     const double k = std::min(w / bw, h / bh);
     cairo_save(cr);
     cairo_translate(cr, (w - bw * k) / 2, (h - bh * k) / 2);
     cairo_scale(cr, k, k);
-    if (look.style == PieceLook::Style::Gem)
-        Gem(cr, look, tint);
-    else
-        Pawn(cr, look, tint);
+    switch (look.style) {
+        case PieceLook::Style::Gem: Gem(cr, look, tint); break;
+        case PieceLook::Style::Flat: Flat(cr, look, tint); break;
+        case PieceLook::Style::Figurine: Figurine(cr, look, tint); break;
+        case PieceLook::Style::Pawn: Pawn(cr, look, tint); break;
+    }
     cairo_restore(cr);
 }
 

@@ -10,14 +10,14 @@ namespace Kestrune::Inventory {
 
 // How a piece design looks (read from the design's "Art"); each colour brings its own tint.
 struct PieceLook {
-    enum class Style { Pawn, Gem };
+    enum class Style { Pawn, Gem, Flat, Figurine };
     Style style = Style::Pawn;
     Engine::Vec2 spriteSize{58, 78};     // design size of one piece picture, board units
     Engine::Color outline = Engine::Color::White();  // the rim that keeps a piece readable on any cell
     Engine::Color shadow = Engine::Color(0, 0, 0, 0.45f);
 };
 
-// Paints pieces: a glossy pawn or a cut gem in a metal setting.
+// Paints pieces: a glossy pawn, a cut gem in a metal setting, a flat token or a standing figurine.
 class PieceArt {
 public:
     static Engine::SpritePtr Piece(const PieceLook& look, Engine::Color tint);

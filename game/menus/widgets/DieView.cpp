@@ -18,9 +18,7 @@ namespace {
 // The drawing covers this much more than the resting footprint (corners, shadow).
 constexpr float Reach = 1.45f;
 constexpr float SideOfRect = 0.8f / Reach;
-bool SameStyle(const DieStyle& a, const DieStyle& b) {
-    return a.body == b.body && a.pips == b.pips && a.showPips == b.showPips;
-}
+bool SameStyle(const DieStyle& a, const DieStyle& b) { return a == b; }
 }  // namespace
 
 DieView::DieView() : m_Key(Painter::NewDynamicKey()) {}

@@ -1,7 +1,7 @@
 #include "game/menus/widgets/WidgetBuilder.h"
 
 #include "engine/audio/AudioSource.h"
-#include "engine/audio/SynthClips.h"
+#include "game/audio/GameSounds.h"
 #include "engine/core/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -71,7 +71,7 @@ Popup* WidgetBuilder::MakePopup(const std::string& name, const std::string& titl
     content->SetActive(false);
 
     auto* sound = root->AddComponent<AudioSource>();
-    sound->clip = SynthClips::PopupOpen();
+    sound->clip = Audio::GameSounds::Pop();
     sound->playOnAwake = false;
 
     auto* popup = root->AddComponent<Popup>();

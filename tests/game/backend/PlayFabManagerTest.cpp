@@ -9,6 +9,12 @@
 namespace Kestrune::PlayFab::Testing {
 namespace {
 
+// The items of the title catalogue the local backend ships with.
+size_t ShippedCatalogSize() {
+    std::ifstream in(std::filesystem::path(KESTRUNE_TEST_SOURCE_DIR) / "assets" / "server" / "title.json");
+    return nlohmann::json::parse(in).at("Catalog").size();
+}
+
 using DataPersistence::SaveData;
 using nlohmann::json;
 
@@ -88,7 +94,7 @@ TEST_F(PlayFabManagerTest, LoadWithItemsInTheAnswerAppliesItAndAsksNothingMore) 
     EXPECT_TRUE(PlayFabManager::IsDataLoaded());
     EXPECT_FALSE(PlayFabManager::IsDataLoading());
     EXPECT_EQ(m_LoadedEvents, 1);
-    EXPECT_EQ(PlayFabManager::Catalog().size(), 7u);
+    EXPECT_EQ(PlayFabManager::Catalog().size(), ShippedCatalogSize());
     ASSERT_TRUE(PlayFabManager::UserData());
     EXPECT_EQ(PlayFabManager::UserData()->at("ActiveBoardId").Value, "board_design_1");
     ASSERT_TRUE(PlayFabManager::PlayerStatistics());
@@ -193,7 +199,7 @@ TEST_F(PlayFabManagerTest, LoadWithoutLoginOrNetwork) {
         EXPECT_TRUE(m_Proxy->Operations().empty());
         EXPECT_EQ(m_SyncFailed, c.SyncFailed);
         EXPECT_EQ(SaveData::State(), before);
-        EXPECT_EQ(PlayFabManager::Catalog().size(), 7u);  // the cache of the last load stays
+        EXPECT_EQ(PlayFabManager::Catalog().size(), ShippedCatalogSize());  // the cache of the last load stays
     }
     EXPECT_EQ(m_LoadedEvents, 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <httplib.h>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -59,6 +60,8 @@ public:
         m_Http.set_keep_alive_max_count(1);
         m_Port = m_Http.bind_to_any_port("127.0.0.1");
         m_Thread = std::thread([this] { m_Http.listen_after_bind(); });
+        // A stop before the listening has begun is lost, and the join would then wait for ever.
+        while (!m_Http.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~RecordingProxy() {
         m_Http.stop();

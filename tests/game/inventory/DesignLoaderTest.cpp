@@ -98,7 +98,7 @@ TEST_F(DesignLoaderTest, BadFilesAreReportedAndLeftOutTheOthersLoad) {
     json twiceCell = Board("board_design_7");
     twiceCell["BombCells"].push_back(twiceCell["BombCells"][0]);
     json badStyle = Board("board_design_8");
-    badStyle["Art"]["Style"] = "Marble";
+    badStyle["Art"]["Style"] = "Velvet";
 
     struct Case {
         const char* file;
@@ -112,7 +112,7 @@ TEST_F(DesignLoaderTest, BadFilesAreReportedAndLeftOutTheOthersLoad) {
         {"board_design_5.json", noId.dump(), "\\\"Id\\\": is missing"},
         {"board_design_6.json", badCell.dump(), "SafeCells[8]"},
         {"board_design_7.json", twiceCell.dump(), "twice"},
-        {"board_design_8.json", badStyle.dump(), "Marble"},
+        {"board_design_8.json", badStyle.dump(), "Velvet"},
         {"board_design_9.json", "[1, 2, 3]", "not an object"},
     };
     WriteJson("Boards", "board_design_0.json", Board("board_design_0"));

@@ -1,18 +1,21 @@
 // The designs we ship: complete, consistent with the board's cell numbering and paths, and
 // drawable.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <algorithm>
+#include <fstream>
+#include <map>
 #include <set>
 
+#include <nlohmann/json.hpp>
+
 #include "DesignFixture.h"
-#include "game/inventory/art/DieArt.h"
 #include "game/common/Constants.h"
 #include "game/inventory/BoardManager.h"
 #include "game/inventory/DiceManager.h"
 #include "game/inventory/PieceManager.h"
+#include "game/inventory/art/DieArt.h"
 #include "game/match/PlayerPathsScriptable.h"
 
 namespace Kestrune {
@@ -42,7 +45,9 @@ protected:
         size_t opaque = 0;
         for (int y = 0; y < s->h; ++y)
             for (int x = 0; x < s->w; ++x)
-                if ((reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch)[x] >> 24) > 0)
+                if ((reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) +
+                                                       y * s->pitch)[x] >>
+                     24) > 0)
                     ++opaque;
         SDL_UnlockSurface(s);
         return static_cast<double>(opaque) / (s->w * s->h);
@@ -68,29 +73,66 @@ protected:
             ASSERT_TRUE(d->ImageSprite && d->ThumbnailSprite);
             EXPECT_GT(Coverage(*d->ThumbnailSprite, 128, 128), 0.15) << "the thumbnail shows something";
             const Engine::Vec2 size = d->ImageSprite->Size();
-            EXPECT_GT(Coverage(*d->ImageSprite, static_cast<int>(size.x / 2), static_cast<int>(size.y / 2)), 0.15);
+            EXPECT_GT(Coverage(*d->ImageSprite, static_cast<int>(size.x / 2), static_cast<int>(size.y / 2)),
+                      0.15);
         }
     }
 };
 
-TEST_F(ShippedDesignsTest, TwoOfEachKindInIdOrderWithTheDefaultFirst) {
+TEST_F(ShippedDesignsTest, AtLeastFourOfEachKindInIdOrderWithTheDefaultFirst) {
     const auto& boards = Managers::BoardManager::Get();
     const auto& pieces = Managers::PieceManager::Get();
     const auto& dices = Managers::DiceManager::Get();
-    ASSERT_EQ(boards.size(), 2u);
-    ASSERT_EQ(pieces.size(), 2u);
-    ASSERT_EQ(dices.size(), 2u);
-    EXPECT_EQ(boards[0]->Id, Constants::BoardDesign0Id);
-    EXPECT_EQ(boards[1]->Id, Constants::BoardDesign1Id);
-    EXPECT_EQ(pieces[0]->Id, Constants::PieceDesign0Id);
-    EXPECT_EQ(pieces[1]->Id, Constants::PieceDesign1Id);
-    // The first dice design gets the larger weight in the random choice of a die's design.
-    EXPECT_EQ(dices[0]->Id, Constants::DiceDesign0Id);
-    EXPECT_EQ(dices[1]->Id, Constants::DiceDesign1Id);
+    ASSERT_GE(boards.size(), 4u);
+    ASSERT_GE(pieces.size(), 4u);
+    ASSERT_GE(dices.size(), 4u);
+    // Numbered from 0 without gaps; the first dice design gets the larger weight in the random
+    // choice of a die's design.
+    auto expectNumbered = [](const auto& list, const std::string& prefix) {
+        for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]->Id, prefix + std::to_string(i));
+    };
+    expectNumbered(boards, "board_design_");
+    expectNumbered(pieces, "piece_design_");
+    expectNumbered(dices, "dice_design_");
+    // Each kind's designs are offered at different prices.
+    auto expectDistinctPrices = [](const auto& list) {
+        std::set<int> prices;
+        for (const auto& d : list) prices.insert(d->Cost);
+        EXPECT_EQ(prices.size(), list.size());
+    };
+    expectDistinctPrices(boards);
+    expectDistinctPrices(pieces);
+    expectDistinctPrices(dices);
     ExpectOneDefault(boards, Constants::DefaultBoardId);
     ExpectOneDefault(pieces, Constants::DefaultPieceId);
     ExpectOneDefault(dices, Constants::DefaultDiceId);
     EXPECT_TRUE(Reports().empty()) << Reports();
+}
+
+// The shop lists the backend catalogue's designs that have a local asset: every design must be
+// on sale there, and the catalogue's gem price is the one the shop charges.
+TEST_F(ShippedDesignsTest, TheTitleCatalogueSellsEveryDesignAtItsPrice) {
+    std::ifstream in(Kestrune::Test::ShippedAssets() / "server" / "title.json");
+    const nlohmann::json title = nlohmann::json::parse(in);
+    std::map<std::string, std::pair<std::string, int>> sold;  // id -> class, gem price
+    for (const auto& item : title.at("Catalog"))
+        if (item.at("VirtualCurrencyPrices").contains("GM"))
+            sold[item.at("ItemId")] = {item.at("ItemClass"), item.at("VirtualCurrencyPrices").at("GM").get<int>()};
+    auto expectSold = [&](const auto& list, const char* itemClass) {
+        size_t ofClass = 0;
+        for (const auto& [id, entry] : sold) ofClass += entry.first == itemClass;
+        EXPECT_EQ(ofClass, list.size()) << itemClass;
+        for (const auto& d : list) {
+            SCOPED_TRACE(d->Id);
+            auto it = sold.find(d->Id);
+            ASSERT_NE(it, sold.end()) << "not in the catalogue";
+            EXPECT_EQ(it->second.first, itemClass);
+            EXPECT_EQ(it->second.second, d->Cost) << "the design's own price differs from the catalogue's";
+        }
+    };
+    expectSold(Managers::BoardManager::Get(), Constants::ItemClassBoard);
+    expectSold(Managers::PieceManager::Get(), Constants::ItemClassPiece);
+    expectSold(Managers::DiceManager::Get(), Constants::ItemClassDice);
 }
 
 TEST_F(ShippedDesignsTest, BoardGeometryMatchesTheCellGrid) {
@@ -107,7 +149,10 @@ TEST_F(ShippedDesignsTest, BoardGeometryMatchesTheCellGrid) {
         struct Yard {
             const std::vector<Vec3>* places;
             int row0, col0;
-        } yards[] = {{&b->BluePositions, 9, 0}, {&b->RedPositions, 0, 0}, {&b->GreenPositions, 0, 9}, {&b->YellowPositions, 9, 9}};
+        } yards[] = {{&b->BluePositions, 9, 0},
+                     {&b->RedPositions, 0, 0},
+                     {&b->GreenPositions, 0, 9},
+                     {&b->YellowPositions, 9, 9}};
         for (const Yard& y : yards) {
             ASSERT_EQ(y.places->size(), 4u);
             for (size_t i = 0; i < 4; ++i) {
@@ -115,11 +160,13 @@ TEST_F(ShippedDesignsTest, BoardGeometryMatchesTheCellGrid) {
                 EXPECT_TRUE(r >= y.row0 + 1 && r <= y.row0 + 4 && c >= y.col0 + 1 && c <= y.col0 + 4)
                     << "place " << i << " in row " << r << ", column " << c;
                 for (size_t j = 0; j < i; ++j)
-                    EXPECT_GT(Vec3::Distance((*y.places)[i], (*y.places)[j]), b->CellSize) << i << " and " << j;
+                    EXPECT_GT(Vec3::Distance((*y.places)[i], (*y.places)[j]), b->CellSize)
+                        << i << " and " << j;
             }
         }
         // Name tags sit just outside the board, beside their colour's yard.
-        const Vec3 tags[] = {b->BlueTagPosition, b->RedTagPosition, b->GreenTagPosition, b->YellowTagPosition};
+        const Vec3 tags[] = {b->BlueTagPosition, b->RedTagPosition, b->GreenTagPosition,
+                             b->YellowTagPosition};
         const float half = 7.5f * b->CellSize + b->FrameWidth;
         for (int k = 0; k < 4; ++k) {
             EXPECT_GT(std::abs(tags[k].y), half) << "tag " << k;
@@ -132,7 +179,8 @@ TEST_F(ShippedDesignsTest, BoardGeometryMatchesTheCellGrid) {
         // (the ring turned by a quarter maps the set onto itself).
         for (int cell : b->SafeCells) EXPECT_TRUE(ringCells.count(cell)) << cell;
         std::set<int> safe(b->SafeCells.begin(), b->SafeCells.end());
-        for (int c = 0; c < 4; ++c) EXPECT_TRUE(safe.count(ring[static_cast<size_t>(13 * c)])) << "start of colour " << c;
+        for (int c = 0; c < 4; ++c)
+            EXPECT_TRUE(safe.count(ring[static_cast<size_t>(13 * c)])) << "start of colour " << c;
         for (size_t r = 0; r < ring.size(); ++r)
             EXPECT_EQ(safe.count(ring[r]), safe.count(ring[(r + 13) % ring.size()])) << ring[r];
 
@@ -141,7 +189,8 @@ TEST_F(ShippedDesignsTest, BoardGeometryMatchesTheCellGrid) {
             EXPECT_TRUE(ringCells.count(cell)) << cell;
             EXPECT_FALSE(safe.count(cell)) << cell;
         }
-        EXPECT_EQ(b->BombCells.size() + b->SafeCells.size(), ring.size()) << "every other ring cell allows a bomb";
+        EXPECT_EQ(b->BombCells.size() + b->SafeCells.size(), ring.size())
+            << "every other ring cell allows a bomb";
     }
 }
 
@@ -170,7 +219,8 @@ TEST_F(ShippedDesignsTest, EachFaceRotationShowsItsFace) {
         SCOPED_TRACE(d->Id);
         ASSERT_EQ(d->DiceFaceLocationInfos.size(), 6u);
         for (const DiceFaceRotationInfo& info : d->DiceFaceLocationInfos)
-            EXPECT_EQ(Kestrune::Inventory::DieArt::FaceShowing(Engine::Quat::Euler(info.Rotation)), info.FaceIndex)
+            EXPECT_EQ(Kestrune::Inventory::DieArt::FaceShowing(Engine::Quat::Euler(info.Rotation)),
+                      info.FaceIndex)
                 << "rotation of face " << info.FaceIndex;
         EXPECT_TRUE(d->DiceMaterial.showPips);
         EXPECT_FALSE(d->DiceBlankMaterial.showPips);

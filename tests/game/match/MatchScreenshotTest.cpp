@@ -37,6 +37,9 @@ TEST_F(MatchShotTest, MatchesInProgressRenderToPng) {
         Enums::PlayersCount count;
         PlayerColor color;
         Enums::GameType type;
+        // Battle shows seat One's active dice design; Classic a weighted random one per die.
+        Enums::GameMode mode = Enums::GameMode::Classic;
+        const char* dice = "dice_design_0";
     };
     const Case cases[] = {
         {"two_seats_board0_blue.png", "board_design_0", "piece_design_0", Enums::PlayersCount::Two, PlayerColor::Blue,
@@ -47,13 +50,27 @@ TEST_F(MatchShotTest, MatchesInProgressRenderToPng) {
          PlayerColor::Yellow, Enums::GameType::WithBot},
         {"four_seats_board1_green.png", "board_design_1", "piece_design_1", Enums::PlayersCount::Four,
          PlayerColor::Green, Enums::GameType::Local},
+        // The designs of the shop, each in a real match.
+        {"design_board2_wood.png", "board_design_2", "piece_design_0", Enums::PlayersCount::Four, PlayerColor::Blue,
+         Enums::GameType::WithBot, Enums::GameMode::Battle, "dice_design_1"},
+        {"design_board3_marble.png", "board_design_3", "piece_design_1", Enums::PlayersCount::Four, PlayerColor::Red,
+         Enums::GameType::WithBot, Enums::GameMode::Battle, "dice_design_2"},
+        {"design_board4_frost.png", "board_design_4", "piece_design_3", Enums::PlayersCount::Four,
+         PlayerColor::Green, Enums::GameType::WithBot, Enums::GameMode::Battle, "dice_design_3"},
+        {"design_piece2_flat.png", "board_design_0", "piece_design_2", Enums::PlayersCount::Four, PlayerColor::Yellow,
+         Enums::GameType::WithBot, Enums::GameMode::Battle, "dice_design_2"},
+        {"design_piece3_figurine.png", "board_design_2", "piece_design_3", Enums::PlayersCount::Two, PlayerColor::Red,
+         Enums::GameType::WithBot, Enums::GameMode::Battle, "dice_design_3"},
+        {"design_dice_mixed_classic.png", "board_design_3", "piece_design_2", Enums::PlayersCount::Four,
+         PlayerColor::Blue, Enums::GameType::Local},
     };
     const auto dir = ShotDir();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         DataPersistence::SaveData::State().ActiveBoardId = c.board;
         DataPersistence::SaveData::State().ActivePieceId = c.piece;
-        Start(c.type, c.count, c.color);
+        DataPersistence::SaveData::State().ActiveDiceId = c.dice;
+        StartMatch(c.type, c.count, c.mode, c.color, 11);
         // Seat One: a pair on one cell (Blue's path position 11 for a Blue player), one further on,
         // one about to walk; seat Three: one piece joins the pair's cell, one far round.
         Place(PlayerId::One, 0, 12);

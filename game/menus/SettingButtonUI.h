@@ -1,0 +1,25 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/render/Sprite.h"
+#include "engine/ui/Image.h"
+
+namespace Kestrune::UI {
+
+// A two-state switch picture: on or off, nothing more (the setting lives elsewhere).
+class SettingButtonUI : public Engine::Component {
+public:
+    Engine::SpritePtr SettingOnSprite;
+    Engine::SpritePtr SettingOffSprite;
+    Engine::Ref<Engine::Image> ButtonImage;
+
+    void TurnOn();
+    void TurnOff();
+    void Show(bool on) { on ? TurnOn() : TurnOff(); }
+    bool IsShownOn() const { return m_On; }
+
+private:
+    bool m_On = true;
+};
+
+}  // namespace Kestrune::UI
