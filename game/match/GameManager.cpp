@@ -23,6 +23,10 @@ void GameManager::SetPlayerColor(Enums::PlayerColor color) { m_Chosen.Color = co
 Enums::PlayerColor GameManager::GetPlayerColor() { return Current(m_Chosen).Color; }
 void GameManager::SetPlayerCount(Enums::PlayersCount count) { m_Chosen.Count = count; }
 Enums::PlayersCount GameManager::GetPlayerCount() { return Current(m_Chosen).Count; }
+void GameManager::SetBotLevel(Enums::BotLevel level) { m_Chosen.Bots = level; }
+Enums::BotLevel GameManager::GetBotLevel() { return Current(m_Chosen).Bots; }
+void GameManager::SetSeatOneBot(std::optional<Enums::BotLevel> level) { m_Chosen.SeatOneBot = level; }
+std::optional<Enums::BotLevel> GameManager::GetSeatOneBot() { return Current(m_Chosen).SeatOneBot; }
 
 void GameManager::SetLastMovedPiece(Piece* piece) { MatchState::Get().LastMovedPiece = piece; }
 Piece* GameManager::GetLastMovedPiece() {

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/Ref.h"
 #include "game/common/Enums.h"
 #include "game/match/MatchState.h"
@@ -21,6 +23,12 @@ public:
     static Enums::PlayerColor GetPlayerColor();
     static void SetPlayerCount(Enums::PlayersCount count);
     static Enums::PlayersCount GetPlayerCount();
+    static void SetBotLevel(Enums::BotLevel level);
+    static Enums::BotLevel GetBotLevel();
+    // Against bots, seat One played by a bot of this level too (the simulator measures levels
+    // so); none: the person plays it.
+    static void SetSeatOneBot(std::optional<Enums::BotLevel> level);
+    static std::optional<Enums::BotLevel> GetSeatOneBot();
     // What the menu chose, for the next match to copy.
     static MatchState::Settings Chosen();
 

@@ -18,6 +18,8 @@ public:
     // Registers "3. Start".
     static void Register(Engine::Runtime& engine);
     static void Build();
+    // The set-up popup alone, for a screen that brings its own buttons.
+    static void BuildSetupPopup(PlaceholderMenu* menu);
 
     void OpenSetup(Enums::GameType type);
 
