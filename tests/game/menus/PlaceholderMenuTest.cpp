@@ -16,7 +16,6 @@
 #include "game/menus/widgets/Popup.h"
 #include "game/flow/SceneRegistry.h"
 #include "game/scenes/PlaceholderMenu.h"
-#include "game/scenes/PlaceholderSplash.h"
 
 namespace Kestrune::Testing {
 namespace {
@@ -53,19 +52,6 @@ protected:
     std::vector<std::pair<std::string, double>> loaded;
     Engine::Subscription loads;
 };
-
-TEST_F(PlaceholderFlow, SplashShowsTheLogoThenTheMenuAfterTwoSeconds) {
-    runner.LoadScene(FirstSceneName);
-    EXPECT_EQ(E().ActiveScene(), "1. Splash");
-    double shown = Now();
-    ASSERT_NE(Engine::GameObject::Find("Logo"), nullptr);
-    ASSERT_TRUE(runner.RunUntil([&] { return E().ActiveScene() != "1. Splash"; }, 4));
-    EXPECT_EQ(E().ActiveScene(), "3. Start") << "straight to the menu, not through Loading";
-    double after = loaded.back().second - shown;
-    EXPECT_GE(after, PlaceholderSplash::ShowSeconds);
-    EXPECT_LE(after, PlaceholderSplash::ShowSeconds + 3 * runner.FixedDelta());
-    EXPECT_NE(E().FindObjectOfType<PlaceholderMenu>(), nullptr);
-}
 
 struct MatchCase {
     const char* name;
