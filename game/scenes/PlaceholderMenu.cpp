@@ -14,7 +14,9 @@
 #include "game/menus/widgets/Popup.h"
 #include "game/menus/widgets/SelectableButtons.h"
 #include "game/menus/widgets/WidgetBuilder.h"
+#include "game/scenes/BrandHeader.h"
 #include "game/scenes/MatchArt.h"
+#include "game/scenes/SyncBadgeBuilder.h"
 
 namespace Kestrune {
 
@@ -139,20 +141,9 @@ void PlaceholderMenu::Build() {
     B::MakeFill(canvas, "Background", UiTheme::Background(), Color::White())->raycastTarget = false;
     auto* menu = canvas->AddComponent<PlaceholderMenu>();
 
-    Text* logo = B::MakeLabel(canvas, "Logo", "KESTRUNE", 136, {0, 640}, {1000, 170}, Color::White());
-    logo->wrap = false;
-    logo->outlineWidth = 8;
-    logo->outlineColor = Color(0.08f, 0.06f, 0.2f, 0.55f);
-    logo->shadowOffset = {0, -12};
-    logo->shadowColor = Color(0, 0, 0, 0.3f);
-    Image* chip = B::MakeImage(canvas, "Tagline", UiTheme::Pill(), {0, 505}, {330, 76}, Color(1, 1, 1, 0.14f));
-    chip->raycastTarget = false;
-    B::MakeLabel(&chip->GetGameObject(), "Label", "LUDO", 40, {0, 0}, {300, 60}, Color(1, 1, 1, 0.92f));
-
-    B::MakeImage(canvas, "Glow", UiTheme::Glow(), {0, 200}, {560, 560}, Color(1, 1, 1, 0.3f))->raycastTarget = false;
-    GameObject* die = B::MakeNode(canvas, "Dice", {0, 200}, {210, 210});
-    die->AddComponent<DieView>()->raycastTarget = false;
-    die->GetTransform().SetLocalRotation(Quat::Euler({-20, 30, 0}));
+    BrandHeader::Make(canvas, 640, 136, Color(1, 1, 1, 0.14f));
+    BrandHeader::MakeDie(canvas, {0, 200}, 210, 0.3f);
+    SyncBadgeBuilder::Make(canvas, {0, 860});
 
     Ref<PlaceholderMenu> ref(menu);
     LudoButton* bots = UI::WidgetBuilder::MakeLudoButton(canvas, "Play vs bots", "PLAY VS BOTS", {0, -190}, {760, 190},
