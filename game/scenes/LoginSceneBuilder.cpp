@@ -54,7 +54,7 @@ GameObject* ProviderButton(GameObject* parent, const std::string& name, const st
 // A message card: an accent dot, a headline and a line of advice.
 GameObject* Message(GameObject* parent, const std::string& name, const std::string& headline, const std::string& advice,
                     Color accent, float y) {
-    Image* card = B::MakeImage(parent, name, UiTheme::Panel(), {0, y}, {860, 190}, Color(1, 1, 1, 0.96f));
+    Image* card = B::MakeImage(parent, name, UiTheme::Panel(), {0, y}, {860, 190}, Color::White());
     card->raycastTarget = false;
     GameObject* c = &card->GetGameObject();
     Image* dot = B::MakeImage(c, "Badge", UiTheme::Circle(), {-350, 0}, {86, 86}, accent);
@@ -83,7 +83,7 @@ void LoginSceneBuilder::Build() {
     auto* login = GameObject::Create("Login")->AddComponent<LoginController>();
 
     GameObject* content = B::MakeNode(canvas, "Content", {0, 0}, {1080, 1920});
-    B::MakeLabel(content, "Welcome", "Sign in to keep your coins, gems and designs on every device.", 40, {0, -20},
+    B::MakeLabel(content, "Welcome", "Sign in to keep your coins, gems and designs on every device.", 40, {0, 0},
                  {860, 110}, Color(1, 1, 1, 0.88f), TextAnchor::MiddleCenter, FontStyle::Regular)
         ->raycastTarget = false;
 
@@ -103,10 +103,10 @@ void LoginSceneBuilder::Build() {
     GameObject* loginFailed = Message(content, "Login Failed Message", "Sign-in failed",
                                       "Please try again, or play as a guest.", UiTheme::Red, 0);
 
-    LudoButton* tryAgain = WidgetBuilder::MakeLudoButton(content, "Try Again Button", "TRY AGAIN", {0, -420}, {600, 140},
+    LudoButton* tryAgain = WidgetBuilder::MakeLudoButton(content, "Try Again Button", "TRY AGAIN", {0, -480}, {600, 140},
                                                          UiTheme::Orange);
     Wire(tryAgain, login, &LoginController::TryAgain);
-    LudoButton* offline = WidgetBuilder::MakeLudoButton(content, "Play Offline Button", "Play Offline", {0, -760},
+    LudoButton* offline = WidgetBuilder::MakeLudoButton(content, "Play Offline Button", "Play Offline", {0, -720},
                                                         {600, 110}, Color(1, 1, 1, 0.16f));
     Wire(offline, login, &LoginController::PlayOffline);
 

@@ -31,14 +31,14 @@ void Wire(LudoButton* button, SplashController* splash, void (SplashController::
 }
 
 Popup* UpdatePopup(SplashController* splash) {
-    Popup* popup = WidgetBuilder::MakePopup("Update Available Popup", "Update Available", {900, 720}, 60);
+    Popup* popup = WidgetBuilder::MakePopup("Update Available Popup", "Update Available", {900, 860}, 60);
     GameObject* body = popup->Content->FindChild("Body");
     Text* text = B::MakeLabel(body, "Message", "A new version of Kestrune is in the store, with fixes and new things to play.",
-                              42, {0, 90}, {740, 200}, UiTheme::Muted, TextAnchor::MiddleCenter, FontStyle::Regular);
+                              42, {0, 120}, {740, 200}, UiTheme::Muted, TextAnchor::MiddleCenter, FontStyle::Regular);
     text->lineSpacing = 1.15f;
-    Wire(WidgetBuilder::MakeLudoButton(body, "Update Button", "UPDATE", {0, -80}, {600, 130}, UiTheme::Green), splash,
+    Wire(WidgetBuilder::MakeLudoButton(body, "Update Button", "UPDATE", {0, -90}, {600, 130}, UiTheme::Green), splash,
          &SplashController::OpenStoreStore);
-    Wire(WidgetBuilder::MakeLudoButton(body, "Skip Button", "LATER", {0, -230}, {600, 110}, UiTheme::Muted), splash,
+    Wire(WidgetBuilder::MakeLudoButton(body, "Skip Button", "LATER", {0, -250}, {600, 110}, UiTheme::Muted), splash,
          &SplashController::Skip);
     return popup;
 }

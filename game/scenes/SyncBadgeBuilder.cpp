@@ -14,7 +14,7 @@ using namespace Engine;
 using B = UiBuilder;
 
 ProgressSyncChecker* SyncBadgeBuilder::Make(GameObject* parent, Vec2 position) {
-    LudoButton* badge = UI::WidgetBuilder::MakeLudoButton(parent, "Sync Warning", "", position, {330, 96}, UiTheme::Orange);
+    LudoButton* badge = UI::WidgetBuilder::MakeLudoButton(parent, "Sync Warning", "", position, {340, 96}, UiTheme::Orange);
     GameObject* b = &badge->GetGameObject();
     Image* disc = B::MakeImage(b, "Warning", UiTheme::Circle(), {-115, 4}, {64, 64}, Color::White());
     disc->raycastTarget = false;
@@ -23,7 +23,9 @@ ProgressSyncChecker* SyncBadgeBuilder::Make(GameObject* parent, Vec2 position) {
     spinner->raycastTarget = false;
     spinner->GetGameObject().AddComponent<UI::LoadingSpinnerUI>();
     spinner->GetGameObject().SetActive(false);
-    B::MakeLabel(b, "Label", "NOT SYNCED", 32, {40, 4}, {220, 60}, Color::White())->raycastTarget = false;
+    Text* label = B::MakeLabel(b, "Label", "NOT SYNCED", 30, {36, 4}, {240, 60}, Color::White());
+    label->raycastTarget = false;
+    label->wrap = false;
     b->SetActive(false);
 
     auto* checker = GameObject::Create("Progress Sync Checker")->AddComponent<ProgressSyncChecker>();
