@@ -2,10 +2,10 @@
 
 #include "game/auth/AuthenticationManager.h"
 #include "game/backend/PlayFabManager.h"
+#include "game/match_ui/GameStartHandler.h"
 #include "game/menus/widgets/Popup.h"
 #include "game/persistence/DateTime.h"
 #include "game/persistence/SaveData.h"
-#include "game/scenes/PlaceholderMenu.h"
 #include "game/services/FirebaseInit.h"
 #include "game/services/LudoAnalytics.h"
 
@@ -32,7 +32,7 @@ void StartController::Start() {
 }
 
 void StartController::Open(GameType type) {
-    if (PlaceholderMenu* h = StartHandler.Get()) h->OpenSetup(type);
+    if (GameStartHandler* h = StartHandler.Get()) h->Open(type);
 }
 
 void StartController::PlayLocal() {

@@ -5,7 +5,7 @@
 
 namespace Kestrune {
 class Popup;
-class PlaceholderMenu;
+class GameStartHandler;
 }  // namespace Kestrune
 
 namespace Kestrune::Controllers {
@@ -15,7 +15,7 @@ namespace Kestrune::Controllers {
 class StartController : public BaseController {
 public:
     // Opens the match set-up for a game type.
-    Engine::Ref<PlaceholderMenu> StartHandler;
+    Engine::Ref<GameStartHandler> StartHandler;
     // Shown for the online mode, which is not there yet.
     Engine::Ref<Popup> ComingSoonPopup;
 
