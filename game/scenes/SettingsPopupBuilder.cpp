@@ -62,7 +62,7 @@ Text* AccountButton(GameObject* body, const std::string& name, const std::string
     LudoButton* button = WidgetBuilder::MakeLudoButton(body, name, caption, {0, y}, {width, 118}, color);
     if (icon) B::MakeImage(&button->GetGameObject(), "Icon", std::move(icon), {-width / 2 + 70, 4}, {60, 60})->raycastTarget = false;
     Text* label = button->GetGameObject().FindChild("Label")->GetComponent<Text>();
-    label->fontSize = 40;
+    label->fontSize = 36;
     Wire(button, popup, action);
     if (made) *made = button;
     return label;
@@ -151,7 +151,7 @@ SettingsPopup* SettingsPopupBuilder::Build(bool inMatch, int sortingOrder) {
     for (LudoButton* b : {signOut, remove}) b->GetGameObject().FindChild("Label")->GetComponent<Text>()->fontSize = 38;
 
     y -= 120;
-    settings->NetworkError = Message(content, "Network Error", "No internet connection. Try again when you are online.", y);
+    settings->NetworkError = Message(content, "Network Error", "No internet connection. Please try again.", y);
     settings->LoginError = Message(content, "Login Error", "Signing in did not work. Please try again.", y);
 
     y -= 110;

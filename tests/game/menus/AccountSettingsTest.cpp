@@ -11,6 +11,15 @@
 #include "game/scenes/SettingsPopupBuilder.h"
 #include "game/services/Utils.h"
 #include "platform/LinkOpener.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/RenderService.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiTheme.h"
+#include "game/menus/FacebookLoginAlertUI.h"
+#include "game/menus/StartController.h"
+#include "game/scenes/ProfileTabBuilder.h"
+#include "game/services/FirebaseInit.h"
+#include "platform/FirebaseApp.h"
 
 namespace Kestrune::Auth::Testing {
 namespace {
@@ -40,6 +49,7 @@ public:
         return m_Runner->GetEngine().GetTime().time - start;
     }
     SettingsPopup* m_Settings = nullptr;
+    bool m_Offline = false;
 };
 
 TEST_F(AccountSettingsTest, CaptionsFollowTheSignInState) {
@@ -174,6 +184,134 @@ TEST_F(AccountSettingsTest, LinksAskForTheGamesPages) {
     EXPECT_EQ(Platform::LinkOpener::Requests(), (std::vector<std::string>{Constants::FacebookUrl(), Constants::InstagramUrl(),
                                                                           Constants::YoutubeUrl(), Constants::PrivacyPolicyUrl()}));
     for (const std::string& url : Platform::LinkOpener::Requests()) EXPECT_EQ(url.rfind("https://", 0), 0u) << url;
+}
+
+std::filesystem::path ScreenshotDir() {
+    if (const char* d = std::getenv("KESTRUNE_SCREENSHOT_DIR"); d && *d) return d;
+    if (const char* s = std::getenv("KESTRUNE_SOURCE_DIR"); s && *s) return std::filesystem::path(s) / "out/screenshots";
+    return std::filesystem::temp_directory_path() / "kestrune-screenshots";
+}
+
+// The popup as each kind of player sees it, drawn offscreen for review.
+TEST_F(AccountSettingsTest, EachAccountStateIsDrawn) {
+    auto renderer = std::make_unique<Engine::OffscreenRenderer>(540, 960);
+    Engine::OffscreenRenderer* off = renderer.get();
+    ASSERT_TRUE(off->Ok()) << off->Error();
+    Engine::RenderService::Get().SetRenderer(std::move(renderer));
+    struct Case {
+        const char* file;
+        std::function<void(AccountSettingsTest&)> prepare;
+    };
+    const Case cases[] = {
+        {"settings_guest.png", [](AccountSettingsTest& t) { ASSERT_TRUE(t.Run(AuthScreen::AuthLoginAsGuest()).has_value()); }},
+        {"settings_facebook.png",
+         [](AccountSettingsTest& t) {
+             t.Prompt("facebook", "accept", "Fay Book");
+             ASSERT_TRUE(t.Run(AuthScreen::AuthLoginWithFacebook()).has_value());
+         }},
+        {"settings_google_play_games.png",
+         [](AccountSettingsTest& t) {
+             t.Prompt("google", "accept", "Gia Play");
+             ASSERT_TRUE(t.Run(AuthScreen::AuthLoginWithGooglePlayGames()).has_value());
+         }},
+        {"settings_offline.png", [](AccountSettingsTest& t) { t.m_Offline = true; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        AuthScreen::Logout();
+        c.prepare(*this);
+        Engine::GameObject* back = Engine::UiBuilder::MakeCanvas("Backdrop", -1);
+        Engine::UiBuilder::MakeFill(back, "Background", Engine::UiTheme::Background(), Engine::Color::White());
+        SettingsPopup& s = Open();
+        if (m_Offline) {
+            Utils::ForceOffline(true);
+            s.ToggleFacebook();
+            m_Runner->Step();
+            EXPECT_TRUE(Shown(s.NetworkError));
+            Utils::ForceOffline(false);
+            m_Offline = false;
+        }
+        m_Runner->Step();
+        std::filesystem::create_directories(ScreenshotDir());
+        EXPECT_TRUE(off->SavePng(ScreenshotDir() / c.file)) << off->Error();
+        Engine::GameObject::Destroy(&s.GetGameObject());
+        Engine::GameObject::Destroy(back);
+        m_Runner->Step();
+    }
+    Engine::RenderService::Get().SetRenderer(nullptr);
+}
+
+// The Facebook prompt on the profile: only a Facebook player sees what it guards.
+TEST_F(AccountSettingsTest, TheFacebookPromptGuardsItsPanel) {
+    auto build = [this] {
+        m_Runner->GetEngine().BeginConstruction();
+        Engine::GameObject* canvas = Engine::UiBuilder::MakeCanvas("Canvas");
+        ProfileTabBuilder::Build(Engine::UiBuilder::MakeNode(canvas, "Profile", {0, 0}, {1080, 1480}));
+        m_Runner->GetEngine().EndConstruction();
+        m_Runner->Step();
+        return m_Runner->GetEngine().FindObjectOfType<UI::FacebookLoginAlertUI>();
+    };
+    ASSERT_TRUE(Run(AuthScreen::AuthLoginAsGuest()).has_value());
+    UI::FacebookLoginAlertUI* alert = build();
+    EXPECT_FALSE(Shown(alert->Products));
+    EXPECT_TRUE(Shown(alert->LoginAlert));
+    EXPECT_EQ(alert->FBLoginButtonText->text, "Login with");
+
+    Utils::ForceOffline(true);
+    alert->LoginWithFacebook();
+    EXPECT_TRUE(Shown(alert->NetworkError));
+    EXPECT_EQ(alert->FBLoginButtonText->text, "Login with") << "back to normal at once";
+    EXPECT_TRUE(alert->FacebookButton->interactable);
+    Utils::ForceOffline(false);
+
+    Prompt("facebook", "accept", "Fay Connect");
+    alert->LoginWithFacebook();
+    EXPECT_EQ(alert->FBLoginButtonText->text, "Loading...");
+    EXPECT_FALSE(alert->FacebookButton->interactable);
+    SecondsToSplash();
+    EXPECT_TRUE(AuthScreen::IsLoggedInWithFacebook());
+
+    UI::FacebookLoginAlertUI* again = build();
+    EXPECT_TRUE(Shown(again->Products));
+    EXPECT_FALSE(Shown(again->LoginAlert));
+}
+
+// Push registration from the start screen: only with a backend id and a token, once a process.
+TEST_F(AccountSettingsTest, TheStartScreenRegistersForPushOnlyWithAnIdAndAToken) {
+    Controllers::StartController::ResetForTesting();
+    FirebaseInit::ClearTokenForTesting();
+    auto visit = [this] {
+        m_Proxy->Clear();
+        Engine::GameObject::Create("Start")->AddComponent<Controllers::StartController>();
+        Drain();
+        int n = 0;
+        for (const auto& op : m_Proxy->Operations()) n += op == "AndroidDevicePushNotificationRegistration";
+        return n;
+    };
+    // The token arrives as in the game: from the messaging start-up, stored in a frame.
+    auto tokenArrives = [this] {
+        FirebaseInit::Instance()->Init();
+        Platform::FirebaseApp::WaitForBackgroundWork();
+        m_Runner->Step();
+        ASSERT_FALSE(FirebaseInit::Token().empty());
+    };
+    ASSERT_TRUE(Run(AuthScreen::AuthLoginAsGuest()).has_value());
+    tokenArrives();
+    EXPECT_EQ(visit(), 0) << "a guest has no id here";
+    EXPECT_FALSE(Controllers::StartController::IsPushRegistered());
+
+    AuthScreen::Logout();
+    Prompt("google", "accept", "Pia Push");
+    ASSERT_TRUE(Run(AuthScreen::AuthLoginWithGooglePlayGames()).has_value());
+    ASSERT_TRUE(Run(AuthScreen::ContinueWithRecoverableLogin(false)));
+    ASSERT_FALSE(AuthenticationManager::PlayFabId().empty());
+    FirebaseInit::ClearTokenForTesting();
+    EXPECT_EQ(visit(), 0) << "no token yet";
+    tokenArrives();
+    EXPECT_EQ(visit(), 1);
+    EXPECT_EQ(visit(), 0) << "once per process";
+    Controllers::StartController::ResetForTesting();
+    FirebaseInit::ClearTokenForTesting();
 }
 
 }  // namespace
