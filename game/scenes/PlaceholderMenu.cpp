@@ -9,6 +9,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
 #include "game/flow/SceneLoader.h"
+#include "game/inventory/ShopTab.h"
 #include "game/match/GameManager.h"
 #include "game/menus/widgets/LudoButton.h"
 #include "game/menus/widgets/Popup.h"
@@ -173,8 +174,13 @@ void PlaceholderMenu::Build() {
         if (ref) ref->OpenSetup(GameType::Local);
     });
 
+    LudoButton* shop = UI::WidgetBuilder::MakeLudoButton(canvas, "Shop", "SHOP", {0, -625}, {560, 150}, UiTheme::Orange);
+    shop->Clicks.AddListener([ref] {
+        if (ref) ref->OpenShop();
+    });
+
     // Says plainly that this is not the finished menu.
-    Image* note = B::MakeImage(canvas, "Note", UiTheme::Pill(), {0, -760}, {820, 90}, Color(0.05f, 0.05f, 0.15f, 0.35f));
+    Image* note = B::MakeImage(canvas, "Note", UiTheme::Pill(), {0, -810}, {820, 90}, Color(0.05f, 0.05f, 0.15f, 0.35f));
     note->raycastTarget = false;
     Text* t = B::MakeLabel(&note->GetGameObject(), "Label", "Temporary menu: the full start screen is on its way", 32,
                            {0, 0}, {780, 60}, Color(1, 1, 1, 0.8f), TextAnchor::MiddleCenter, FontStyle::Regular);
@@ -187,6 +193,29 @@ void PlaceholderMenu::OpenSetup(GameType type) {
     s_Choice.type = type;
     if (Text* t = SetupTitle.Get()) t->text = type == GameType::WithBot ? "Play vs bots" : "Pass and play";
     if (Popup* p = SetupPopup.Get()) p->Open();
+}
+
+void PlaceholderMenu::OpenShop() {
+    if (GameObject* page = ShopPage.Get()) {
+        page->SetActive(true);
+        return;
+    }
+    GameObject* page = B::MakeCanvas("Shop Page", 20);
+    B::MakeFill(page, "Background", UiTheme::Background(), Color::White());
+    ShopPage = page;
+    Ref<PlaceholderMenu> ref(this);
+    // The shop is the page itself: "go to shop" keeps it open.
+    Inventory::ShopTab::Build(page, [ref](int) {
+        if (ref) ref->OpenShop();
+    });
+    LudoButton* back = UI::WidgetBuilder::MakeLudoButton(page, "Back", "BACK", {0, -850}, {420, 140}, UiTheme::Blue);
+    back->Clicks.AddListener([ref] {
+        if (ref) ref->CloseShop();
+    });
+}
+
+void PlaceholderMenu::CloseShop() {
+    if (GameObject* page = ShopPage.Get()) page->SetActive(false);
 }
 
 void PlaceholderMenu::Play() {

@@ -39,9 +39,13 @@ public:
     void SetColor(Enums::PlayerColor color) { s_Choice.color = color; }
     // Writes the settings and starts the match.
     void Play();
+    // The shop, over the menu until the start screen hosts it as a tab.
+    void OpenShop();
+    void CloseShop();
 
     Engine::Ref<Popup> SetupPopup;
     Engine::Ref<Engine::Text> SetupTitle;
+    Engine::Ref<Engine::GameObject> ShopPage;
 
 private:
     static Choice s_Choice;
