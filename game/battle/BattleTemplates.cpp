@@ -116,16 +116,16 @@ GameObject* BattleTemplates::BuildBombProduct(GameObject* parent) {
 
     B::MakeImage(root, "Stage", UiTheme::Circle(), {-300, 0}, {230, 230}, Color::Rgb(0xeef1f8))->raycastTarget = false;
     Picture(root, "Bomb", BombArt::Bomb(PlayerColor::Red), {-300, 6}, {190, 190});
-    Text* title = B::MakeLabel(root, "Title", "Bomb", 54, {70, 92}, {580, 70}, UiTheme::Ink, TextAnchor::MiddleLeft);
+    Text* title = B::MakeLabel(root, "Title", "Bomb", 54, {125, 92}, {570, 70}, UiTheme::Ink, TextAnchor::MiddleLeft);
     title->raycastTarget = false;
-    Text* about = B::MakeLabel(root, "About", "For Battle matches against bots.", 30, {70, 30},
-                               {580, 50}, UiTheme::Muted, TextAnchor::MiddleLeft, FontStyle::Regular);
+    Text* about = B::MakeLabel(root, "About", "For Battle matches against bots.", 30, {125, 30},
+                               {570, 50}, UiTheme::Muted, TextAnchor::MiddleLeft, FontStyle::Regular);
     about->raycastTarget = false;
     about->wrap = false;
-    Text* owned = B::MakeLabel(root, "Owned", "You have", 32, {-110, -78}, {200, 60}, UiTheme::Muted,
+    Text* owned = B::MakeLabel(root, "Owned", "You have", 32, {-60, -78}, {200, 60}, UiTheme::Muted,
                                TextAnchor::MiddleLeft, FontStyle::Regular);
     owned->raycastTarget = false;
-    product->BombsCountText = B::MakeLabel(root, "Count", "0", 48, {40, -78}, {90, 60}, UiTheme::Ink);
+    product->BombsCountText = B::MakeLabel(root, "Count", "0", 48, {85, -78}, {90, 60}, UiTheme::Ink);
     product->BombsCountText->raycastTarget = false;
     product->PurchaseButtonText =
         UI::WidgetBuilder::MakeButtonFace(root, "Price", {290, -78}, {270, 96}, UiTheme::Orange, UiTheme::Coin());

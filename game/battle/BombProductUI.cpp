@@ -58,7 +58,15 @@ void BombProductUI::OnDisable() {}
 
 void BombProductUI::ShowCountAndPrice() {
     if (Engine::Text* t = BombsCountText.Get()) t->text = std::to_string(m_Inventory->Get());
-    if (Engine::Text* t = PurchaseButtonText.Get()) t->text = IsPurchasing() ? PurchasingText : std::to_string(Cost());
+    if (Engine::Text* t = PurchaseButtonText.Get()) {
+        if (m_PriceFontSize <= 0) m_PriceFontSize = t->fontSize;
+        t->text = IsPurchasing() ? PurchasingText : std::to_string(Cost());
+        // "Purchasing..." is longer than a price: it shrinks to fit the button face.
+        t->fontSize = m_PriceFontSize;
+        const float room = t->GetGameObject().GetRectTransform() ? t->GetGameObject().GetRectTransform()->Size().x : 0;
+        const float width = t->PreferredWidth();
+        if (room > 0 && width > room) t->fontSize = m_PriceFontSize * room / width;
+    }
 }
 
 void BombProductUI::UpdateButton() {
@@ -71,10 +79,10 @@ void BombProductUI::UpdateButton() {
 }
 
 void BombProductUI::Buy() {
-    if (IsPurchasing()) return;
+    if (m_Purchasing) return;
     const int coins = CoinsManager::Get();
     LudoAnalytics::LogEvent(LudoAnalytics::EventPurchaseBomb, {{"coins", coins}, {"cost", Cost()}});
-    if (coins < Cost()) return;
+    if (coins < Cost() || m_Waiting) return;  // a second press in the pause buys nothing more
     if (m_Inventory->Get() >= m_Inventory->Max()) {
         // A full stock would keep 99 and take the coins all the same.
         Logger::LogWarning("Bomb stock is full");

@@ -58,6 +58,7 @@ private:
     bool m_Purchasing = false;
     bool m_Waiting = false;  // pressed, the pause before the purchase running
     int m_ClickListener = 0;
+    float m_PriceFontSize = 0;
 };
 
 }  // namespace Kestrune::Inventory::Bombs

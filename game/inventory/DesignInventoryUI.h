@@ -158,7 +158,7 @@ protected:
     virtual void AfterClear() {}
 
     // Two columns, top to bottom.
-    static constexpr float EntryWidth = 470, EntryHeight = 500, Gap = 30;
+    static constexpr float EntryWidth = 440, EntryHeight = 420, Gap = 22;
     static void PlaceEntry(Engine::GameObject& object, size_t index) {
         const float col = static_cast<float>(index % 2), row = static_cast<float>(index / 2);
         object.GetRectTransform()->Place({(col - 0.5f) * (EntryWidth + Gap), -EntryHeight / 2 - row * (EntryHeight + Gap)},

@@ -52,10 +52,14 @@ void TakeBackendGems(const PlayFab::GetUserInventoryResult& inventory) {
 
 }  // namespace
 
+void InventoryItemUI::FindParts() {
+    if (!m_CanvasGroup) m_CanvasGroup = GetComponent<Engine::CanvasGroup>();
+    if (!m_Button) m_Button = GetComponent<Engine::Button>();
+    if (!m_ButtonImage) m_ButtonImage = GetComponent<Engine::Image>();
+}
+
 void InventoryItemUI::Awake() {
-    m_CanvasGroup = GetComponent<Engine::CanvasGroup>();
-    m_Button = GetComponent<Engine::Button>();
-    m_ButtonImage = GetComponent<Engine::Image>();
+    FindParts();
     if (Engine::Button* b = m_Button.Get()) {
         Engine::Ref<InventoryItemUI> self(this);
         m_ClickListener = b->onClick.AddListener([self] {
@@ -92,7 +96,7 @@ void InventoryItemUI::Initialize(std::shared_ptr<const Scriptables::InventoryIte
         auto price = catalogItem.VirtualCurrencyPrices.find(Constants::VirtualCurrencyGemsKey);
         if (price == catalogItem.VirtualCurrencyPrices.end())
             throw Exception("catalogue item \"" + catalogItem.ItemId + "\" has no \"GM\" price");
-        if (Engine::Text* cost = CostText.Get()) cost->text = std::to_string(price->second);
+        if (Engine::Text* cost = CostText.Get()) cost->text = price->second == 0 ? FreeText : std::to_string(price->second);
 
         m_IsActive = false;
         if (const auto& data = PlayFabManager::UserData()) {
@@ -111,6 +115,7 @@ void InventoryItemUI::Initialize(std::shared_ptr<const Scriptables::InventoryIte
 }
 
 void InventoryItemUI::UpdateUI(bool isPurchased, bool isActive) {
+    FindParts();  // a list may set an entry up before the entry has woken
     if (Engine::Text* t = ActivateIndicatorText.Get()) t->text = ActivateText;
     Show(ActiveIndicator, false);
     Show(ActivateButtonIndicator, false);
@@ -138,6 +143,7 @@ void InventoryItemUI::UpdateUI(bool isPurchased, bool isActive) {
 }
 
 void InventoryItemUI::DisabledUI() {
+    FindParts();
     m_InventoryInstance.reset();
     m_Disabled = true;
     Show(ActiveIndicator, false);
@@ -152,6 +158,7 @@ void InventoryItemUI::DisabledUI() {
 }
 
 void InventoryItemUI::SetLoading(bool isLoading) {
+    FindParts();
     m_Loading = isLoading;
     Show(LoadingIndicator, isLoading);
     Show(Content, !isLoading);

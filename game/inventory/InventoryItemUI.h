@@ -55,6 +55,8 @@ public:
     static constexpr const char* ActivateText = "Activate";
     static constexpr const char* ActiveText = "Active";
     static constexpr const char* UnavailableText = "Unavailable";
+    // The price face of a design given away (a default owned by nobody yet).
+    static constexpr const char* FreeText = "Free";
     static constexpr const char* PurchaseFailedText = "Purchase failed, try again";
     static constexpr const char* ActivationFailedText = "Not saved, try again";
     static constexpr float NoticeSeconds = 2.5f;
@@ -86,6 +88,7 @@ private:
                                        std::shared_ptr<const Scriptables::InventoryItemScriptableBase> settings,
                                        std::string userDataKey, std::optional<PlayFab::ItemInstance> instance);
     void ShowNotice(const char* text);
+    void FindParts();
 
     Engine::Ref<Engine::CanvasGroup> m_CanvasGroup;
     Engine::Ref<Engine::Button> m_Button;

@@ -81,7 +81,7 @@ GameObject* DesignSection(GameObject* parent, const std::string& name, bool dieM
 
 GameObject* ShopTab::BuildDesignEntry(GameObject* parent, bool dieModel) {
     GameObject* root = GameObject::CreateUI("Design", parent);
-    root->GetRectTransform()->Place({0, 0}, {440, 400});
+    root->GetRectTransform()->Place({0, 0}, {440, 420});
     B::AddImage(root, UiTheme::Panel());
     auto* button = root->AddComponent<Button>();
     button->transition = Selectable::Transition::None;
@@ -90,27 +90,27 @@ GameObject* ShopTab::BuildDesignEntry(GameObject* parent, bool dieModel) {
     entry->ActiveColor = CardActive;
     entry->InactiveColor = Color::White();
 
-    GameObject* content = B::MakeNode(root, "Content", {0, 0}, {440, 400});
+    GameObject* content = B::MakeNode(root, "Content", {0, 0}, {440, 420});
     entry->Content = content;
-    Picture(content, "Stage", UiTheme::Circle(), {0, 52}, {250, 250}, Color::Rgb(0xeef1f8));
-    Image* icon = Picture(content, "Icon", nullptr, {0, 52}, {270, 270});
+    Picture(content, "Stage", UiTheme::Circle(), {0, 62}, {220, 220}, Color::Rgb(0xeef1f8));
+    Image* icon = Picture(content, "Icon", nullptr, {0, 62}, {236, 236});
     icon->preserveAspect = true;
     entry->IconImage = icon;
     if (dieModel) {
-        GameObject* model = B::MakeNode(content, "Model", {0, 56}, {150, 150});
+        GameObject* model = B::MakeNode(content, "Model", {0, 66}, {132, 132});
         auto* die = model->AddComponent<UI::DieView>();
         die->raycastTarget = false;
         die->motionTrail = false;
         model->GetTransform().SetLocalRotation(Quat::Euler({-20, 30, 0}));
         entry->ModelRenderer = die;
     }
-    entry->NameText = Label(content, "Name", "", 36, {0, -104}, {400, 50}, UiTheme::Ink);
+    entry->NameText = Label(content, "Name", "", 34, {0, -84}, {400, 46}, UiTheme::Ink);
 
-    entry->CostText = UI::WidgetBuilder::MakeButtonFace(content, "Price", {0, -160}, {270, 88}, GemPill, UiTheme::Gem());
+    entry->CostText = UI::WidgetBuilder::MakeButtonFace(content, "Price", {0, -142}, {260, 80}, GemPill, UiTheme::Gem());
     entry->CostButtonIndicator = content->FindChild("Price");
-    entry->ActivateIndicatorText = UI::WidgetBuilder::MakeButtonFace(content, "Activate", {0, -160}, {270, 88}, UiTheme::Green);
+    entry->ActivateIndicatorText = UI::WidgetBuilder::MakeButtonFace(content, "Activate", {0, -142}, {260, 80}, UiTheme::Green);
     entry->ActivateButtonIndicator = content->FindChild("Activate");
-    Image* badge = Picture(root, "Active Mark", UiTheme::Circle(), {176, 156}, {68, 68}, UiTheme::Green);
+    Image* badge = Picture(root, "Active Mark", UiTheme::Circle(), {168, 160}, {64, 64}, UiTheme::Green);
     Picture(&badge->GetGameObject(), "Check", UiTheme::Check(), {0, 0}, {42, 42});
     entry->ActiveIndicator = &badge->GetGameObject();
     badge->GetGameObject().SetActive(false);

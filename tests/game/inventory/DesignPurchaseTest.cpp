@@ -30,7 +30,8 @@ TEST_F(ShopTest, SignedInOwningNothingTheDefaultsShowActiveAndTheOthersTheirCata
         if (c.ItemClass == "Board" && c.ItemId != "board_design_0") {
             InventoryItemUI* e = Entry<BoardsInventoryUI>(c.ItemId);
             ASSERT_TRUE(e) << c.ItemId;
-            EXPECT_EQ(Face(*e), "price " + std::to_string(c.VirtualCurrencyPrices.at("GM")));
+            const uint32_t gm = c.VirtualCurrencyPrices.at("GM");
+            EXPECT_EQ(Face(*e), "price " + (gm == 0 ? std::string("Free") : std::to_string(gm)));
             EXPECT_EQ(e->Settings()->Cost, static_cast<int>(c.VirtualCurrencyPrices.at("GM")));
         }
     EXPECT_EQ(Managers::BoardManager::GetBoardId(), "board_design_0");
@@ -54,7 +55,7 @@ TEST_F(ShopTest, BuyingWithEnoughGemsChargesOnceAndActivatesEverywhere) {
     EXPECT_EQ(BackendUserData("ActiveBoardId"), "board_design_2");
     EXPECT_EQ(Managers::BoardManager::GetBoardId(), "board_design_2");
     EXPECT_EQ(Face(*wood), "Active marked");
-    EXPECT_EQ(Face(*Entry<BoardsInventoryUI>("board_design_0")), "price 0") << "one active entry per class";
+    EXPECT_EQ(Face(*Entry<BoardsInventoryUI>("board_design_0")), "price Free") << "one active entry per class";
     // The purchase effect plays where the entry is.
     InventoryManager* manager = InventoryManager::Instance();
     ASSERT_TRUE(manager);
