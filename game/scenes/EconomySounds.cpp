@@ -34,16 +34,4 @@ Engine::AudioClipPtr EconomySounds::Reward() {
     return clip;
 }
 
-Engine::AudioClipPtr EconomySounds::GameWon() {
-    static const Engine::AudioClipPtr clip =
-        Phrase("game_won", {{0, 523.3, 0.3}, {0.14, 659.3, 0.3}, {0.28, 784.0, 0.3}, {0.42, 1046.5, 0.9}}, 1.35);
-    return clip;
-}
-
-Engine::AudioClipPtr EconomySounds::GameLost() {
-    static const Engine::AudioClipPtr clip =
-        Phrase("game_lost", {{0, 587.3, 0.35}, {0.22, 523.3, 0.35}, {0.44, 440.0, 0.35}, {0.66, 349.2, 0.9}}, 1.6);
-    return clip;
-}
-
 }  // namespace Kestrune
