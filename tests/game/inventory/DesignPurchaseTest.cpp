@@ -44,8 +44,19 @@ TEST_F(ShopTest, BuyingWithEnoughGemsChargesOnceAndActivatesEverywhere) {
     ASSERT_TRUE(wood);
     const int price = wood->Settings()->Cost;
     ASSERT_EQ(SaveData::State().Currency.Gems, 300);
+    // The purchase effect plays where the entry is, as the purchase is announced (the manager
+    // heard of it first: it registered when the entry was set up).
+    int effects = 0;
+    auto effect = wood->OnPurchase.Subscribe([&](InventoryItemUI* e) {
+        InventoryManager* manager = InventoryManager::Instance();
+        ASSERT_TRUE(manager && e);
+        EXPECT_TRUE(manager->GetGameObject().FindChild("Purchase Effect"));
+        EXPECT_EQ(manager->GetTransform().Position(), e->GetTransform().Position());
+        ++effects;
+    });
     m_Proxy->Clear();
     Tap(*wood);
+    EXPECT_EQ(effects, 1);
 
     EXPECT_EQ(Requests("PurchaseItem"), 1);
     EXPECT_EQ(Requests("SubtractUserVirtualCurrency"), 0) << "the purchase charges the backend itself";
@@ -56,10 +67,6 @@ TEST_F(ShopTest, BuyingWithEnoughGemsChargesOnceAndActivatesEverywhere) {
     EXPECT_EQ(Managers::BoardManager::GetBoardId(), "board_design_2");
     EXPECT_EQ(Face(*wood), "Active marked");
     EXPECT_EQ(Face(*Entry<BoardsInventoryUI>("board_design_0")), "price Free") << "one active entry per class";
-    // The purchase effect plays where the entry is.
-    InventoryManager* manager = InventoryManager::Instance();
-    ASSERT_TRUE(manager);
-    EXPECT_TRUE(manager->GetGameObject().FindChild("Purchase Effect"));
     // Written to the record on disk, not only held in memory.
     SaveData::LoadLocal();
     EXPECT_EQ(SaveData::State().ActiveBoardId, "board_design_2");
