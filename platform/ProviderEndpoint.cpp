@@ -1,6 +1,7 @@
 #include "platform/ProviderEndpoint.h"
 
 #include "engine/net/HttpClient.h"
+#include "engine/net/NetService.h"
 #include "platform/DeviceInfo.h"
 
 namespace Kestrune::Platform {
@@ -12,6 +13,7 @@ std::string& Base() {
 
 void Send(Engine::HttpRequest request, ProviderEndpoint::Reply onReply) {
     request.TimeoutSeconds = ProviderEndpoint::TimeoutSeconds;
+    Engine::NetService::Attach();  // the running engine moves the reply along
     Engine::HttpClient::Current().Send(std::move(request), std::move(onReply));
 }
 }  // namespace

@@ -157,8 +157,10 @@ Engine::Task<std::optional<LoginResult>> AuthenticationManager::LoginWithFaceboo
         auto profile = co_await FacebookSDKHelper::GetProfileAsync();
         if (result->NewlyCreated && !profile)
             throw std::runtime_error("A new account was made with Facebook but its profile could not be read");
+        // Named first: gcc frees a temporary of a co_await expression twice.
         std::string displayName = result->NewlyCreated ? profile->name : GetDisplayName(result);
-        co_await FinalizeRecoverableLogin(displayName, profile ? profile->id : std::string());
+        std::string id = profile ? profile->id : std::string();
+        co_await FinalizeRecoverableLogin(displayName, id);
     }
     InvokeOnLoginStateChanged();
     co_return result;
@@ -181,7 +183,9 @@ Engine::Task<std::optional<LinkFacebookAccountResult>> AuthenticationManager::Li
     auto result = co_await PlayFabApiService::LinkWithFacebookAsync(response->Token);
     if (result) {
         auto profile = co_await FacebookSDKHelper::GetProfileAsync();
-        co_await FinalizeRecoverableLogin(profile ? profile->name : std::string(), profile ? profile->id : std::string());
+        std::string name = profile ? profile->name : std::string();
+        std::string id = profile ? profile->id : std::string();
+        co_await FinalizeRecoverableLogin(name, id);
     }
     InvokeOnLoginStateChanged();
     co_return result;
