@@ -11,7 +11,7 @@
 #include "game/match_ui/GameStartHandler.h"
 #include "game/menus/widgets/Popup.h"
 #include "game/persistence/SaveData.h"
-#include "game/scenes/PlaceholderMenu.h"
+#include "game/menus/StartController.h"
 #include "game/scenes/PlaceholderSplash.h"
 #include "game/wallet/CoinsUI.h"
 #include "game/wallet/GemsUI.h"
@@ -34,7 +34,7 @@ TEST_F(PlaceholderFlow, SplashShowsTheLogoThenTheMenuAfterTwoSeconds) {
     const double after = E().GetTime().time - shown;
     EXPECT_GE(after, PlaceholderSplash::ShowSeconds);
     EXPECT_LE(after, PlaceholderSplash::ShowSeconds + 3 * m_Runner->FixedDelta());
-    EXPECT_NE(E().FindObjectOfType<PlaceholderMenu>(), nullptr);
+    EXPECT_NE(E().FindObjectOfType<Controllers::StartController>(), nullptr);
 }
 
 // The menu shows the wallet; the set-up popup covers the menu (a tap through it reaches
