@@ -38,6 +38,7 @@ struct State {
 
 State s_State;
 bool s_Available = true;
+bool s_ClosedFirst = false;
 
 // The network's state belongs to its canvas: once that is gone (the engine shut down, a test
 // started a new one) the network starts from nothing, as after a fresh app start.
@@ -166,6 +167,7 @@ void AdNetwork::SetAvailable(bool available) {
 }
 
 bool AdNetwork::Available() { return s_Available; }
+void AdNetwork::SetClosedBeforeRewarded(bool closedFirst) { s_ClosedFirst = closedFirst; }
 bool AdNetwork::IsInitialized() { return S().Initialized; }
 const std::string& AdNetwork::AppKey() { return S().AppKey; }
 const std::vector<AdUnit>& AdNetwork::Units() { return S().Units; }
@@ -224,9 +226,10 @@ void AdNetwork::Tick(float seconds) {
         if (S().ShowLeft <= 0) {
             const Showing was = EndShow();
             if (was == Showing::Rewarded) {
-                // Watched to the end: the reward first, then the closing.
+                // Watched to the end: the reward and the closing, in the order set.
+                if (s_ClosedFirst) OnRewardedVideoClosed.Raise();
                 OnRewardedVideoRewarded.Raise();
-                OnRewardedVideoClosed.Raise();
+                if (!s_ClosedFirst) OnRewardedVideoClosed.Raise();
             } else {
                 OnInterstitialClosed.Raise();
             }

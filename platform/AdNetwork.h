@@ -67,6 +67,9 @@ public:
     // False makes every advertisement unavailable (--no-ads, tests). Kept for the process.
     static void SetAvailable(bool available);
     static bool Available();
+    // Real networks deliver "rewarded" and "closed" of a video watched to the end in either
+    // order; true sends "closed" first. Kept for the process.
+    static void SetClosedBeforeRewarded(bool closedFirst);
 
     // ---- what the stand-in is doing
     static bool IsInitialized();

@@ -20,7 +20,8 @@ int main(int argc, char** argv) {
     CLI::App app{"Plays Kestrune matches headless and prints a summary"};
     MatchSimulator::Options options;
     int players = 4;
-    std::string type = "withbot", mode = "classic", color = "blue", tracePath, dataDir;
+    std::string type = "withbot", mode = "classic", color = "blue", bots = "easy", seatOne = "person", tracePath,
+        dataDir;
     unsigned long long seed = 1;
     app.add_option("--matches", options.Matches, "Number of matches")->check(CLI::Range(1, 10000000));
     app.add_option("--seed", seed, "Run seed; match i plays with a seed derived from it and i");
@@ -33,15 +34,23 @@ int main(int argc, char** argv) {
     app.add_option("--max-game-seconds", options.MaxGameSeconds, "Game time after which a match counts as stuck");
     app.add_option("--bomb-stock", options.BombStock,
                    "Battle against bots: seat One's stored bombs at each match start (-1: as stored)");
+    app.add_option("--bots", bots, "How the bot seats play: easy, normal or hard");
+    app.add_option("--seat-one", seatOne, "Who plays seat One against bots: person, easy, normal or hard");
     CLI11_PARSE(app, argc, argv);
 
     const auto t = Enums::ParseGameType(type);
     const auto m = Enums::ParseGameMode(mode);
     const auto c = Enums::ParsePlayerColor(color);
-    if (!t || !m || !c) {
-        std::fprintf(stderr, "kestrune-sim: unknown %s\n", !t ? "--type" : !m ? "--mode" : "--color");
+    const auto b = Enums::ParseBotLevel(bots);
+    const bool person = seatOne == "person";
+    const auto one = person ? std::nullopt : Enums::ParseBotLevel(seatOne);
+    if (!t || !m || !c || !b || (!person && !one)) {
+        std::fprintf(stderr, "kestrune-sim: unknown %s\n",
+                     !t ? "--type" : !m ? "--mode" : !c ? "--color" : !b ? "--bots" : "--seat-one");
         return 2;
     }
+    options.Bots = *b;
+    options.SeatOne = one;
     options.Seed = seed;
     options.Type = *t;
     options.Mode = *m;

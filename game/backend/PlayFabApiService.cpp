@@ -7,6 +7,7 @@
 #include "engine/async/TaskCancelled.h"
 #include "game/backend/ClientApiTransport.h"
 #include "game/backend/ClientJson.h"
+#include "game/backend/OrderedRequests.h"
 #include "game/services/Logger.h"
 #include "game/services/Utils.h"
 #include "platform/DeviceInfo.h"
@@ -90,11 +91,27 @@ void Send(const std::string& operation, const json& body, bool authenticated,
 
 // A change of server-side data: a refusal or a lost answer also raises OnSyncFailed.
 template <typename T>
-void SendChange(const std::string& operation, const json& body, Pending<std::optional<T>> pending) {
-    Send<T>(operation, body, true, [pending](std::optional<T> result) {
+std::function<void(std::optional<T>)> SettleChange(Pending<std::optional<T>> pending) {
+    return [pending](std::optional<T> result) {
         const bool failed = !result;
         pending.SetResult(std::move(result));
         if (failed) RaiseSyncFailed();
+    };
+}
+
+template <typename T>
+void SendChange(const std::string& operation, const json& body, Pending<std::optional<T>> pending) {
+    Send<T>(operation, body, true, SettleChange(pending));
+}
+
+// The same, after every earlier change sent this way has been answered.
+template <typename T>
+void SendInOrder(const std::string& operation, const json& body, std::function<void(std::optional<T>)> onResult) {
+    OrderedRequests::Enqueue([operation, body, onResult](std::function<void()> done) {
+        Send<T>(operation, body, true, [onResult, done](std::optional<T> result) {
+            done();
+            onResult(std::move(result));
+        });
     });
 }
 
@@ -224,7 +241,7 @@ bool RefusedOffline(Pending<std::optional<T>>& pending) {
 void PlayFabApiService::AddPlayerVirtualCurrency(const std::string& currencyKey, int amount) {
     if (Online() && LoggedIn()) {
         if (amount > 0) {
-            Send<json>("AddUserVirtualCurrency", json{{"VirtualCurrency", currencyKey}, {"Amount", amount}}, true,
+            SendInOrder<json>("AddUserVirtualCurrency", json{{"VirtualCurrency", currencyKey}, {"Amount", amount}},
                        [amount](std::optional<json> result) {
                            if (result)
                                Logger::Log("Added " + std::to_string(amount) + " VC to player");
@@ -245,7 +262,7 @@ void PlayFabApiService::SubtractPlayerVirtualCurrency(const std::string& currenc
         } else if (amount <= 0) {
             Logger::LogError("Amount must be greater than 0");
         } else {
-            Send<json>("SubtractUserVirtualCurrency", json{{"VirtualCurrency", currencyKey}, {"Amount", amount}}, true,
+            SendInOrder<json>("SubtractUserVirtualCurrency", json{{"VirtualCurrency", currencyKey}, {"Amount", amount}},
                        [amount](std::optional<json> result) {
                            if (result)
                                Logger::Log("Subtracted " + std::to_string(amount) + " VC from player");
@@ -264,7 +281,8 @@ Engine::Task<std::optional<UpdatePlayerStatisticsResult>> PlayFabApiService::Upd
     if (RefusedOffline(pending)) return Await(std::move(pending));
     json list = json::array();
     for (const auto& [name, value] : stats) list.push_back({{"StatisticName", name}, {"Value", value}});
-    SendChange<UpdatePlayerStatisticsResult>("UpdatePlayerStatistics", json{{"Statistics", list}}, pending);
+    // In line with the credits: each snapshot must land after the one before it.
+    SendInOrder<UpdatePlayerStatisticsResult>("UpdatePlayerStatistics", json{{"Statistics", list}}, SettleChange(pending));
     return Await(std::move(pending));
 }
 

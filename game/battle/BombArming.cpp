@@ -32,4 +32,8 @@ void BombArming::BotEnableBomb(Player& seat) {
     Arm(seat, seat.GetPieces());
 }
 
+void BombArming::BotArm(Player& seat) {
+    if (GameManager::GetGameMode() == Enums::GameMode::Battle) Arm(seat, seat.GetPieces());
+}
+
 }  // namespace Kestrune

@@ -24,6 +24,8 @@ public:
     static bool CanArmOnto(const Piece& chosen);
     // Battle only: with BotChance in 1000, every piece of the seat shows its bomb. Spends nothing.
     static void BotEnableBomb(Player& seat);
+    // Battle only: every piece of the seat shows its bomb, by a bot's own decision. Spends nothing.
+    static void BotArm(Player& seat);
 };
 
 }  // namespace Kestrune

@@ -34,6 +34,7 @@ constexpr std::array<std::string_view, 2> kTypes{"Local", "WithBot"};
 constexpr std::array<std::string_view, 2> kCurrencies{"Coins", "Gems"};
 constexpr std::array<std::string_view, 4> kCorners{"TopLeft", "BottomRight", "TopRight", "BottomLeft"};
 constexpr std::array<std::string_view, 4> kAnimations{"SelfScale", "IconScale", "IconMove", "None"};
+constexpr std::array<std::string_view, 3> kBotLevels{"Easy", "Normal", "Hard"};
 
 }  // namespace
 
@@ -45,9 +46,11 @@ std::string_view ToString(GameType v) { return Name(kTypes, static_cast<int>(v))
 std::string_view ToString(Currency v) { return Name(kCurrencies, static_cast<int>(v)); }
 std::string_view ToString(SquareCorner v) { return Name(kCorners, static_cast<int>(v)); }
 std::string_view ToString(LudoButtonAnimation v) { return Name(kAnimations, static_cast<int>(v)); }
+std::string_view ToString(BotLevel v) { return Name(kBotLevels, static_cast<int>(v)); }
 
 std::optional<PlayerColor> ParsePlayerColor(std::string_view n) { return Parse<PlayerColor>(kColors, n); }
 std::optional<GameMode> ParseGameMode(std::string_view n) { return Parse<GameMode>(kModes, n); }
+std::optional<BotLevel> ParseBotLevel(std::string_view n) { return Parse<BotLevel>(kBotLevels, n); }
 std::optional<GameType> ParseGameType(std::string_view n) {
     if (SameText(n, "withbot") || SameText(n, "offline") || SameText(n, "bot")) return GameType::WithBot;
     return Parse<GameType>(kTypes, n);

@@ -14,6 +14,8 @@ enum class GameType : int32_t { Local = 0, WithBot = 1 };
 enum class Currency : int32_t { Coins = 0, Gems = 1 };
 enum class SquareCorner : int32_t { TopLeft = 0, BottomRight = 1, TopRight = 2, BottomLeft = 3 };
 enum class LudoButtonAnimation : int32_t { SelfScale = 0, IconScale = 1, IconMove = 2, None = 3 };
+// How well the bots play: Easy moves a random piece; Normal and Hard weigh their moves.
+enum class BotLevel : int32_t { Easy = 0, Normal = 1, Hard = 2 };
 
 // The next colour of X is (X + 1) mod 4.
 inline PlayerColor NextColor(PlayerColor c) { return static_cast<PlayerColor>((static_cast<int>(c) + 1) % 4); }
@@ -27,10 +29,12 @@ std::string_view ToString(GameType v);
 std::string_view ToString(Currency v);
 std::string_view ToString(SquareCorner v);
 std::string_view ToString(LudoButtonAnimation v);
+std::string_view ToString(BotLevel v);
 
 // Case-insensitive parse of a name ("blue", "Blue"); none when unknown.
 std::optional<PlayerColor> ParsePlayerColor(std::string_view name);
 std::optional<GameMode> ParseGameMode(std::string_view name);
 std::optional<GameType> ParseGameType(std::string_view name);
+std::optional<BotLevel> ParseBotLevel(std::string_view name);
 
 }  // namespace Kestrune::Enums

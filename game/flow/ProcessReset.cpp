@@ -14,7 +14,7 @@
 namespace Kestrune {
 
 void ResetProcessState() {
-    GameManager::Reset();
+    GameManager::ResetAll();
     Ads::AdsManager::ResetForTesting();
     Platform::AdNetwork::Reset();
     PlayFab::ClientApiTransport::ForgetAllCredentials();

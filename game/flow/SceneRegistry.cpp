@@ -9,9 +9,9 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingSceneBuilder.h"
 #include "game/scenes/LoginSceneBuilder.h"
-#include "game/scenes/PlaceholderMenu.h"
 #include "game/scenes/PlaceholderScene.h"
 #include "game/scenes/SplashSceneBuilder.h"
+#include "game/scenes/StartScene.h"
 
 namespace Kestrune {
 
@@ -22,7 +22,7 @@ void RegisterGameScenes(Engine::Runtime& engine) {
     LoadingSceneBuilder::Register(engine);
     SplashSceneBuilder::Register(engine);
     LoginSceneBuilder::Register(engine);
-    PlaceholderMenu::Register(engine);  // until the start screen is built
+    StartScene::Register(engine);
     DemoScene::Register(engine);  // development: kestrune --scene demo
     for (const char* name : SceneLoader::SceneNames)
         if (!engine.HasScene(name)) PlaceholderScene::Register(engine, name);

@@ -1,5 +1,7 @@
 #include "game/match/GameManager.h"
 
+#include <utility>
+
 #include "game/match/MatchState.h"
 #include "game/match/Piece.h"
 
@@ -21,6 +23,10 @@ void GameManager::SetPlayerColor(Enums::PlayerColor color) { m_Chosen.Color = co
 Enums::PlayerColor GameManager::GetPlayerColor() { return Current(m_Chosen).Color; }
 void GameManager::SetPlayerCount(Enums::PlayersCount count) { m_Chosen.Count = count; }
 Enums::PlayersCount GameManager::GetPlayerCount() { return Current(m_Chosen).Count; }
+void GameManager::SetBotLevel(Enums::BotLevel level) { m_Chosen.Bots = level; }
+Enums::BotLevel GameManager::GetBotLevel() { return Current(m_Chosen).Bots; }
+void GameManager::SetSeatOneBot(std::optional<Enums::BotLevel> level) { m_Chosen.SeatOneBot = level; }
+std::optional<Enums::BotLevel> GameManager::GetSeatOneBot() { return Current(m_Chosen).SeatOneBot; }
 
 void GameManager::SetLastMovedPiece(Piece* piece) { MatchState::Get().LastMovedPiece = piece; }
 Piece* GameManager::GetLastMovedPiece() {
@@ -55,7 +61,13 @@ int GameManager::GetRewardByRank(int rank) {
 }
 
 void GameManager::Reset() {
+    if (std::exchange(m_KeepChosen, false)) return;
     m_Chosen = MatchState::Settings{};
+}
+
+void GameManager::ResetAll() {
+    m_KeepChosen = false;
+    Reset();
 }
 
 }  // namespace Kestrune

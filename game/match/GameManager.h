@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/Ref.h"
 #include "game/common/Enums.h"
 #include "game/match/MatchState.h"
@@ -21,6 +23,12 @@ public:
     static Enums::PlayerColor GetPlayerColor();
     static void SetPlayerCount(Enums::PlayersCount count);
     static Enums::PlayersCount GetPlayerCount();
+    static void SetBotLevel(Enums::BotLevel level);
+    static Enums::BotLevel GetBotLevel();
+    // Against bots, seat One played by a bot of this level too (the simulator measures levels
+    // so); none: the person plays it.
+    static void SetSeatOneBot(std::optional<Enums::BotLevel> level);
+    static std::optional<Enums::BotLevel> GetSeatOneBot();
     // What the menu chose, for the next match to copy.
     static MatchState::Settings Chosen();
 
@@ -37,12 +45,18 @@ public:
     // Coins for a final rank: 1 -> 100, 2 -> 50, 3 -> 25, 4 -> 10, else 0.
     static int GetRewardByRank(int rank);
 
-    // Back to Classic, WithBot, Blue, Two.
+    // Back to Classic, WithBot, Blue, Two; a choice kept for the next match survives this once.
     static void Reset();
+    // The set-up popup of a finished match writes the next match's choice before the match
+    // scene closes (and resets the settings): the next Reset keeps it.
+    static void KeepChosenThroughNextReset() { m_KeepChosen = true; }
+    // Back to the defaults, kept choice or not (a new process, tests).
+    static void ResetAll();
 
 private:
     // What the menu chose; its defaults are the settings' own.
     static inline MatchState::Settings m_Chosen;
+    static inline bool m_KeepChosen = false;
 };
 
 }  // namespace Kestrune

@@ -35,6 +35,9 @@ public:
         Enums::GameType Type = Enums::GameType::WithBot;
         Enums::PlayerColor Color = Enums::PlayerColor::Blue;
         Enums::PlayersCount Count = Enums::PlayersCount::Two;
+        // How the bot seats play; seat One stays the person unless the simulator plays it too.
+        Enums::BotLevel Bots = Enums::BotLevel::Easy;
+        std::optional<Enums::BotLevel> SeatOneBot;
     };
 
     // The current engine's.

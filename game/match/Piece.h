@@ -80,6 +80,12 @@ public:
     int GetPendingSteps() const;
     // The cell where the pending move ends; null without a path.
     Engine::GameObject* GetTargetSquare() const;
+    // The cell of the path a piece stands on after `squaresMoved` squares; null in the yard or
+    // beyond the end.
+    Engine::GameObject* CellAt(int squaresMoved) const {
+        if (!m_Path || squaresMoved < 1 || squaresMoved > GetPathLength()) return nullptr;
+        return (*m_Path)[static_cast<size_t>(squaresMoved - 1)].Get();
+    }
     // The cell the piece stands on; null before its first move.
     Engine::GameObject* GetCurrentSquare() const { return m_CurrentSquare.Get(); }
     Engine::Vec2 GetAnchorPosition() const { return m_AnchorPosition; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Random.h"
+#include "game/match/BotStrategy.h"
 #include "game/battle/BombArming.h"
 #include "game/battle/BombsButton.h"
 #include "game/battle/BombsInventory.h"
@@ -24,7 +25,25 @@ namespace Kestrune {
 
 using Enums::PlayerId;
 
-bool Player::IsBot() const { return GameManager::GetGameType() == Enums::GameType::WithBot && Id != PlayerId::One; }
+bool Player::IsBot() const {
+    if (GameManager::GetGameType() != Enums::GameType::WithBot) return false;
+    return Id != PlayerId::One || GameManager::GetSeatOneBot().has_value();
+}
+
+Enums::BotLevel Player::GetBotLevel() const {
+    if (Id == PlayerId::One)
+        if (auto level = GameManager::GetSeatOneBot()) return *level;
+    return GameManager::GetBotLevel();
+}
+
+BotStrategy::Board Player::GetBoard() const {
+    BotStrategy::Board board;
+    for (const auto& ref : m_Seats)
+        if (const Player* seat = ref.Get())
+            for (const auto& piece : seat->m_Pieces)
+                if (const Piece* p = piece.Get()) board.Pieces.push_back(p);
+    return board;
+}
 
 void Player::OnEnable() {
     DisableBombsButton();
@@ -102,7 +121,8 @@ int Player::GetScore() const {
     return score;
 }
 
-void Player::OnBoardSetupComplete(const std::vector<Player*>&) {
+void Player::OnBoardSetupComplete(const std::vector<Player*>& players) {
+    m_Seats.assign(players.begin(), players.end());
     SetUpBombsButton();
     if (Dice* dice = PlayerDice.Get())
         m_RollSubscription = dice->OnRoll.Subscribe([this](PlayerId id, int value) { OnRoll(id, value); });
@@ -177,8 +197,12 @@ void Player::StartAutoMove() {
     m_AutoMove = YieldInstructions::After(*this, YieldInstructions::RollAnimationDelay, [this] {
         auto movable = GetMovablePieces();
         if (movable.empty()) return;
-        Piece* piece = movable[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(movable.size())))];
-        if (IsBot()) ArmBombsIfChosen(piece);
+        // A person's single piece the timer moves is an Easy bot's choice: the only one.
+        const bool bot = IsBot();
+        const Enums::BotLevel level = bot ? GetBotLevel() : Enums::BotLevel::Easy;
+        const BotStrategy::Board board = level == Enums::BotLevel::Easy ? BotStrategy::Board{} : GetBoard();
+        Piece* piece = BotStrategy::ChooseMove(level, movable, board);
+        if (bot) ArmBombsIfChosen(piece);
         piece->StartMove();
     });
 }
@@ -277,7 +301,12 @@ void Player::AfterMoveBombs(Piece* piece) {
 }
 
 void Player::ArmBombsIfChosen(Piece* piece) {
-    if (piece && BombArming::CanArmOnto(*piece)) BombArming::BotEnableBomb(*this);
+    if (!piece || !BombArming::CanArmOnto(*piece)) return;
+    const Enums::BotLevel level = GetBotLevel();
+    if (level == Enums::BotLevel::Easy)
+        BombArming::BotEnableBomb(*this);
+    else if (BotStrategy::WantsBomb(level, *piece, GetBoard()))
+        BombArming::BotArm(*this);
 }
 
 void Player::SetManualRollEnabled(bool) {

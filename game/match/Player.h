@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "game/common/Enums.h"
+#include "game/match/BotStrategy.h"
 
 namespace Kestrune {
 
@@ -60,7 +61,12 @@ public:
     // The base name, without " (You)".
     std::string GetName() const { return m_Name; }
     int GetSkipTurns() const { return m_SkipTurns; }
+    // Against bots every seat but One; seat One too when the match has it played by a bot.
     bool IsBot() const;
+    // How this seat plays when it is a bot.
+    Enums::BotLevel GetBotLevel() const;
+    // Every piece of the match, as a bot sees the board.
+    BotStrategy::Board GetBoard() const;
     // The component on the bombs button object; none without one.
     Kestrune::BombsButton* GetBombsButton() const;
 
@@ -93,6 +99,8 @@ private:
 
     std::vector<Engine::Ref<Piece>> m_Pieces;
     std::vector<Engine::Ref<Piece>> m_MovablePieces;
+    // The four seats, as set-up told them.
+    std::vector<Engine::Ref<Player>> m_Seats;
     Enums::PlayerColor m_Color = Enums::PlayerColor::Blue;
     bool m_FreeTurnTaken = false;
     int m_CurrentToken = 0;

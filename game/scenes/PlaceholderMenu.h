@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
-#include "engine/ui/Text.h"
 #include "game/common/Enums.h"
 
 namespace Kestrune::Engine {
@@ -10,42 +9,21 @@ class Runtime;
 
 namespace Kestrune {
 
-class Popup;
+class GameStartHandler;
 
-// A temporary start screen until the real menu is built: "Play vs bots" or "Pass and play",
-// each opening a small set-up popup (Classic / Battle, 2 / 3 / 4 players, colour) whose start
-// button writes the match settings into GameManager and enters the match through Loading.
+// A temporary start screen until the real menu is built: the wallet, and "Play vs bots" or
+// "Pass and play", each opening the match set-up popup with its type.
 class PlaceholderMenu : public Engine::Component {
 public:
-    struct Choice {
-        Enums::GameType type = Enums::GameType::WithBot;
-        Enums::GameMode mode = Enums::GameMode::Classic;
-        Enums::PlayersCount players = Enums::PlayersCount::Two;
-        Enums::PlayerColor color = Enums::PlayerColor::Blue;
-    };
-
     // Registers "3. Start".
     static void Register(Engine::Runtime& engine);
     static void Build();
-
-    // What the popup shows. It outlives the screen, so coming back from a match offers the
-    // previous choice again (the match settings themselves go back to their defaults).
-    static const Choice& CurrentChoice() { return s_Choice; }
-    static void ResetChoice();
+    // The set-up popup alone, for a screen that brings its own buttons.
+    static void BuildSetupPopup(PlaceholderMenu* menu);
 
     void OpenSetup(Enums::GameType type);
-    void SetMode(Enums::GameMode mode) { s_Choice.mode = mode; }
-    void SetPlayers(Enums::PlayersCount players) { s_Choice.players = players; }
-    void SetColor(Enums::PlayerColor color) { s_Choice.color = color; }
-    // Writes the settings and starts the match.
-    void Play();
 
-    Engine::Ref<Popup> SetupPopup;
-    Engine::Ref<Engine::Text> SetupTitle;
-
-private:
-    static Choice s_Choice;
-    bool m_Starting = false;
+    Engine::Ref<GameStartHandler> StartHandler;
 };
 
 }  // namespace Kestrune

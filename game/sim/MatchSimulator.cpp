@@ -115,6 +115,8 @@ std::unique_ptr<MatchSimulator::Match> MatchSimulator::Begin(int index, std::ost
     GameManager::SetGameType(m_Options.Type);
     GameManager::SetGameMode(m_Options.Mode);
     GameManager::SetPlayerColor(m_Options.Color);
+    GameManager::SetBotLevel(m_Options.Bots);
+    GameManager::SetSeatOneBot(m_Options.SeatOne);
 
     m->m_Runner = std::make_unique<HeadlessRunner>(result.Seed, std::filesystem::path{}, m_Options.Step);
     Kestrune::Engine::Runtime& engine = m->m_Runner->GetEngine();
@@ -223,6 +225,11 @@ std::string MatchSimulator::Format(const Summary& s, const Options& o) {
                   static_cast<int>(o.Players), std::string(Enums::ToString(o.Color)).c_str(),
                   static_cast<unsigned long long>(o.Seed));
     out += buf;
+    if (o.Type == Enums::GameType::WithBot) {
+        std::snprintf(buf, sizeof buf, "bots %s, seat One %s\n", std::string(Enums::ToString(o.Bots)).c_str(),
+                      o.SeatOne ? std::string(Enums::ToString(*o.SeatOne)).c_str() : "person");
+        out += buf;
+    }
     std::snprintf(buf, sizeof buf,
                   "finished %d, stuck %d\nmean moves %.1f, mean rolls %.1f, mean game time %.1f s (longest %.1f s)\n",
                   s.Finished, s.Stuck, s.MeanMoves, s.MeanRolls, s.MeanGameSeconds, s.MaxGameSeconds);

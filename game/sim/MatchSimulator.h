@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -37,6 +38,9 @@ public:
         double TimeoutChance = 0.15;
         // Battle against bots: seat One's stored bombs at the start of each match (-1: as stored).
         int BombStock = 4;
+        // How the bot seats play, and seat One played by a bot of a level (none: the person).
+        Enums::BotLevel Bots = Enums::BotLevel::Easy;
+        std::optional<Enums::BotLevel> SeatOne;
     };
 
     struct MatchResult {

@@ -1,6 +1,7 @@
 #include "game/sim/MatchTrace.h"
 
 #include <algorithm>
+#include <cctype>
 #include <string>
 
 #include "engine/core/Runtime.h"
@@ -24,6 +25,12 @@ using json = nlohmann::ordered_json;
 namespace {
 
 std::string Name(PlayerId id) { return std::string(Enums::ToString(id)); }
+
+std::string Lower(std::string_view name) {
+    std::string out(name);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
 
 int CellNumber(const GameObject* cell) {
     if (!cell) return 0;
@@ -60,6 +67,9 @@ MatchTrace::MatchTrace(LineWriter writer, json startFields)
         line["mode"] = std::string(Enums::ToString(GameManager::GetGameMode()));
         line["count"] = count;
         line["color"] = std::string(Enums::ToString(GameManager::GetPlayerColor()));
+        line["bots"] = Lower(Enums::ToString(GameManager::GetBotLevel()));
+        const auto seatOne = GameManager::GetSeatOneBot();
+        line["seat_one"] = seatOne ? Lower(Enums::ToString(*seatOne)) : std::string("person");
         line["seats"] = seats;
         line["safe"] = safe;
         Write(line);

@@ -77,7 +77,7 @@ TEST_F(ScriptRun, APopupOpenedAndClosedWithAPictureAtEachStep) {
         if (j["e"] == "click") clicks.push_back(j["path"]);
         if (j["e"] == "tappables") lists.push_back(j["items"].dump());
     }
-    EXPECT_EQ(clicks, (std::vector<std::string>{"Menu Canvas/Play vs bots", "Match Setup/Content/Body/Back"}));
+    EXPECT_EQ(clicks, (std::vector<std::string>{"Start Canvas/Tab Contents/Home Content/Play vs bots", "Match Setup/Content/Body/Back"}));
     ASSERT_GE(lists.size(), 3u);
     EXPECT_EQ(lists.front(), lists.back()) << "the menu offers again what it offered before the popup";
 }
@@ -97,7 +97,7 @@ TEST_F(ScriptRun, AStepThatCannotBeDoneOrABadScriptIsReported) {
 TEST_F(ScriptRun, ListUiNamesWhatCanBeTappedOnAScene) {
     const Output r = RunGame("--scene start --list-ui", dir);
     ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("Play vs bots\tMenu Canvas/Play vs bots\t"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Play vs bots\tStart Canvas/Tab Contents/Home Content/Play vs bots\t"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("Pass and play\t"), std::string::npos) << r.out;
 }
 

@@ -60,13 +60,13 @@ protected:
         ASSERT_TRUE(WaitScene("2. Login", 30)) << "a first launch never reached the login screen";
         ASSERT_TRUE(session->Tap("Login Canvas/Content/Buttons/Guest Button")) << "no guest button";
         ASSERT_TRUE(WaitScene("3. Start", 30)) << "never reached the menu";
-        ASSERT_TRUE(session->WaitForTappable("Menu Canvas/Play vs bots", 20));
+        ASSERT_TRUE(session->WaitForTappable("Start Canvas/Tab Contents/Home Content/Play vs bots", 20));
         Shot("02-menu");
     }
 
     // Opens the set-up popup with `entry`, chooses what `choices` name, and starts the match.
     void StartMatch(const std::string& entry, const std::vector<std::string>& choices = {}) {
-        ASSERT_TRUE(session->Tap("Menu Canvas/" + entry)) << entry << " never tappable";
+        ASSERT_TRUE(session->Tap("Start Canvas/Tab Contents/Home Content/" + entry)) << entry << " never tappable";
         ASSERT_TRUE(session->WaitForTappable("Match Setup/Content/Body/Start", 20)) << "no set-up popup";
         for (const auto& c : choices) ASSERT_TRUE(session->Tap("Match Setup/Content/Body/" + c)) << c;
         Shot("03-setup");
@@ -115,7 +115,7 @@ protected:
         const size_t before = session->LineCount();
         ASSERT_TRUE(session->Tap("Confirm Exit/Content/Yes"));
         ASSERT_TRUE(WaitScene("3. Start", 30, before)) << "leaving did not return to the menu";
-        ASSERT_TRUE(session->WaitForTappable("Menu Canvas/Play vs bots", 20)) << "the menu does not answer";
+        ASSERT_TRUE(session->WaitForTappable("Start Canvas/Tab Contents/Home Content/Play vs bots", 20)) << "the menu does not answer";
         Shot("09-back-in-menu");
     }
 

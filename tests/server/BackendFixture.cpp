@@ -28,6 +28,14 @@ ApiReply ApiClient::CallRaw(const std::string& operation, const std::string& bod
     return reply;
 }
 
+ServerOptions TestServerOptions(const std::string& location) {
+    ServerOptions options;
+    options.DatabasePath = location;
+    options.TitleFile = TitleData::DefaultFile();
+    options.WorkerThreads = 64;
+    return options;
+}
+
 Store BackendFixture::CurrentStore() const {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
     return test && test->value_param() ? GetParam() : Store::Sqlite;
@@ -47,12 +55,9 @@ void BackendFixture::TearDown() {
 }
 
 ServerOptions BackendFixture::Options(int64_t ticketLifetimeSeconds, ServerOptions::Simulator simulator) const {
-    ServerOptions options;
+    ServerOptions options = TestServerOptions(m_Database->Location());
     options.ProviderSimulator = simulator;
-    options.DatabasePath = m_Database->Location();
-    options.TitleFile = TitleData::DefaultFile();
     options.TicketLifetimeSeconds = ticketLifetimeSeconds;
-    options.WorkerThreads = 64;
     auto clock = m_Clock;
     options.NowMs = [clock] { return clock->load(); };
     return options;

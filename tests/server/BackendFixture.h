@@ -20,9 +20,10 @@ struct ApiReply {
     int Status = 0;
     nlohmann::json Body;
 
-    bool Ok() const { return Status == 200 && Body.value("code", 0) == 200; }
+    bool Ok() const { return Status == 200 && Body.is_object() && Body.value("code", 0) == 200; }
     const nlohmann::json& Data() const { return Body.at("data"); }
-    std::string Error() const { return Body.value("error", std::string()); }
+    // Empty when there was no answer, or one without an error.
+    std::string Error() const { return Body.is_object() ? Body.value("error", std::string()) : std::string(); }
 };
 
 // A client of the backend over real HTTP on loopback.
@@ -36,6 +37,10 @@ public:
 private:
     httplib::Client m_Http;
 };
+
+// Options of a test server on the database at `location`, with the title shipped with the sources,
+// on a free loopback port, on the system clock.
+ServerOptions TestServerOptions(const std::string& location);
 
 struct Session {
     std::string PlayFabId;

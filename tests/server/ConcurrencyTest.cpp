@@ -1,4 +1,5 @@
-// Many clients at once: every acknowledged change is counted exactly once.
+// Many clients at once, on one server or spread over several sharing one PostgreSQL database:
+// every acknowledged change is counted exactly once.
 #include <atomic>
 #include <random>
 #include <thread>
@@ -20,13 +21,23 @@ struct AccountTotals {
     std::atomic<int64_t> Bombs{0};
 };
 
-TEST_P(BackendConcurrency, FiftyClientsLeaveBalancesEqualToTheAcknowledgedChanges) {
+Session NewGuest(ApiClient& client, const std::string& deviceId) {
+    ApiReply reply = client.Call("LoginWithAndroidDeviceID", {{"AndroidDeviceId", deviceId}, {"CreateAccount", true}});
+    EXPECT_TRUE(reply.Ok()) << reply.Body.dump();
+    if (!reply.Ok()) return {};
+    return {reply.Data()["PlayFabId"], reply.Data()["SessionTicket"]};
+}
+
+// Client c sends to ports[c % ports.size()], for account c % 5, so with several servers each
+// account's changes come through all of them at once.
+void FiftyClientsLeaveBalancesEqualToTheAcknowledgedChanges(const std::vector<int>& ports) {
     constexpr int Clients = 50;
     constexpr int RequestsPerClient = 200;
     constexpr int Accounts = 5;  // ten clients share each account, so their changes interleave
 
     std::vector<AccountTotals> accounts(Accounts);
-    for (auto& account : accounts) account.Login = NewGuest();
+    ApiClient setup(ports.front());
+    for (int a = 0; a < Accounts; ++a) accounts[a].Login = NewGuest(setup, "concurrent-" + std::to_string(a));
 
     std::atomic<int> unanswered{0};
     std::atomic<int> unexpected{0};
@@ -35,7 +46,7 @@ TEST_P(BackendConcurrency, FiftyClientsLeaveBalancesEqualToTheAcknowledgedChange
         threads.emplace_back([&, c] {
             AccountTotals& account = accounts[c % Accounts];
             const std::string& ticket = account.Login.Ticket;
-            ApiClient client(m_Server->Port());
+            ApiClient client(ports[c % ports.size()]);
             std::mt19937 random(1000 + c);
             std::string bomb;
             auto expect = [&](const ApiReply& reply, std::initializer_list<const char*> allowed) {
@@ -97,8 +108,11 @@ TEST_P(BackendConcurrency, FiftyClientsLeaveBalancesEqualToTheAcknowledgedChange
 
     EXPECT_EQ(unanswered.load(), 0);
     EXPECT_EQ(unexpected.load(), 0);
+    ApiClient check(ports.back());
     for (auto& account : accounts) {
-        json inventory = Inventory(account.Login.Ticket);
+        ApiReply reply = check.Call("GetUserInventory", json::object(), account.Login.Ticket);
+        ASSERT_TRUE(reply.Ok()) << reply.Body.dump();
+        const json& inventory = reply.Data();
         EXPECT_EQ(inventory["VirtualCurrency"]["CN"], 500 + account.Coins.load());
         EXPECT_EQ(inventory["VirtualCurrency"]["GM"], account.Gems.load());
         int64_t bombs = 0;
@@ -109,7 +123,29 @@ TEST_P(BackendConcurrency, FiftyClientsLeaveBalancesEqualToTheAcknowledgedChange
     }
 }
 
+TEST_P(BackendConcurrency, FiftyClientsLeaveBalancesEqualToTheAcknowledgedChanges) {
+    FiftyClientsLeaveBalancesEqualToTheAcknowledgedChanges({m_Server->Port()});
+}
+
 INSTANTIATE_TEST_SUITE_P(Store, BackendConcurrency, BothStores(), StoreParamName);
+
+// Several servers, nothing shared but the PostgreSQL database; the parameter is how many.
+class SharedDatabaseConcurrency : public ::testing::TestWithParam<int> {};
+
+TEST_P(SharedDatabaseConcurrency, FiftyClientsOverTheServersLeaveBalancesExact) {
+    TestDatabase database(Store::Postgres);
+    if (auto why = database.Unavailable()) GTEST_SKIP() << *why;
+    std::vector<std::unique_ptr<BackendServer>> servers;
+    std::vector<int> ports;
+    for (int i = 0; i < GetParam(); ++i) {
+        servers.push_back(std::make_unique<BackendServer>(TestServerOptions(database.Location())));
+        servers.back()->Start();
+        ports.push_back(servers.back()->Port());
+    }
+    FiftyClientsLeaveBalancesEqualToTheAcknowledgedChanges(ports);
+}
+
+INSTANTIATE_TEST_SUITE_P(Servers, SharedDatabaseConcurrency, ::testing::Values(2, 4));
 
 }  // namespace
 }  // namespace Kestrune::Server::Tests

@@ -104,10 +104,11 @@ void PostgresCluster::Create() {
         if (chown(m_Dir.c_str(), owner->pw_uid, owner->pw_gid) != 0) throw std::runtime_error("chown " + m_Dir.string());
     }
     RunTool("initdb", {"-D", Data().string(), "-A", "trust", "-U", Superuser, "-E", "UTF8", "--no-sync"});
-    // Room for several servers' pools; the socket alone, in the cluster's folder.
+    // Room for several servers' pools; the socket alone, in the cluster's folder. commit_delay:
+    // with many small commits at once, one sync takes a millisecond's worth together.
     std::ofstream conf(Data() / "postgresql.conf", std::ios::app);
     conf << "listen_addresses = ''\nunix_socket_directories = '" << m_Dir.string() << "'\nport = " << Port
-         << "\nmax_connections = 300\nshared_buffers = 128MB\n";
+         << "\nmax_connections = 300\nshared_buffers = 128MB\ncommit_delay = 1000\ncommit_siblings = 4\n";
     conf.close();
     Start();
 }

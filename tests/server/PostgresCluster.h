@@ -10,7 +10,8 @@ namespace Kestrune::Server::Tests {
 // server (pg_config --bindir, else /usr/lib/postgresql/*/bin), listening only on a Unix socket in
 // its own folder. initdb and pg_ctl refuse to run as root, so as root the folder is given to the
 // postgres user and both are run through runuser. The cluster runs in a session of its own, so
-// KillAll reaches every process of it and nothing else. Commits are synced as in production.
+// KillAll reaches every process of it and nothing else. Commits are synced as in production
+// (with commit_delay, as a server for many small commits is set up).
 class PostgresCluster {
 public:
     explicit PostgresCluster(std::filesystem::path dir) : m_Dir(std::move(dir)) {}

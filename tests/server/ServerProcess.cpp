@@ -2,7 +2,7 @@
 
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -19,10 +19,6 @@ ServerProcess::ServerProcess(const std::string& binary, const std::string& datab
                              const std::vector<std::string>& moreArgs) {
     int pipeFds[2];
     if (pipe(pipeFds) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, pipeFds[0]);
     std::string title = TitleData::DefaultFile();
     std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0",  "--db",         database,
                                      "--title", title,    "--synchronous", synchronous};
@@ -30,8 +26,19 @@ ServerProcess::ServerProcess(const std::string& binary, const std::string& datab
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&m_Pid, binary.c_str(), &actions, nullptr, argv.data(), environ) != 0) m_Pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
+    const pid_t parent = getpid();
+    m_Pid = fork();
+    if (m_Pid == 0) {
+        // Only async-signal-safe calls until exec. Should the test die without its clean-up, the
+        // server goes with it instead of holding the test runner's output open.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent) _exit(127);
+        dup2(pipeFds[1], STDOUT_FILENO);
+        close(pipeFds[0]);
+        close(pipeFds[1]);
+        execve(binary.c_str(), argv.data(), environ);
+        _exit(127);
+    }
     close(pipeFds[1]);
     m_Out = pipeFds[0];
     if (m_Pid > 0) ReadPort();

@@ -14,13 +14,18 @@ void AdsManager::Awake() {
 
 void AdsManager::OnEnable() {
     if (!m_Adapter) return;
+    ++m_Listening;
     m_Adapter->RegisterEvents();
     m_WatchedSubscription = m_Adapter->OnAdWatched().Subscribe([this] { HandleAdWatched(); });
     m_FailedSubscription = m_Adapter->OnAdWatchedFailed().Subscribe([this] { HandleAdWatchedFailed(); });
 }
 
 void AdsManager::OnDisable() {
-    if (m_Adapter) m_Adapter->UnregisterEvents();
+    if (m_WatchedSubscription.Active()) {
+        --m_Listening;
+        // Another scene's manager may still be up (a scene change enables the new one first).
+        if (m_Adapter && m_Listening == 0) m_Adapter->UnregisterEvents();
+    }
     m_WatchedSubscription.Unsubscribe();
     m_FailedSubscription.Unsubscribe();
 }
@@ -37,10 +42,10 @@ void AdsManager::HandleAdWatchedFailed() {
 
 void AdsManager::WatchRewardedAd(std::function<void(bool)> onAdWatched) {
     m_RewardedAdResultCallback = std::move(onAdWatched);
-    if (m_Adapter)
+    if (m_Adapter && m_Listening > 0)
         m_Adapter->ShowRewardedAd();
     else if (auto callback = m_RewardedAdResultCallback)
-        callback(false);  // no manager in any scene yet: no ad network to ask
+        callback(false);  // no manager in this scene: nobody would hear the network's answer
 }
 
 void AdsManager::ShowBanner() {
@@ -63,6 +68,7 @@ void AdsManager::ResetForTesting() {
     m_Adapter.reset();
     m_RewardedAdResultCallback = nullptr;
     m_Initialized = false;
+    m_Listening = 0;
 }
 
 }  // namespace Kestrune::Ads

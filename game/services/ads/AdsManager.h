@@ -39,6 +39,8 @@ private:
     static inline std::unique_ptr<IAdSdkAdapter> m_Adapter;
     static inline std::function<void(bool)> m_RewardedAdResultCallback;
     static inline bool m_Initialized = false;
+    // Managers enabled now; with none, nobody would hear the network's answer.
+    static inline int m_Listening = 0;
 
     Engine::Subscription m_WatchedSubscription;
     Engine::Subscription m_FailedSubscription;

@@ -2,9 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/HeadlessRunner.h"
 #include "game/flow/GameStartup.h"
@@ -59,6 +62,22 @@ protected:
     // Listens to the new engine's match before its scene is built.
     virtual void BeforeLoad() {}
     void StopGame() { m_Runner.reset(); }
+
+    // The analytics events logged so far, as "name" or "name location=value".
+    std::vector<std::string> Events() const {
+        std::vector<std::string> out;
+        std::ifstream in(m_DataDir / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);) {
+            const auto e = nlohmann::json::parse(line, nullptr, false);
+            if (e.is_discarded()) continue;
+            std::string text = e.value("name", "");
+            for (const auto& p : e.value("parameters", nlohmann::json::array()))
+                if (p.value("type", "") == "string")
+                    text += " " + p.value("name", "") + "=" + p.value("value", "");
+            out.push_back(text);
+        }
+        return out;
+    }
 
     std::unique_ptr<Engine::HeadlessRunner> m_Runner;
     std::filesystem::path m_DataDir;

@@ -44,23 +44,6 @@ protected:
             [this](Player* p, bool forced) { m_Turns.push_back({p->Id, forced}); });
     }
 
-    // The analytics events logged so far, as "name" or "name location=value".
-    std::vector<std::string> Events() const {
-        std::vector<std::string> out;
-        std::ifstream in(m_DataDir / "analytics.jsonl");
-        for (std::string line; std::getline(in, line);) {
-            const auto e = nlohmann::json::parse(line, nullptr, false);
-            if (e.is_discarded()) continue;
-            std::string text = e.value("name", "");
-            for (const auto& p : e.value("parameters", nlohmann::json::array()))
-                if (p.value("type", "") == "string")
-                    text += " " + p.value("name", "") + "=" + p.value("value", "");
-            out.push_back(text);
-        }
-        return out;
-    }
-
-
     struct Turn {
         Enums::PlayerId seat;
         bool forced;

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "MatchFixture.h"
+#include "TraceRules.h"
 #include "game/flow/ProcessReset.h"
 #include "game/sim/MatchSimulator.h"
 
@@ -14,6 +15,7 @@ namespace {
 using Enums::GameType;
 using Enums::PlayerId;
 using Enums::PlayersCount;
+using TestSupport::CheckTraceRules;
 using TurnsTest = TestSupport::MatchFixture;
 
 TEST_F(TurnsTest, BonusRollsForASixOnceAndTurnOrderWithTwoSeats) {
@@ -93,58 +95,6 @@ TEST_F(TurnsTest, TheMatchEndsWhenASeatHasAllFourHome) {
     EXPECT_EQ(Seat(PlayerId::One)->GetScore(), 21);
     EXPECT_EQ(Seat(PlayerId::Three)->GetScore(), 29);
     EXPECT_EQ(m_Turns.size(), turnsBefore);  // nobody gets another turn
-}
-
-// Checks a simulator trace against the rules of play; returns the number of matches that ended.
-int CheckTraceRules(const std::string& trace, GameType type) {
-    std::istringstream in(trace);
-    std::string line;
-    std::map<std::pair<std::string, int>, int> at;
-    std::map<std::string, int> homes, empties, forced;
-    std::string lastTurn;
-    bool lastForced = false, first = true;
-    int ends = 0;
-    while (std::getline(in, line)) {
-        const auto e = nlohmann::json::parse(line);
-        const std::string kind = e["e"];
-        if (kind == "start") {
-            at.clear();
-            homes.clear();
-            empties.clear();
-            forced.clear();
-            first = true;
-        } else if (kind == "turn") {
-            lastTurn = e["seat"];
-            lastForced = e["forced_six"];
-            if (lastForced && !(first && type == GameType::WithBot)) {
-                EXPECT_GE(empties[lastTurn], 3) << line;
-                EXPECT_LE(++forced[lastTurn], 1) << line;
-            }
-            first = false;
-        } else if (kind == "roll") {
-            EXPECT_EQ(e["seat"], lastTurn);
-            if (lastForced) {
-                EXPECT_EQ(e["value"], 6);
-            }
-        } else if (kind == "none") {
-            ++empties[e["seat"].get<std::string>()];
-        } else if (kind == "move") {
-            auto key = std::make_pair(e["seat"].get<std::string>(), e["piece"].get<int>());
-            EXPECT_EQ(e["from"].get<int>(), at[key]) << line;
-            EXPECT_LE(e["to"].get<int>(), 57);
-            at[key] = e["to"];
-        } else if (kind == "capture" || kind == "explode") {
-            // Sent home by a capture or by a bomb.
-            at[{e["victim"].get<std::string>(), e["victim_piece"].get<int>()}] = 0;
-        } else if (kind == "home") {
-            ++homes[e["seat"].get<std::string>()];
-        } else if (kind == "end") {
-            ++ends;
-            EXPECT_EQ(homes[e["winner"].get<std::string>()], 4);
-            EXPECT_EQ(e["ranking"][0], e["winner"]);
-        }
-    }
-    return ends;
 }
 
 // Whole matches of the real scene, checked through their trace.

@@ -1,0 +1,46 @@
+#pragma once
+#include <vector>
+
+#include "game/common/Enums.h"
+
+namespace Kestrune::Engine {
+class GameObject;
+}
+
+namespace Kestrune {
+
+class Piece;
+
+// How a bot picks its move among the pieces its roll made movable, by level. Easy moves one at
+// random (the engine's random source, as it always has). Normal and Hard score every move by
+// what a good player weighs, from what any player sees on the board: a capture, leaving the
+// yard, finishing or reaching the home column, a safe cell or a pair, an enemy's laid bomb on
+// the target, and the danger of standing just ahead of an enemy, or escaping it. Normal counts
+// an enemy within six cells behind as a threat and, as an average player does, makes half its
+// choices without thinking (at random); Hard always thinks, and weighs the odds of the next
+// rolls: each
+// enemy piece's chance to land there with one roll (1 in 6) or with a six and another (1 in 36),
+// the yards' sixes included. Neither ever looks at the dice.
+class BotStrategy {
+public:
+    struct Board {
+        // Every piece of the match (the deciding seat's too), in the yard, on the board or home.
+        std::vector<const Piece*> Pieces;
+    };
+
+    // The piece to move; `movable` holds the enabled pieces, each with the rolled value as its
+    // token. Null when it is empty.
+    static Piece* ChooseMove(Enums::BotLevel level, const std::vector<Piece*>& movable, const Board& board);
+    // Whether a bot of this level arms its bombs for `chosen`'s move (Battle, a target that
+    // allows a bomb). Easy leaves it to chance, so this is false for Easy.
+    static bool WantsBomb(Enums::BotLevel level, const Piece& chosen, const Board& board);
+
+    // The worth of moving `piece` by its token (higher is better); Easy scores every move 0.
+    static double Score(Enums::BotLevel level, const Piece& piece, const Board& board);
+    // The chance that an enemy of `owner`'s seat ends its next move on `cell` (0 on a safe cell
+    // or beyond every enemy's path). Normal: 1 when an enemy stands within six cells behind.
+    static double Danger(Enums::BotLevel level, const Engine::GameObject* cell, Enums::PlayerId owner,
+                         const Board& board);
+};
+
+}  // namespace Kestrune

@@ -1,0 +1,41 @@
+#include "game/match_ui/EntryAdPopup.h"
+
+#include <memory>
+#include <string>
+
+#include "game/menus/widgets/Popup.h"
+#include "game/services/ads/AdsManager.h"
+#include "game/wallet/CoinsManager.h"
+
+namespace Kestrune {
+
+void EntryAdPopup::Awake() { m_Popup = GetComponent<Popup>(); }
+
+void EntryAdPopup::Start() {
+    if (Engine::Text* t = RewardText.Get()) t->SetText("+" + std::to_string(Reward));
+}
+
+void EntryAdPopup::Open() {
+    if (Popup* p = m_Popup.Get()) p->Open();
+}
+
+void EntryAdPopup::Close() {
+    if (Popup* p = m_Popup.Get()) p->Close();
+}
+
+void EntryAdPopup::OnWatchAdPress() {
+    Engine::Ref<EntryAdPopup> self(this);
+    // One payout per request, whatever the network reports after it.
+    auto paid = std::make_shared<bool>(false);
+    Ads::AdsManager::WatchRewardedAd([self, paid](bool watched) {
+        if (!watched || *paid) return;
+        *paid = true;
+        Managers::CoinsManager::Add(Reward, true);
+        if (EntryAdPopup* offer = self.Get()) {
+            offer->Close();
+            offer->OnAdWatched.Raise();
+        }
+    });
+}
+
+}  // namespace Kestrune

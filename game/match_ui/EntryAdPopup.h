@@ -1,0 +1,34 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Text.h"
+
+namespace Kestrune {
+
+class Popup;
+
+// The offer shown when the entry fee cannot be paid: a rewarded advertisement worth Reward
+// coins. A watched one credits the coins (they count as earnings), closes the offer and raises
+// OnAdWatched; one not watched leaves the offer open.
+class EntryAdPopup : public Engine::Component {
+public:
+    static constexpr int Reward = 100;
+
+    Engine::Ref<Engine::Text> RewardText;
+    Engine::Event<> OnAdWatched;
+
+    void Open();
+    void Close();
+    // The watch button.
+    void OnWatchAdPress();
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    Engine::Ref<Popup> m_Popup;
+};
+
+}  // namespace Kestrune

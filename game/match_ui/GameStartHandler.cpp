@@ -1,0 +1,77 @@
+#include "game/match_ui/GameStartHandler.h"
+
+#include "game/common/Constants.h"
+#include "game/flow/SceneLoader.h"
+#include "game/match/GameManager.h"
+#include "game/match_ui/EntryAdPopup.h"
+#include "game/menus/widgets/Popup.h"
+#include "game/wallet/CoinsManager.h"
+
+namespace Kestrune {
+
+using Enums::GameMode;
+using Enums::GameType;
+using Enums::PlayerColor;
+using Enums::PlayersCount;
+using Managers::CoinsManager;
+
+void GameStartHandler::Awake() { m_Popup = GetComponent<Popup>(); }
+
+void GameStartHandler::Open(GameType gameType) {
+    if (Engine::Text* t = TitleText.Get()) t->SetText(gameType == GameType::WithBot ? "Offline" : "Local");
+    GameManager::SetGameType(gameType);
+    if (Engine::GameObject* fee = EntryFeeDisplay.Get()) fee->SetActive(gameType == GameType::WithBot);
+    for (const ChoiceRow& row : Rows)
+        if (UI::SelectableButtons* b = row.Buttons.Get(); b && row.Current) b->Highlight(row.Current());
+    if (Popup* p = m_Popup.Get()) p->Open();
+}
+
+void GameStartHandler::SetGameModeClassic() { GameManager::SetGameMode(GameMode::Classic); }
+void GameStartHandler::SetGameModeBattle() { GameManager::SetGameMode(GameMode::Battle); }
+void GameStartHandler::SetPlayerColorBlue() { GameManager::SetPlayerColor(PlayerColor::Blue); }
+void GameStartHandler::SetPlayerColorRed() { GameManager::SetPlayerColor(PlayerColor::Red); }
+void GameStartHandler::SetPlayerColorGreen() { GameManager::SetPlayerColor(PlayerColor::Green); }
+void GameStartHandler::SetPlayerColorYellow() { GameManager::SetPlayerColor(PlayerColor::Yellow); }
+void GameStartHandler::SetPlayerCountTwo() { GameManager::SetPlayerCount(PlayersCount::Two); }
+void GameStartHandler::SetPlayerCountThree() { GameManager::SetPlayerCount(PlayersCount::Three); }
+void GameStartHandler::SetPlayerCountFour() { GameManager::SetPlayerCount(PlayersCount::Four); }
+
+void GameStartHandler::Close() {
+    if (Popup* p = m_Popup.Get()) p->Close();
+    OnCloseButtonClicked.Raise();
+}
+
+void GameStartHandler::PlayGame(Engine::Button* button) {
+    if (m_Starting) return;
+    m_PlayButton = button;
+    // The chosen type, not the running match's (this popup also opens over a finished match).
+    if (GameManager::Chosen().Type == GameType::WithBot) {
+        if (CoinsManager::Get() < Constants::EntryFee) {
+            if (EntryAdPopup* offer = AdPopup.Get()) {
+                offer->Open();
+                // Replacing the subscription drops the one of an earlier Play: one listener.
+                m_AdWatched = offer->OnAdWatched.Subscribe([this] { HandleAdWatched(); });
+            }
+            return;
+        }
+        CoinsManager::Use(Constants::EntryFee, true);
+    }
+    StartMatch();
+}
+
+void GameStartHandler::HandleAdWatched() {
+    if (m_Starting) return;
+    m_AdWatched.Unsubscribe();
+    // The reward has just been paid, so the balance holds the fee.
+    CoinsManager::Use(Constants::EntryFee, true);
+    StartMatch();
+}
+
+void GameStartHandler::StartMatch() {
+    m_Starting = true;
+    if (Engine::Button* b = m_PlayButton.Get()) b->interactable = false;
+    if (KeepChoicesForNextMatch) GameManager::KeepChosenThroughNextReset();
+    SceneLoader::LoadWithLoadingScene(SceneLoader::Scene::Game);
+}
+
+}  // namespace Kestrune

@@ -1,0 +1,68 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/common/Enums.h"
+#include "game/menus/widgets/SelectableButtons.h"
+
+namespace Kestrune {
+
+class EntryAdPopup;
+class Popup;
+
+// The match set-up popup: writes each choice into GameManager at once, takes the entry fee of a
+// match against bots (or offers the advertisement that pays it) and starts the match through the
+// loading scene.
+class GameStartHandler : public Engine::Component {
+public:
+    // One row of choices: its buttons, and which of them the current settings select (read each
+    // time the popup opens, so the highlight never shows a stale choice).
+    struct ChoiceRow {
+        Engine::Ref<UI::SelectableButtons> Buttons;
+        std::function<int()> Current;
+    };
+
+    Engine::Ref<Engine::Text> TitleText;
+    Engine::Ref<EntryAdPopup> AdPopup;
+    Engine::Ref<Engine::GameObject> EntryFeeDisplay;
+    Engine::Event<> OnCloseButtonClicked;
+    std::vector<ChoiceRow> Rows;
+    // In a match scene the popup chooses the next match: the choice survives the settings'
+    // reset when the match scene closes.
+    bool KeepChoicesForNextMatch = false;
+
+    void Open(Enums::GameType gameType);
+    void SetGameModeClassic();
+    void SetGameModeBattle();
+    void SetPlayerColorBlue();
+    void SetPlayerColorRed();
+    void SetPlayerColorGreen();
+    void SetPlayerColorYellow();
+    void SetPlayerCountTwo();
+    void SetPlayerCountThree();
+    void SetPlayerCountFour();
+    void Close();
+    // `button` is the Play button: it stops taking taps once the match is on its way.
+    void PlayGame(Engine::Button* button);
+
+    bool IsStarting() const { return m_Starting; }
+
+protected:
+    void Awake() override;
+
+private:
+    void HandleAdWatched();
+    void StartMatch();
+
+    Engine::Ref<Popup> m_Popup;
+    Engine::Ref<Engine::Button> m_PlayButton;
+    Engine::Subscription m_AdWatched;
+    bool m_Starting = false;
+};
+
+}  // namespace Kestrune

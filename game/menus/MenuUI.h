@@ -1,0 +1,31 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/Button.h"
+
+namespace Kestrune {
+class Popup;
+}
+
+namespace Kestrune::UI {
+
+// The start screen's drop-down menu: settings and leave. A tap beside the open menu closes it.
+class MenuUI : public Engine::Component {
+public:
+    Engine::Ref<Engine::GameObject> MenuIconNormal;
+    Engine::Ref<Engine::GameObject> MenuIconPressed;
+    Engine::Ref<Engine::GameObject> MenuContent;
+    Engine::Ref<Engine::Button> MenuOverlay;
+    Engine::Ref<Popup> SettingsPopup;
+    Engine::Ref<Popup> ConfirmPopup;
+
+    void ToggleMenu();
+    void OnClickSettings();
+    void OnClickLeave();
+    bool IsOpen() const;
+
+protected:
+    void Start() override;
+};
+
+}  // namespace Kestrune::UI

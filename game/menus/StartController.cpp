@@ -1,0 +1,49 @@
+#include "game/menus/StartController.h"
+
+#include "game/match_ui/GameStartHandler.h"
+#include "game/menus/widgets/Popup.h"
+#include "game/persistence/DateTime.h"
+#include "game/persistence/SaveData.h"
+#include "game/services/LudoAnalytics.h"
+
+namespace Kestrune::Controllers {
+
+using DataPersistence::SaveData;
+using Enums::GameType;
+
+void StartController::Awake() {}
+
+void StartController::Start() {
+    if (!SaveData::HasState()) return;
+    SaveData::State().LastLogin = DataPersistence::DateTime::UtcNow();
+    SaveData::SaveLocal();
+}
+
+void StartController::Open(GameType type) {
+    if (GameStartHandler* h = StartHandler.Get()) h->Open(type);
+}
+
+void StartController::PlayLocal() {
+    LudoAnalytics::LogEvent(LudoAnalytics::EventClickPlayLocal);
+    Open(GameType::Local);
+}
+
+void StartController::PlayOffline() {
+    LudoAnalytics::LogEvent(LudoAnalytics::EventClickPlayOffline);
+    Open(GameType::WithBot);
+}
+
+void StartController::PlayOnline() {
+    LudoAnalytics::LogEvent(LudoAnalytics::EventClickPlayOnline);
+    if (Popup* p = ComingSoonPopup.Get()) p->Open();
+}
+
+void StartController::LogShopClick() { LudoAnalytics::LogEvent(LudoAnalytics::EventClickShop); }
+void StartController::LogInventoryClick() { LudoAnalytics::LogEvent(LudoAnalytics::EventClickInventory); }
+void StartController::LogSettingsClick() { LudoAnalytics::LogEvent(LudoAnalytics::EventClickSettings, {{"location", "start"}}); }
+void StartController::LogHomeClick() { LudoAnalytics::LogEvent(LudoAnalytics::EventClickHome); }
+void StartController::LogEventsClick() { LudoAnalytics::LogEvent(LudoAnalytics::EventClickEvents); }
+void StartController::LogRankingClick() { LudoAnalytics::LogEvent(LudoAnalytics::EventClickRanking); }
+void StartController::LogProfileClick() { LudoAnalytics::LogEvent(LudoAnalytics::EventClickProfile); }
+
+}  // namespace Kestrune::Controllers

@@ -1,0 +1,235 @@
+#include "game/scenes/StartScene.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiTheme.h"
+#include "game/audio/GameSounds.h"
+#include "game/menus/MenuArt.h"
+#include "game/menus/MenuUI.h"
+#include "game/menus/SettingsPopup.h"
+#include "game/menus/StartController.h"
+#include "game/menus/tabs/TabContentsUI.h"
+#include "game/menus/tabs/TabControls.h"
+#include "game/menus/tabs/TabUI.h"
+#include "game/menus/widgets/DieView.h"
+#include "game/menus/widgets/LudoButton.h"
+#include "game/menus/widgets/Popup.h"
+#include "game/menus/widgets/SwipeDetector.h"
+#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/match_ui/GameStartHandler.h"
+#include "game/scenes/MatchSetupPopupBuilder.h"
+#include "game/scenes/ProfileTabBuilder.h"
+#include "game/scenes/SceneAudioBuilder.h"
+#include "game/scenes/SettingsPopupBuilder.h"
+#include "game/scenes/SyncBadgeBuilder.h"
+#include "game/scenes/ShopTabSlot.h"
+#include "game/scenes/WalletDisplayBuilder.h"
+#include "game/services/ads/AdsManager.h"
+
+namespace Kestrune {
+
+using namespace Engine;
+using B = UiBuilder;
+using Controllers::StartController;
+using UI::MenuArt;
+using UI::WidgetBuilder;
+
+namespace {
+
+constexpr Vec2 ContentSize{1080, 1480};
+constexpr Color TabActive = UiTheme::Yellow;
+constexpr Color TabInactive = Color(1, 1, 1, 0.1f);
+
+using ControllerAction = void (StartController::*)();
+
+void Wire(LudoButton* button, StartController* controller, ControllerAction action) {
+    Ref<StartController> ref(controller);
+    button->Clicks.AddListener([ref, action] {
+        if (StartController* c = ref.Get()) (c->*action)();
+    });
+}
+
+void BuildHome(GameObject* content, StartController* controller) {
+    Text* logo = B::MakeLabel(content, "Logo", "KESTRUNE", 136, {0, 560}, {1000, 170}, Color::White());
+    logo->wrap = false;
+    logo->outlineWidth = 8;
+    logo->outlineColor = Color(0.08f, 0.06f, 0.2f, 0.55f);
+    logo->shadowOffset = {0, -12};
+    logo->shadowColor = Color(0, 0, 0, 0.3f);
+    Image* chip = B::MakeImage(content, "Tagline", UiTheme::Pill(), {0, 430}, {330, 76}, Color(1, 1, 1, 0.14f));
+    chip->raycastTarget = false;
+    B::MakeLabel(&chip->GetGameObject(), "Label", "LUDO", 40, {0, 0}, {300, 60}, Color(1, 1, 1, 0.92f))->raycastTarget = false;
+
+    B::MakeImage(content, "Glow", UiTheme::Glow(), {0, 150}, {560, 560}, Color(1, 1, 1, 0.3f))->raycastTarget = false;
+    GameObject* die = B::MakeNode(content, "Dice", {0, 150}, {210, 210});
+    die->AddComponent<UI::DieView>()->raycastTarget = false;
+    die->GetTransform().SetLocalRotation(Quat::Euler({-20, 30, 0}));
+
+    Wire(WidgetBuilder::MakeLudoButton(content, "Play vs bots", "PLAY VS BOTS", {0, -200}, {760, 180}, UiTheme::Green), controller,
+         &StartController::PlayOffline);
+    Wire(WidgetBuilder::MakeLudoButton(content, "Pass and play", "PASS AND PLAY", {0, -410}, {760, 180}, UiTheme::Blue), controller,
+         &StartController::PlayLocal);
+    Wire(WidgetBuilder::MakeLudoButton(content, "Play online", "PLAY ONLINE", {0, -620}, {760, 180}, UiTheme::Purple), controller,
+         &StartController::PlayOnline);
+}
+
+struct TabSpec {
+    const char* name;
+    const char* caption;
+    SpritePtr icon;
+    ControllerAction logClick;
+};
+
+Tabs::TabUI* BuildTab(GameObject* contents, GameObject* bar, const TabSpec& spec, int index, float x, StartController* controller,
+                      GameObject** contentOut) {
+    GameObject* content = B::MakeNode(contents, std::string(spec.name) + " Content", {0, 0}, ContentSize);
+    GameObject* buttonObj = B::MakeNode(bar, std::string(spec.name) + " Tab", {x, 0}, {330, 170});
+    Button* button = B::AddButton(buttonObj, UiTheme::Pill(), TabInactive);
+    button->transition = Selectable::Transition::None;
+    B::MakeImage(buttonObj, "Icon", spec.icon, {0, 22}, {76, 76})->raycastTarget = false;
+    Text* label = B::MakeLabel(buttonObj, "Label", spec.caption, 32, {0, -50}, {300, 44}, Color::White());
+    label->raycastTarget = false;
+    Ref<StartController> ref(controller);
+    ControllerAction log = spec.logClick;
+    button->onClick.AddListener([ref, log] {
+        if (StartController* c = ref.Get()) (c->*log)();
+    });
+    auto* tab = buttonObj->AddComponent<Tabs::TabUI>();
+    tab->Index = index;
+    tab->TabButton = button;
+    tab->TabContent = content;
+    tab->ButtonActiveColor = TabActive;
+    tab->ButtonInactiveColor = TabInactive;
+    *contentOut = content;
+    return tab;
+}
+
+Popup* MessagePopup(const std::string& name, const std::string& title, const std::string& message, int sortingOrder) {
+    Popup* popup = WidgetBuilder::MakePopup(name, title, {840, 620}, sortingOrder);
+    GameObject* content = popup->Content.Get();
+    B::MakeLabel(content, "Message", message, 38, {0, 30}, {720, 200}, UiTheme::Muted, TextAnchor::MiddleCenter, FontStyle::Regular)
+        ->raycastTarget = false;
+    Ref<Popup> ref(popup);
+    WidgetBuilder::MakeLudoButton(content, "OK", "OK", {0, -190}, {360, 120}, UiTheme::Green)->Clicks.AddListener([ref] {
+        if (Popup* p = ref.Get()) p->Close();
+    });
+    return popup;
+}
+
+Popup* LeavePopup(int sortingOrder) {
+    Popup* popup = WidgetBuilder::MakePopup("Confirm Leave", "Leave the game?", {820, 560}, sortingOrder);
+    GameObject* content = popup->Content.Get();
+    B::MakeLabel(content, "Message", "Your progress is saved.", 38, {0, 40}, {700, 100}, UiTheme::Muted, TextAnchor::MiddleCenter,
+                 FontStyle::Regular)
+        ->raycastTarget = false;
+    Ref<Popup> ref(popup);
+    WidgetBuilder::MakeLudoButton(content, "Stay", "Stay", {-180, -150}, {320, 116}, UiTheme::Green)->Clicks.AddListener([ref] {
+        if (Popup* p = ref.Get()) p->Close();
+    });
+    WidgetBuilder::MakeLudoButton(content, "Leave", "Leave", {180, -150}, {320, 116}, UiTheme::Red)->Clicks.AddListener([] {
+        // As the phone's own close does: the window's loop ends and the game shuts down in order.
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    });
+    return popup;
+}
+
+void BuildMenu(GameObject* canvas, GameObject* topBar, StartController* controller) {
+    GameObject* menuObj = B::MakeNode(topBar, "Menu", {450, 0}, {120, 120});
+    auto* menu = menuObj->AddComponent<UI::MenuUI>();
+
+    LudoButton* toggle = WidgetBuilder::MakeIconButton(menuObj, "Menu Button", MenuArt::MenuIcon(), {0, 0}, {120, 120}, UiTheme::Blue,
+                                                       Enums::LudoButtonAnimation::IconScale);
+    GameObject* normal = toggle->GetGameObject().FindChild("Icon");
+    Image* pressed = B::MakeImage(&toggle->GetGameObject(), "Pressed Icon", MenuArt::CloseIcon(), {0, 5}, {62, 62});
+    pressed->raycastTarget = false;
+    menu->MenuIconNormal = normal;
+    menu->MenuIconPressed = &pressed->GetGameObject();
+    Ref<UI::MenuUI> menuRef(menu);
+    toggle->Clicks.AddListener([menuRef] {
+        if (auto* m = menuRef.Get()) m->ToggleMenu();
+    });
+
+    // Behind the open menu and above everything else: a tap beside it closes it.
+    GameObject* overlay = B::MakeNode(canvas, "Menu Overlay", {0, 0}, {1080, 1920});
+    menu->MenuOverlay = B::AddButton(overlay, nullptr, Color(0, 0, 0, 0.25f));
+    menu->MenuOverlay->transition = Selectable::Transition::None;
+    topBar->SetAsLastSibling();  // the menu button stays above the overlay
+
+    GameObject* panel = B::MakeNode(canvas, "Menu Content", {330, 650}, {380, 270});
+    B::AddImage(panel, UiTheme::Panel(), Color::White(), true);
+    menu->MenuContent = panel;
+    Ref<StartController> ctl(controller);
+    LudoButton* settings = WidgetBuilder::MakeLudoButton(panel, "Settings", "Settings", {0, 58}, {320, 104}, UiTheme::Blue,
+                                                         Enums::LudoButtonAnimation::None);
+    settings->Clicks.AddListener([menuRef, ctl] {
+        if (auto* c = ctl.Get()) c->LogSettingsClick();
+        if (auto* m = menuRef.Get()) m->OnClickSettings();
+    });
+    LudoButton* leave =
+        WidgetBuilder::MakeLudoButton(panel, "Leave", "Leave", {0, -58}, {320, 104}, UiTheme::Red, Enums::LudoButtonAnimation::None);
+    leave->Clicks.AddListener([menuRef] {
+        if (auto* m = menuRef.Get()) m->OnClickLeave();
+    });
+
+    menu->SettingsPopup = SettingsPopupBuilder::Build(false, 60)->GetComponent<Popup>();
+    menu->ConfirmPopup = LeavePopup(70);
+}
+
+}  // namespace
+
+void StartScene::Register(Runtime& engine) {
+    engine.RegisterScene(Name, [] { Build(); });
+}
+
+void StartScene::Build() {
+    GameObject* canvas = B::MakeCanvas("Start Canvas");
+    B::MakeFill(canvas, "Background", UiTheme::Background(), Color::White())->raycastTarget = false;
+    auto* controller = canvas->AddComponent<StartController>();
+    // Rewarded advertisements (the wallet's plus buttons, the entry fee offer) are asked for here.
+    GameObject::Create("Ads Manager")->AddComponent<Ads::AdsManager>();
+
+    // The match set-up.
+    controller->StartHandler = MatchSetupPopupBuilder::Build();
+    controller->ComingSoonPopup =
+        MessagePopup("Coming Soon", "Online play", "Playing online is coming soon. Until then, play against bots or pass and play.", 55);
+
+    GameObject* contents = B::MakeNode(canvas, "Tab Contents", {0, 10}, ContentSize);
+    contents->AddComponent<UI::SwipeDetector>();
+    auto* swipes = contents->AddComponent<Tabs::TabContentsUI>();
+
+    GameObject* bar = B::MakeNode(canvas, "Tab Bar", {0, -860}, {1080, 200});
+    B::AddImage(bar, UiTheme::Panel(), Color(0.07f, 0.09f, 0.22f, 0.85f), true);
+    auto* controls = canvas->AddComponent<Tabs::TabControls>();
+    swipes->Controls = controls;
+    const TabSpec specs[] = {{"Shop", "SHOP", MenuArt::ShopIcon(), &StartController::LogShopClick},
+                             {"Home", "HOME", MenuArt::HomeIcon(), &StartController::LogHomeClick},
+                             {"Profile", "PROFILE", MenuArt::ProfileIcon(), &StartController::LogProfileClick}};
+    std::vector<GameObject*> panels;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* content = nullptr;
+        controls->Tabs.emplace_back(BuildTab(contents, bar, specs[i], i, -350.0f + 350.0f * float(i), controller, &content));
+        panels.push_back(content);
+    }
+    controls->DefaultIndex = HomeTab;
+    ShopTabSlot::Build(panels[ShopTab]);
+    BuildHome(panels[HomeTab], controller);
+    ProfileTabBuilder::Build(panels[ProfileTab]);
+
+    GameObject* top = B::MakeNode(canvas, "Top Bar", {0, 880}, {1080, 150});
+    BuildMenu(canvas, top, controller);
+    WalletDisplayBuilder::MakeCoins(top, {-300, 0});
+    WalletDisplayBuilder::MakeGems(top, {60, 0});
+    // Under the top bar while a signed-in player's progress cannot be synchronised.
+    SyncBadgeBuilder::Make(canvas, {0, 760});
+    SceneAudioBuilder::AddMusic(Audio::GameSounds::MenuMusic());
+}
+
+}  // namespace Kestrune

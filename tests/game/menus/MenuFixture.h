@@ -1,0 +1,75 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../match/GameFixture.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/input/Input.h"
+#include "game/flow/GameStartup.h"
+#include "game/flow/SceneRegistry.h"
+#include "game/match/GameManager.h"
+#include "platform/AdNetwork.h"
+
+namespace Kestrune::TestSupport {
+
+// The whole game's scenes on one headless engine, after the game's offline start-up on a data
+// folder of the test's own (the real save record), with the ad network's stand-in. Taps go in
+// through Input as the window's do.
+class MenuFixture : public GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        GameManager::ResetAll();
+        m_Runner = std::make_unique<Engine::HeadlessRunner>(5);
+        PrepareEngine(m_Runner->GetEngine());
+        RegisterGameScenes(m_Runner->GetEngine());
+        m_Loads = m_Runner->GetEngine().OnSceneLoaded.Subscribe([this](const std::string& name) { Loaded.push_back(name); });
+    }
+    void TearDown() override {
+        m_Loads.Unsubscribe();
+        Platform::AdNetwork::SetAvailable(true);
+        Platform::AdNetwork::SetClosedBeforeRewarded(false);
+        GameManager::ResetAll();
+        GameFixture::TearDown();
+    }
+
+    Engine::Runtime& E() { return m_Runner->GetEngine(); }
+    void RunFor(double seconds) { m_Runner->RunFor(seconds); }
+    // Taps the middle of a named, active object.
+    void TapOn(const std::string& name) {
+        Engine::GameObject* g = Engine::GameObject::Find(name);
+        ASSERT_NE(g, nullptr) << name;
+        const Engine::Vec3 p = g->GetTransform().Position();
+        Engine::Input::Get().InjectTap({p.x, p.y});
+        m_Runner->Step();
+    }
+    // A game button: the tap, then its press animation before its action runs.
+    void Press(const std::string& name) {
+        TapOn(name);
+        RunFor(0.3);
+    }
+    int LoadsOf(const std::string& scene) const {
+        int n = 0;
+        for (const auto& l : Loaded) n += l == scene;
+        return n;
+    }
+
+    static std::filesystem::path ScreenshotDir() {
+        if (const char* d = std::getenv("KESTRUNE_SCREENSHOT_DIR"); d && *d) return d;
+        if (const char* s = std::getenv("KESTRUNE_SOURCE_DIR"); s && *s) return std::filesystem::path(s) / "out/screenshots";
+        return std::filesystem::temp_directory_path() / "kestrune-screenshots";
+    }
+
+    std::vector<std::string> Loaded;
+
+private:
+    Engine::Subscription m_Loads;
+};
+
+}  // namespace Kestrune::TestSupport
