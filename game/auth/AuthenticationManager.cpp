@@ -118,7 +118,7 @@ Engine::Task<bool> AuthenticationManager::ContinueWithRecoverableLogin(bool load
         if (IsLoggedInWithFacebook())
             result = co_await AuthLoginWithFacebook();
         else if (IsLoggedInWithApple())
-            result = co_await LoginWithApple();
+            result = co_await AuthLoginWithApple();
         else if (IsLoggedInWithGooglePlayGames())
             result = co_await AuthLoginWithGooglePlayGames();
         else

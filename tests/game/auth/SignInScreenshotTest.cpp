@@ -78,7 +78,7 @@ TEST_F(SignInScreenshot, SplashLoginAndPopupsInEveryState) {
     Shot("signin-conflict-popup");
     CloudConflictHandler::SetConflictFoundAndUnResolved(false);
 
-    // The menu of a signed-in player without network: the badge at its top.
+    // The start screen of a signed-in player without network: the badge under its top bar.
     Login()->PlayOffline();
     ASSERT_TRUE(WaitFor(SceneNames::Start));
     auto* checker = E().FindObjectOfType<ProgressSyncChecker>();

@@ -133,8 +133,12 @@ TEST_F(SplashLoginFlow, AnUpdateHoldsTheSplashUntilThePlayerChooses) {
     ASSERT_TRUE(splash->UpdateAvailablePopup->IsOpen());
     splash->OpenStoreStore();
     EXPECT_EQ(Platform::LinkOpener::Requests(), std::vector<std::string>{Constants::PlayStoreUrl()});
-    splash->Skip();
-    splash->Skip();  // a second tap changes nothing
+    // Two taps in one frame, as a player's double tap comes: the second changes nothing.
+    Engine::Ref<SplashController> ref(splash);
+    E().GetScheduler().Invoke(0, [ref] {
+        for (int tap = 0; tap < 2; ++tap)
+            if (SplashController* s = ref.Get()) s->Skip();
+    });
     ASSERT_TRUE(WaitFor(SceneNames::Login));
     EXPECT_EQ(std::count(m_Scenes.begin(), m_Scenes.end(), SceneNames::Login), 1);
 
