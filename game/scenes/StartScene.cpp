@@ -28,6 +28,7 @@
 #include "game/scenes/SceneAudioBuilder.h"
 #include "game/scenes/SettingsPopupBuilder.h"
 #include "game/scenes/ShopTabSlot.h"
+#include "game/scenes/SyncBadgeBuilder.h"
 #include "game/scenes/WalletDisplayBuilder.h"
 #include "game/services/ads/AdsManager.h"
 
@@ -226,6 +227,7 @@ void StartScene::Build() {
     BuildMenu(canvas, top, controller);
     WalletDisplayBuilder::MakeCoins(top, {-300, 0});
     WalletDisplayBuilder::MakeGems(top, {60, 0});
+    SyncBadgeBuilder::Make(canvas, {0, 745});
     SceneAudioBuilder::AddMusic(Audio::GameSounds::MenuMusic());
 }
 
