@@ -79,6 +79,7 @@ private:
 
     struct AdapterSet;
     static AdapterSet& State();
+    static AdapterSet& Ready();
 
     bool m_CheckForUpdates = false;
 };

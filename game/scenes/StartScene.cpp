@@ -23,11 +23,15 @@
 #include "game/menus/widgets/Popup.h"
 #include "game/menus/widgets/SwipeDetector.h"
 #include "game/menus/widgets/WidgetBuilder.h"
+#include "game/match_ui/GameStartHandler.h"
 #include "game/scenes/MatchSetupPopupBuilder.h"
 #include "game/scenes/ProfileTabBuilder.h"
 #include "game/scenes/SceneAudioBuilder.h"
 #include "game/scenes/SettingsPopupBuilder.h"
 #include "game/scenes/ShopTabSlot.h"
+#include "game/scenes/SyncBadgeBuilder.h"
+#include "game/scenes/WalletDisplayBuilder.h"
+#include "game/services/ads/AdsManager.h"
 
 namespace Kestrune {
 
@@ -190,6 +194,8 @@ void StartScene::Build() {
     GameObject* canvas = B::MakeCanvas("Start Canvas");
     B::MakeFill(canvas, "Background", UiTheme::Background(), Color::White())->raycastTarget = false;
     auto* controller = canvas->AddComponent<StartController>();
+    // Rewarded advertisements (the wallet's plus buttons, the entry fee offer) are asked for here.
+    GameObject::Create("Ads Manager")->AddComponent<Ads::AdsManager>();
 
     // The match set-up.
     controller->StartHandler = MatchSetupPopupBuilder::Build();
@@ -220,6 +226,9 @@ void StartScene::Build() {
 
     GameObject* top = B::MakeNode(canvas, "Top Bar", {0, 880}, {1080, 150});
     BuildMenu(canvas, top, controller);
+    WalletDisplayBuilder::MakeCoins(top, {-300, 0});
+    WalletDisplayBuilder::MakeGems(top, {60, 0});
+    SyncBadgeBuilder::Make(canvas, {0, 745});
     SceneAudioBuilder::AddMusic(Audio::GameSounds::MenuMusic());
 }
 

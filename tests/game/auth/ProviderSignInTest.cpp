@@ -51,6 +51,8 @@ struct FailedPrompt {
     const char* credential;
 };
 
+void PrintTo(const FailedPrompt& p, std::ostream* os) { *os << p.provider << " " << p.outcome << " " << p.credential; }
+
 class FailedProviderSignIn : public AuthTest, public ::testing::WithParamInterface<FailedPrompt> {};
 
 TEST_P(FailedProviderSignIn, YieldsNoneAndKeepsNoCredential) {
