@@ -11,6 +11,7 @@
 #include "engine/ui/UiTheme.h"
 #include "game/audio/GameSounds.h"
 #include "game/inventory/ShopTab.h"
+#include "game/match_ui/GameStartHandler.h"
 #include "game/menus/MenuArt.h"
 #include "game/menus/MenuUI.h"
 #include "game/menus/SettingsPopup.h"
