@@ -24,7 +24,6 @@
 #include "game/menus/widgets/Popup.h"
 #include "game/menus/widgets/SwipeDetector.h"
 #include "game/menus/widgets/WidgetBuilder.h"
-#include "game/match_ui/GameStartHandler.h"
 #include "game/scenes/MatchSetupPopupBuilder.h"
 #include "game/scenes/ProfileTabBuilder.h"
 #include "game/scenes/SceneAudioBuilder.h"

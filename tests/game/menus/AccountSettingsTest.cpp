@@ -303,7 +303,7 @@ TEST_F(AccountSettingsTest, TheStartScreenRegistersForPushOnlyWithAnIdAndAToken)
     AuthScreen::Logout();
     Prompt("google", "accept", "Pia Push");
     ASSERT_TRUE(Run(AuthScreen::AuthLoginWithGooglePlayGames()).has_value());
-    ASSERT_TRUE(Run(AuthScreen::ContinueWithRecoverableLogin(false)));
+    ASSERT_TRUE(Run(m_Screen->ContinueWithRecoverableLogin(false)));
     ASSERT_FALSE(AuthenticationManager::PlayFabId().empty());
     FirebaseInit::ClearTokenForTesting();
     EXPECT_EQ(visit(), 0) << "no token yet";
