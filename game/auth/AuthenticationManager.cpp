@@ -75,16 +75,22 @@ void AuthenticationManager::Init() {
     s.m_IsInitialized = true;
 }
 
+AuthenticationManager::AdapterSet& AuthenticationManager::Ready() {
+    // An operation asked before any screen came to life still finds its adapters.
+    Init();
+    return State();
+}
+
 bool AuthenticationManager::IsLoggedIn() {
-    for (IAuthAdapter* adapter : State().Adapters)
+    for (IAuthAdapter* adapter : Ready().Adapters)
         if (dynamic_cast<IRecoverableLogin*>(adapter) && adapter->IsLoggedIn()) return true;
     return false;
 }
 
-bool AuthenticationManager::IsLoggedInWithFacebook() { return LoggedIn(State().m_FacebookLoginAdapter.get()); }
-bool AuthenticationManager::IsLoggedInWithApple() { return LoggedIn(State().m_AppleLoginAdapter.get()); }
-bool AuthenticationManager::IsLoggedInWithGuest() { return LoggedIn(State().m_GuestLoginAdapter.get()); }
-bool AuthenticationManager::IsLoggedInWithGooglePlayGames() { return LoggedIn(State().m_GooglePlayGamesAdapter.get()); }
+bool AuthenticationManager::IsLoggedInWithFacebook() { return LoggedIn(Ready().m_FacebookLoginAdapter.get()); }
+bool AuthenticationManager::IsLoggedInWithApple() { return LoggedIn(Ready().m_AppleLoginAdapter.get()); }
+bool AuthenticationManager::IsLoggedInWithGuest() { return LoggedIn(Ready().m_GuestLoginAdapter.get()); }
+bool AuthenticationManager::IsLoggedInWithGooglePlayGames() { return LoggedIn(Ready().m_GooglePlayGamesAdapter.get()); }
 
 std::string AuthenticationManager::GetDisplayName(const std::optional<LoginResult>& result) {
     std::optional<std::string> name;
@@ -112,7 +118,7 @@ Engine::Task<bool> AuthenticationManager::ContinueWithRecoverableLogin(bool load
         if (IsLoggedInWithFacebook())
             result = co_await AuthLoginWithFacebook();
         else if (IsLoggedInWithApple())
-            result = co_await LoginWithApple();
+            result = co_await AuthLoginWithApple();
         else if (IsLoggedInWithGooglePlayGames())
             result = co_await AuthLoginWithGooglePlayGames();
         else
@@ -130,7 +136,7 @@ Engine::Task<bool> AuthenticationManager::ContinueWithRecoverableLogin(bool load
 
 Engine::Task<std::optional<AuthResponse>> AuthenticationManager::AuthLoginAsGuest() {
     try {
-        auto response = co_await State().m_GuestLoginAdapter->LoginAsync();
+        auto response = co_await Ready().m_GuestLoginAdapter->LoginAsync();
         InvokeOnLoginStateChanged();
         co_return response;
     } catch (const std::exception& e) {
@@ -150,7 +156,7 @@ Engine::Task<std::optional<LoginResult>> AuthenticationManager::AuthLoginWithFac
 
 Engine::Task<std::optional<LoginResult>> AuthenticationManager::LoginWithFacebook() {
     if (!FacebookSDKHelper::IsInitialized() && !co_await FacebookSDKHelper::InitAsync()) co_return std::nullopt;
-    auto response = co_await State().m_FacebookLoginAdapter->LoginAsync();
+    auto response = co_await Ready().m_FacebookLoginAdapter->LoginAsync();
     if (!response) co_return std::nullopt;
     auto result = co_await PlayFabApiService::LoginWithFacebookAsync(response->Token);
     if (result) {
@@ -178,7 +184,7 @@ Engine::Task<std::optional<LinkFacebookAccountResult>> AuthenticationManager::Au
 Engine::Task<std::optional<LinkFacebookAccountResult>> AuthenticationManager::LinkWithFacebook() {
     if (!PlayFabApiService::IsClientLoggedIn()) co_return std::nullopt;
     if (!FacebookSDKHelper::IsInitialized() && !co_await FacebookSDKHelper::InitAsync()) co_return std::nullopt;
-    auto response = co_await State().m_FacebookLoginAdapter->LoginAsync();
+    auto response = co_await Ready().m_FacebookLoginAdapter->LoginAsync();
     if (!response) co_return std::nullopt;
     auto result = co_await PlayFabApiService::LinkWithFacebookAsync(response->Token);
     if (result) {
@@ -200,7 +206,7 @@ Engine::Task<std::optional<LoginResult>> AuthenticationManager::AuthLoginWithApp
 
 Engine::Task<std::optional<LoginResult>> AuthenticationManager::LoginWithApple() {
     try {
-        auto response = co_await State().m_AppleLoginAdapter->LoginAsync();
+        auto response = co_await Ready().m_AppleLoginAdapter->LoginAsync();
         if (!response) co_return std::nullopt;
         auto result = co_await PlayFabApiService::LoginWithAppleAsync(response->Token);
         if (result) {
@@ -227,7 +233,7 @@ Engine::Task<std::optional<LoginResult>> AuthenticationManager::AuthLoginWithGoo
 }
 
 Engine::Task<std::optional<LoginResult>> AuthenticationManager::LoginWithGooglePlayGames() {
-    auto response = co_await State().m_GooglePlayGamesAdapter->LoginAsync();
+    auto response = co_await Ready().m_GooglePlayGamesAdapter->LoginAsync();
     if (!response) co_return std::nullopt;
     auto result = co_await PlayFabApiService::LoginWithGooglePlayGamesAsync(response->Token);
     if (!result) co_return std::nullopt;
@@ -248,7 +254,7 @@ Engine::Task<std::optional<AuthResponse>> AuthenticationManager::AuthLinkWithGoo
 
 Engine::Task<std::optional<AuthResponse>> AuthenticationManager::LinkWithGooglePlayGames() {
     if (!PlayFabApiService::IsClientLoggedIn()) co_return std::nullopt;
-    auto response = co_await State().m_GooglePlayGamesAdapter->LoginAsync();
+    auto response = co_await Ready().m_GooglePlayGamesAdapter->LoginAsync();
     if (!response) co_return std::nullopt;
     auto link = co_await PlayFabApiService::LinkWithGooglePlayGamesAsync(response->Token);
     if (!link) co_return std::nullopt;
@@ -258,7 +264,7 @@ Engine::Task<std::optional<AuthResponse>> AuthenticationManager::LinkWithGoogleP
 }
 
 void AuthenticationManager::Logout() {
-    for (IAuthAdapter* adapter : State().Adapters)
+    for (IAuthAdapter* adapter : Ready().Adapters)
         if (adapter->IsLoggedIn()) adapter->Logout();
     SaveData::DeleteLocal();
     InvokeOnLoginStateChanged();

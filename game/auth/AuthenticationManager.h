@@ -55,7 +55,8 @@ protected:
 
     // The silent sign-in with the remembered provider (Facebook before Apple before Google Play
     // Games), then, when asked, the cloud data; true when both succeeded.
-    static Engine::Task<bool> ContinueWithRecoverableLogin(bool loadDataFromCloud = true);
+    // A member: an Apple sign-in drives this component's per-frame hook while it runs.
+    Engine::Task<bool> ContinueWithRecoverableLogin(bool loadDataFromCloud = true);
     static Engine::Task<std::optional<AuthResponse>> AuthLoginAsGuest();
     static Engine::Task<std::optional<PlayFab::LoginResult>> AuthLoginWithFacebook();
     static Engine::Task<std::optional<PlayFab::LinkFacebookAccountResult>> AuthLinkWithFacebook();
@@ -79,6 +80,7 @@ private:
 
     struct AdapterSet;
     static AdapterSet& State();
+    static AdapterSet& Ready();
 
     bool m_CheckForUpdates = false;
 };

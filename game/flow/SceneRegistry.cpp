@@ -8,8 +8,9 @@
 #include "game/scenes/DemoScene.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingSceneBuilder.h"
+#include "game/scenes/LoginSceneBuilder.h"
 #include "game/scenes/PlaceholderScene.h"
-#include "game/scenes/PlaceholderSplash.h"
+#include "game/scenes/SplashSceneBuilder.h"
 #include "game/scenes/StartScene.h"
 
 namespace Kestrune {
@@ -19,8 +20,8 @@ void RegisterGameScenes(Engine::Runtime& engine) {
     UI::WidgetGalleryPage::Register(engine);  // the toolkit gallery with a tab of the game's widgets
     GameScene::Register(engine);
     LoadingSceneBuilder::Register(engine);
-    // Until the splash and login screens are built: a logo that moves on to the menu.
-    PlaceholderSplash::Register(engine);
+    SplashSceneBuilder::Register(engine);
+    LoginSceneBuilder::Register(engine);
     StartScene::Register(engine);
     DemoScene::Register(engine);  // development: kestrune --scene demo
     for (const char* name : SceneLoader::SceneNames)

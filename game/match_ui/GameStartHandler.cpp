@@ -1,10 +1,12 @@
 #include "game/match_ui/GameStartHandler.h"
 
+#include "engine/prefs/PreferenceStore.h"
 #include "game/common/Constants.h"
 #include "game/flow/SceneLoader.h"
 #include "game/match/GameManager.h"
 #include "game/match_ui/EntryAdPopup.h"
 #include "game/menus/widgets/Popup.h"
+#include "game/services/Logger.h"
 #include "game/wallet/CoinsManager.h"
 
 namespace Kestrune {
@@ -21,6 +23,8 @@ void GameStartHandler::Open(GameType gameType) {
     if (Engine::Text* t = TitleText.Get()) t->SetText(gameType == GameType::WithBot ? "Offline" : "Local");
     GameManager::SetGameType(gameType);
     if (Engine::GameObject* fee = EntryFeeDisplay.Get()) fee->SetActive(gameType == GameType::WithBot);
+    if (Engine::GameObject* bots = BotLevelRow.Get()) bots->SetActive(gameType == GameType::WithBot);
+    GameManager::SetBotLevel(RememberedBotLevel());
     for (const ChoiceRow& row : Rows)
         if (UI::SelectableButtons* b = row.Buttons.Get(); b && row.Current) b->Highlight(row.Current());
     if (Popup* p = m_Popup.Get()) p->Open();
@@ -35,6 +39,19 @@ void GameStartHandler::SetPlayerColorYellow() { GameManager::SetPlayerColor(Play
 void GameStartHandler::SetPlayerCountTwo() { GameManager::SetPlayerCount(PlayersCount::Two); }
 void GameStartHandler::SetPlayerCountThree() { GameManager::SetPlayerCount(PlayersCount::Three); }
 void GameStartHandler::SetPlayerCountFour() { GameManager::SetPlayerCount(PlayersCount::Four); }
+
+Enums::BotLevel GameStartHandler::RememberedBotLevel() {
+    const int stored = Engine::PreferenceStore::Current().GetInt(BotLevelKey, 0);
+    if (stored < 0 || stored > static_cast<int>(Enums::BotLevel::Hard)) return Enums::BotLevel::Easy;
+    return static_cast<Enums::BotLevel>(stored);
+}
+
+void GameStartHandler::SetBotLevel(Enums::BotLevel level) {
+    GameManager::SetBotLevel(level);
+    Engine::PreferenceStore& store = Engine::PreferenceStore::Current();
+    store.SetInt(BotLevelKey, static_cast<int>(level));
+    if (!store.Flush()) Logger::LogWarning("The bot level could not be written: " + store.LastFlushError());
+}
 
 void GameStartHandler::Close() {
     if (Popup* p = m_Popup.Get()) p->Close();

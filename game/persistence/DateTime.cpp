@@ -42,6 +42,11 @@ DateTime DateTime::Now() {
     return FromLocal(time_point_cast<Ticks>(now), LocalOffsetMinutes(now));
 }
 
+DateTime DateTime::ToLocalTime() const {
+    const UtcTime utc = Utc();
+    return FromLocal(utc, LocalOffsetMinutes(time_point_cast<system_clock::duration>(utc)));
+}
+
 DateTime DateTime::FromUtc(UtcTime utc) { return DateTime(utc.time_since_epoch(), DateTimeKind::Utc, 0); }
 
 DateTime DateTime::FromLocal(UtcTime utc, int offsetMinutes) {

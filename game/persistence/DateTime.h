@@ -24,6 +24,13 @@ public:
     static DateTime FromUtc(UtcTime utc);
     static DateTime FromLocal(UtcTime utc, int offsetMinutes);
 
+    // The same instant on the device's clock, with the UTC offset the device had then (an
+    // unspecified time counts as UTC).
+    DateTime ToLocalTime() const;
+    // The wall-clock reading (local time for a local value).
+    Ticks WallClock() const { return m_Wall; }
+    bool IsMinValue() const { return m_Wall == DateTime().m_Wall; }
+
     DateTimeKind Kind() const { return m_Kind; }
     int OffsetMinutes() const { return m_OffsetMinutes; }
     // The instant itself; for an unspecified time the wall clock read as UTC.

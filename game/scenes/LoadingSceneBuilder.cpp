@@ -3,7 +3,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/ui/Canvas.h"
-#include "game/menus/widgets/DieView.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
 #include "game/flow/LoadingScene.h"
@@ -16,11 +15,11 @@
 #include "game/menus/widgets/TextArrayScriptable.h"
 #include "game/menus/widgets/WidgetArt.h"
 #include "game/menus/widgets/WidgetBuilder.h"
+#include "game/scenes/BrandHeader.h"
 
 namespace Kestrune {
 
 using namespace Engine;
-using UI::DieView;
 using B = UiBuilder;
 
 namespace {
@@ -55,22 +54,8 @@ void LoadingSceneBuilder::Build() {
 
     GameObject* ui = B::MakeCanvas("Loading Canvas", 0);
 
-    Text* logo = B::MakeLabel(ui, "Logo", "KESTRUNE", 136, {0, 600}, {1000, 170}, Color::White());
-    logo->wrap = false;
-    logo->outlineWidth = 8;
-    logo->outlineColor = Color(0.08f, 0.06f, 0.2f, 0.55f);
-    logo->shadowOffset = {0, -12};
-    logo->shadowColor = Color(0, 0, 0, 0.3f);
-    Image* chip = B::MakeImage(ui, "Tagline", UiTheme::Pill(), {0, 470}, {330, 76}, Color(0.05f, 0.05f, 0.15f, 0.28f));
-    chip->raycastTarget = false;
-    B::MakeLabel(&chip->GetGameObject(), "Label", "LUDO", 40, {0, 0}, {300, 60}, Color(1, 1, 1, 0.92f));
-
-    // The die on a soft light.
-    B::MakeImage(ui, "Glow", UiTheme::Glow(), DiePosition, {720, 720}, Color(1, 1, 1, 0.55f))->raycastTarget = false;
-    GameObject* die = B::MakeNode(ui, "Dice", DiePosition, {DieSize, DieSize});
-    auto* view = die->AddComponent<DieView>();
-    view->raycastTarget = false;
-    die->GetTransform().SetLocalRotation(Quat::Euler({-20, 30, 0}));
+    BrandHeader::Make(ui, 600, 136, Color(0.05f, 0.05f, 0.15f, 0.28f));
+    GameObject* die = BrandHeader::MakeDie(ui, DiePosition, DieSize, 0.55f);
 
     // "Loading" stays put while its dots come and go: the label starts where the centred word would.
     const float labelSize = 72;

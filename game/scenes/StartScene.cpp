@@ -10,6 +10,8 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
 #include "game/audio/GameSounds.h"
+#include "game/inventory/ShopTab.h"
+#include "game/match_ui/GameStartHandler.h"
 #include "game/menus/MenuArt.h"
 #include "game/menus/MenuUI.h"
 #include "game/menus/SettingsPopup.h"
@@ -27,7 +29,7 @@
 #include "game/scenes/ProfileTabBuilder.h"
 #include "game/scenes/SceneAudioBuilder.h"
 #include "game/scenes/SettingsPopupBuilder.h"
-#include "game/scenes/ShopTabSlot.h"
+#include "game/scenes/SyncBadgeBuilder.h"
 #include "game/scenes/WalletDisplayBuilder.h"
 #include "game/services/ads/AdsManager.h"
 
@@ -218,7 +220,11 @@ void StartScene::Build() {
         panels.push_back(content);
     }
     controls->DefaultIndex = HomeTab;
-    ShopTabSlot::Build(panels[ShopTab]);
+    Ref<Tabs::TabControls> tabs(controls);
+    // The wallet is in the top bar; the shop's missing-gems popup selects its tab.
+    Inventory::ShopTab::Build(panels[ShopTab], [tabs](int index) {
+        if (tabs) tabs->SelectTab(index);
+    }, false);
     BuildHome(panels[HomeTab], controller);
     ProfileTabBuilder::Build(panels[ProfileTab]);
 
@@ -226,6 +232,7 @@ void StartScene::Build() {
     BuildMenu(canvas, top, controller);
     WalletDisplayBuilder::MakeCoins(top, {-300, 0});
     WalletDisplayBuilder::MakeGems(top, {60, 0});
+    SyncBadgeBuilder::Make(top, {330, 0});
     SceneAudioBuilder::AddMusic(Audio::GameSounds::MenuMusic());
 }
 

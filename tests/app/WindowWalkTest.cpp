@@ -52,11 +52,13 @@ protected:
                                 seconds, from);
     }
 
-    // Splash, then the menu.
+    // Splash, the login screen of a first launch, a guest sign-in, then the menu.
     void ReachMenu() {
         ASSERT_TRUE(session->Launch({"--seed", "7"})) << session->Error();
         ASSERT_TRUE(WaitScene("1. Splash", 30)) << "never showed the splash";
         Shot("01-splash");
+        ASSERT_TRUE(WaitScene("2. Login", 30)) << "a first launch never reached the login screen";
+        ASSERT_TRUE(session->Tap("Login Canvas/Content/Buttons/Guest Button")) << "no guest button";
         ASSERT_TRUE(WaitScene("3. Start", 30)) << "never reached the menu";
         ASSERT_TRUE(session->WaitForTappable("Start Canvas/Tab Contents/Home Content/Play vs bots", 20));
         Shot("02-menu");

@@ -28,7 +28,7 @@ TEST_F(AuthTest, GuestSignInIsAnAccountButNotARecoverableSignIn) {
     EXPECT_EQ(m_LoginStateChanges, 1);
 
     m_Proxy->Clear();
-    EXPECT_FALSE(Run(AuthScreen::ContinueWithRecoverableLogin()));
+    EXPECT_FALSE(Run(m_Screen->ContinueWithRecoverableLogin()));
     EXPECT_TRUE(m_Proxy->Operations().empty()) << "no silent sign-in without a remembered provider";
     EXPECT_TRUE(AuthenticationManager::PlayFabId().empty());
 }
@@ -74,6 +74,22 @@ TEST_F(AuthTest, LogoutSignsEveryProviderOutAndForgetsTheRecord) {
     AuthScreen::Logout();
     EXPECT_FALSE(SaveData::HasLocal());
     EXPECT_EQ(m_LoginStateChanges, 2);
+}
+
+}  // namespace
+}  // namespace Kestrune::Auth::Testing
+
+namespace Kestrune::Auth::Testing {
+namespace {
+
+TEST_F(AuthTest, ARememberedAppleSignInCannotBeRepeatedOnThisPlatform) {
+    Engine::CredentialStore::Current().Set(Adapters::AppleLoginAdapter::AppleIdTokenKey, "eyJ-from-another-platform");
+    ASSERT_TRUE(AuthScreen::IsLoggedIn()) << "a stored identity token counts as signed in";
+    m_Proxy->Clear();
+    EXPECT_FALSE(Run(m_Screen->ContinueWithRecoverableLogin()));
+    EXPECT_TRUE(m_Proxy->Operations().empty()) << "Sign in with Apple yields nothing here, so no backend login";
+    EXPECT_FALSE(Run(m_Screen->AuthLoginWithApple()).has_value());
+    EXPECT_EQ(m_LoginStateChanges, 0);
 }
 
 }  // namespace

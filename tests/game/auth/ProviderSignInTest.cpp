@@ -51,6 +51,8 @@ struct FailedPrompt {
     const char* credential;
 };
 
+void PrintTo(const FailedPrompt& p, std::ostream* os) { *os << p.provider << " " << p.outcome << " " << p.credential; }
+
 class FailedProviderSignIn : public AuthTest, public ::testing::WithParamInterface<FailedPrompt> {};
 
 TEST_P(FailedProviderSignIn, YieldsNoneAndKeepsNoCredential) {
@@ -102,7 +104,7 @@ TEST_F(AuthTest, AnotherAccountsTokenOrARandomOneReachesNothing) {
     for (const std::string& token : {std::string("EAA") + std::string(64, 'f'), std::string("not a token")}) {
         Engine::CredentialStore::Current().Set(FacebookTokenKey, token);
         PlayFab::Testing::LogCapture log;
-        EXPECT_FALSE(Run(AuthScreen::ContinueWithRecoverableLogin()));
+        EXPECT_FALSE(Run(m_Screen->ContinueWithRecoverableLogin()));
         log.Stop();
         EXPECT_FALSE(PlayFab::PlayFabApiService::IsClientLoggedIn());
         EXPECT_NE(AuthenticationManager::PlayFabId(), victim->PlayFabId);
@@ -110,7 +112,7 @@ TEST_F(AuthTest, AnotherAccountsTokenOrARandomOneReachesNothing) {
     // A Google code offered as a Facebook token is refused too.
     Engine::CredentialStore::Current().Set(FacebookTokenKey, ProviderCredential("google", "Victim"));
     PlayFab::Testing::LogCapture log;
-    EXPECT_FALSE(Run(AuthScreen::ContinueWithRecoverableLogin()));
+    EXPECT_FALSE(Run(m_Screen->ContinueWithRecoverableLogin()));
     log.Stop();
     EXPECT_FALSE(PlayFab::PlayFabApiService::IsClientLoggedIn());
 }
@@ -132,7 +134,7 @@ TEST_F(AuthTest, GooglePlayGamesNewAccountTakesThePlayGamesNameAndIsRememberedAc
     AuthScreen::Init();
     Prompt("google", "refuse");
     ASSERT_TRUE(AuthScreen::IsLoggedInWithGooglePlayGames());
-    EXPECT_TRUE(Run(AuthScreen::ContinueWithRecoverableLogin(false)));
+    EXPECT_TRUE(Run(m_Screen->ContinueWithRecoverableLogin(false)));
     EXPECT_EQ(AuthenticationManager::PlayFabId(), first->PlayFabId);
     EXPECT_EQ(Platform::PlayGamesPlatform::PromptCount(), 0);
     EXPECT_FALSE(PlayFab::PlayFabManager::IsDataLoaded()) << "no cloud load was asked for";
@@ -165,7 +167,7 @@ TEST_F(AuthTest, FacebookWinsWhenBothProvidersAreRemembered) {
     ASSERT_NE(google->PlayFabId, facebook->PlayFabId);
     Drain();
     m_Proxy->Clear();
-    EXPECT_TRUE(Run(AuthScreen::ContinueWithRecoverableLogin(false)));
+    EXPECT_TRUE(Run(m_Screen->ContinueWithRecoverableLogin(false)));
     EXPECT_EQ(AuthenticationManager::PlayFabId(), facebook->PlayFabId);
     auto ops = m_Proxy->Operations();
     EXPECT_EQ(std::count(ops.begin(), ops.end(), "LoginWithGooglePlayGamesServices"), 0);
@@ -185,7 +187,7 @@ TEST_F(AuthTest, LinkingFacebookToAGuestKeepsTheAccount) {
     ResetProviders();
     PlayFab::ClientApiTransport::ForgetAllCredentials();
     AuthScreen::Init();
-    EXPECT_TRUE(Run(AuthScreen::ContinueWithRecoverableLogin(false)));
+    EXPECT_TRUE(Run(m_Screen->ContinueWithRecoverableLogin(false)));
     EXPECT_EQ(AuthenticationManager::PlayFabId(), guestId);
 }
 
@@ -198,7 +200,7 @@ TEST_F(AuthTest, SilentSignInLoadsTheCloudDataIntoTheRecord) {
     Backend("AddUserVirtualCurrency", {{"VirtualCurrency", "GM"}, {"Amount", 42}});
     SaveData::Reset();
 
-    EXPECT_TRUE(Run(AuthScreen::ContinueWithRecoverableLogin()));
+    EXPECT_TRUE(Run(m_Screen->ContinueWithRecoverableLogin()));
     EXPECT_TRUE(PlayFab::PlayFabManager::IsDataLoaded());
     EXPECT_EQ(SaveData::State().Currency.Gems, Balance("GM"));
     EXPECT_GE(SaveData::State().Currency.Gems, 42);

@@ -1,5 +1,5 @@
-// The way in until the real splash and start screens exist: the splash placeholder moves on to
-// the temporary menu, which shows the wallet and opens the match set-up popup.
+// The start screen's wallet and its way into a match: the set-up popup for both types and the
+// entry advertisement's offer.
 #include <filesystem>
 #include <set>
 #include <string>
@@ -12,7 +12,6 @@
 #include "game/menus/widgets/Popup.h"
 #include "game/persistence/SaveData.h"
 #include "game/menus/StartController.h"
-#include "game/scenes/PlaceholderSplash.h"
 #include "game/wallet/CoinsUI.h"
 #include "game/wallet/GemsUI.h"
 
@@ -22,24 +21,11 @@ namespace {
 using namespace Enums;
 using DataPersistence::SaveData;
 
-class PlaceholderFlow : public MenuFixture {};
-
-TEST_F(PlaceholderFlow, SplashShowsTheLogoThenTheMenuAfterTwoSeconds) {
-    m_Runner->LoadScene(FirstSceneName);
-    EXPECT_EQ(E().ActiveScene(), "1. Splash");
-    const double shown = E().GetTime().time;
-    ASSERT_NE(Engine::GameObject::Find("Logo"), nullptr);
-    ASSERT_TRUE(m_Runner->RunUntil([&] { return E().ActiveScene() != "1. Splash"; }, 4));
-    EXPECT_EQ(E().ActiveScene(), "3. Start") << "straight to the menu, not through Loading";
-    const double after = E().GetTime().time - shown;
-    EXPECT_GE(after, PlaceholderSplash::ShowSeconds);
-    EXPECT_LE(after, PlaceholderSplash::ShowSeconds + 3 * m_Runner->FixedDelta());
-    EXPECT_NE(E().FindObjectOfType<Controllers::StartController>(), nullptr);
-}
+class StartMenuFlow : public MenuFixture {};
 
 // The menu shows the wallet; the set-up popup covers the menu (a tap through it reaches
 // nothing), and leaving a match lands here again with the settings back at their defaults.
-TEST_F(PlaceholderFlow, TheMenuShowsTheWalletAndOpensTheSetupPopup) {
+TEST_F(StartMenuFlow, TheMenuShowsTheWalletAndOpensTheSetupPopup) {
     SaveData::State().Currency = {730, 12};
     m_Runner->LoadScene("3. Start");
     m_Runner->Step();
@@ -73,7 +59,7 @@ TEST_F(PlaceholderFlow, TheMenuShowsTheWalletAndOpensTheSetupPopup) {
 
 // The menu with its set-up popup open, as a player sees it, for both types; and the offer of
 // the entry advertisement.
-TEST_F(PlaceholderFlow, SetupPicturesAreDrawnAndSaved) {
+TEST_F(StartMenuFlow, SetupPicturesAreDrawnAndSaved) {
     auto r = std::make_unique<Engine::OffscreenRenderer>(540, 960);
     Engine::OffscreenRenderer* off = r.get();
     ASSERT_TRUE(off->Ok()) << off->Error();

@@ -1,0 +1,151 @@
+#include <algorithm>
+
+#include "SplashLoginFixture.h"
+#include "engine/core/Runtime.h"
+#include "game/auth/LoginController.h"
+#include "game/auth/SplashController.h"
+#include "game/common/Constants.h"
+#include "game/flow/GameStartup.h"
+#include "game/flow/SceneRegistry.h"
+#include "game/menus/widgets/Popup.h"
+#include "game/persistence/SaveData.h"
+#include "platform/LinkOpener.h"
+#include "platform/StoreUpdateCheck.h"
+#include "game/auth/adapters/GooglePlayGamesAdapter.h"
+
+namespace Kestrune::Auth::Testing {
+namespace {
+
+using DataPersistence::SaveData;
+
+using Parts = std::vector<std::string>;
+
+TEST_F(SplashLoginFlow, FirstLaunchAsAGuestLoadsTheCloudDataAndReachesStart) {
+    ASSERT_EQ(Launch(), SceneNames::Login) << "nobody is remembered on a first launch";
+    StepUntil([] { return false; }, 0.05);
+    EXPECT_EQ(Visible(), (Parts{"Buttons"}));
+    EXPECT_TRUE(Shown("Google Button")) << "the desktop build offers what the Android build offers";
+    EXPECT_FALSE(Shown("Apple Button"));
+
+    Login()->LoginWithGuest();
+    EXPECT_EQ(Visible(), (Parts{"Loading"})) << "the buttons hide while signing in";
+    ASSERT_TRUE(WaitFor(SceneNames::Start));
+    EXPECT_TRUE(PlayFab::PlayFabManager::IsDataLoaded());
+    EXPECT_EQ(SaveData::State().Player.Name, Constants::DefaultPlayerName());
+    EXPECT_EQ(Platform::PushNotifications::LoginCount(), 0) << "a guest is nobody to the push service";
+    EXPECT_EQ(std::count(m_Scenes.begin(), m_Scenes.end(), SceneNames::Loading), 0);
+
+    // A guest is asked again at every start.
+    Restart();
+    EXPECT_EQ(Launch(), SceneNames::Login);
+}
+
+TEST_F(SplashLoginFlow, ARememberedProviderSignsInSilentlyAtTheNextLaunch) {
+    for (const char* provider : {"facebook", "google"}) {
+        SCOPED_TRACE(provider);
+        ASSERT_EQ(Launch(), SceneNames::Login);
+        StepUntil([] { return false; }, 0.05);
+        Prompt(provider, "accept", std::string("Remembered ") + provider);
+        if (std::string(provider) == "facebook")
+            Login()->LoginWithFacebook();
+        else
+            Login()->LoginWithGoogle();
+        ASSERT_TRUE(WaitFor(SceneNames::Start));
+        EXPECT_EQ(SaveData::State().Player.Name, std::string("Remembered ") + provider);
+        const std::string account = PlayFab::ClientApiTransport::PlayFabId();
+
+        Restart();
+        Prompt(provider, "refuse");  // no prompt may be needed
+        EXPECT_EQ(Launch(), SceneNames::Start);
+        EXPECT_EQ(std::count(m_Scenes.begin(), m_Scenes.end(), SceneNames::Login), 0);
+        EXPECT_EQ(AuthenticationManager::PlayFabId(), account);
+        EXPECT_TRUE(PlayFab::PlayFabManager::IsDataLoaded());
+        AuthScreen::Logout();
+        Restart();
+    }
+}
+
+TEST_F(SplashLoginFlow, AFailedSignInShowsTheMessageAndKeepsTheDevicesProgress) {
+    SaveData::State().Player.TotalGames = 12;
+    SaveData::SaveLocal();
+    ASSERT_EQ(Launch(), SceneNames::Login);
+    StepUntil([] { return false; }, 0.05);
+    for (const char* outcome : {"refuse", "cancel", "silent"}) {
+        SCOPED_TRACE(outcome);
+        Prompt("google", outcome);
+        PlayFab::Testing::LogCapture log;
+        Login()->LoginWithGoogle();
+        ASSERT_TRUE(StepUntil([&] { return !Login()->IsSigningIn(); }, 20));
+        log.Stop();
+        EXPECT_EQ(Visible(), (Parts{"Buttons", "Login Failed Message"}));
+        EXPECT_EQ(E().ActiveScene(), SceneNames::Login);
+        EXPECT_FALSE(HasCredential(Adapters::GooglePlayGamesAdapter::GoogleServerAuthCode));
+        EXPECT_EQ(SaveData::State().Player.TotalGames, 12) << "nothing is lost before a sign-in succeeds";
+    }
+}
+
+TEST_F(SplashLoginFlow, WithoutNetworkTheSplashLandsOnLoginWithTheNetworkMessage) {
+    // Remembered at Facebook, then the network goes.
+    Prompt("facebook", "accept", "Offline Fan");
+    ASSERT_TRUE(Run(AuthScreen::AuthLoginWithFacebook()).has_value());
+    Restart();
+    Utils::ForceOffline(true);
+    SaveData::State().Player.TotalGames = 5;
+    SaveData::SaveLocal();
+    const double start = E().GetTime().unscaledTime;
+    ASSERT_EQ(Launch(), SceneNames::Login);
+    const double waited = E().GetTime().unscaledTime - start;
+    EXPECT_GE(waited, SplashController::WaitMin);
+    EXPECT_LE(waited, SplashController::WaitMax + 1.5) << "the wait, then the one sign-in attempt";
+    StepUntil([] { return false; }, 0.05);
+    EXPECT_EQ(Visible(), (Parts{"Network Error Message", "Try Again Button", "Play Offline Button"}));
+
+    // Try again goes back through the splash; playing offline keeps the device's progress.
+    Login()->TryAgain();
+    m_Runner->Step();
+    EXPECT_EQ(E().ActiveScene(), SceneNames::Splash);
+    ASSERT_TRUE(WaitFor(SceneNames::Login));
+    Login()->PlayOffline();
+    ASSERT_TRUE(WaitFor(SceneNames::Start));
+    EXPECT_EQ(SaveData::State().Player.TotalGames, 5);
+
+    // Nobody remembered: the buttons, and a sign-in attempt only says there is no network.
+    AuthScreen::Logout();
+    SaveData::State().Player.TotalGames = 3;
+    SaveData::SaveLocal();
+    ASSERT_EQ(Launch(), SceneNames::Login);
+    StepUntil([] { return false; }, 0.05);
+    EXPECT_EQ(Visible(), (Parts{"Buttons"}));
+    Login()->LoginWithGuest();
+    m_Runner->Step();
+    EXPECT_EQ(Visible(), (Parts{"Buttons", "Network Error Message", "Play Offline Button"}));
+    EXPECT_EQ(SaveData::State().Player.TotalGames, 3);
+    EXPECT_FALSE(PlayFab::PlayFabApiService::IsClientLoggedIn());
+}
+
+TEST_F(SplashLoginFlow, AnUpdateHoldsTheSplashUntilThePlayerChooses) {
+    StoreCurrentVersion("999.0.0");
+    m_Scenes.clear();
+    m_Runner->LoadScene(FirstSceneName);
+    StepUntil([] { return false; }, 8);
+    ASSERT_EQ(E().ActiveScene(), SceneNames::Splash) << "the popup waits for the player";
+    auto* splash = E().FindObjectOfType<SplashController>();
+    ASSERT_TRUE(splash->UpdateAvailablePopup->IsOpen());
+    splash->OpenStoreStore();
+    EXPECT_EQ(Platform::LinkOpener::Requests(), std::vector<std::string>{Constants::PlayStoreUrl()});
+    // Two taps in one frame, as a player's double tap comes: the second changes nothing.
+    Engine::Ref<SplashController> ref(splash);
+    E().GetScheduler().Invoke(0, [ref] {
+        for (int tap = 0; tap < 2; ++tap)
+            if (SplashController* s = ref.Get()) s->Skip();
+    });
+    ASSERT_TRUE(WaitFor(SceneNames::Login));
+    EXPECT_EQ(std::count(m_Scenes.begin(), m_Scenes.end(), SceneNames::Login), 1);
+
+    // The same version as the store's: no popup, on after 1 to 2 s.
+    StoreCurrentVersion(Platform::StoreUpdateCheck::InstalledVersion());
+    EXPECT_EQ(Launch(), SceneNames::Login);
+}
+
+}  // namespace
+}  // namespace Kestrune::Auth::Testing
