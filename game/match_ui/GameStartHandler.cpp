@@ -61,19 +61,23 @@ void GameStartHandler::Close() {
 void GameStartHandler::PlayGame(Engine::Button* button) {
     if (m_Starting) return;
     m_PlayButton = button;
-    // The chosen type, not the running match's (this popup also opens over a finished match).
-    if (GameManager::Chosen().Type == GameType::WithBot) {
-        if (CoinsManager::Get() < Constants::EntryFee) {
-            if (EntryAdPopup* offer = AdPopup.Get()) {
-                offer->Open();
-                // Replacing the subscription drops the one of an earlier Play: one listener.
-                m_AdWatched = offer->OnAdWatched.Subscribe([this] { HandleAdWatched(); });
-            }
-            return;
+    if (!PayEntryFee()) {
+        if (EntryAdPopup* offer = AdPopup.Get()) {
+            offer->Open();
+            // Replacing the subscription drops the one of an earlier Play: one listener.
+            m_AdWatched = offer->OnAdWatched.Subscribe([this] { HandleAdWatched(); });
         }
-        CoinsManager::Use(Constants::EntryFee, true);
+        return;
     }
     StartMatch();
+}
+
+bool GameStartHandler::PayEntryFee() {
+    // The chosen type, not the running match's (this popup also opens over a finished match).
+    if (GameManager::Chosen().Type != GameType::WithBot) return true;
+    if (CoinsManager::Get() < Constants::EntryFee) return false;
+    CoinsManager::Use(Constants::EntryFee, true);
+    return true;
 }
 
 void GameStartHandler::HandleAdWatched() {

@@ -61,6 +61,9 @@ public:
     void PlayGame(Engine::Button* button);
 
     bool IsStarting() const { return m_Starting; }
+    // Takes the entry fee of a match of the chosen type (none for pass-and-play); false, taking
+    // nothing, when the balance is short of it.
+    static bool PayEntryFee();
 
 protected:
     void Awake() override;
