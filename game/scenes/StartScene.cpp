@@ -27,7 +27,7 @@
 #include "game/scenes/ProfileTabBuilder.h"
 #include "game/scenes/SceneAudioBuilder.h"
 #include "game/scenes/SettingsPopupBuilder.h"
-#include "game/scenes/ShopTabSlot.h"
+#include "game/inventory/ShopTab.h"
 #include "game/scenes/SyncBadgeBuilder.h"
 #include "game/scenes/WalletDisplayBuilder.h"
 #include "game/services/ads/AdsManager.h"
@@ -219,7 +219,10 @@ void StartScene::Build() {
         panels.push_back(content);
     }
     controls->DefaultIndex = HomeTab;
-    ShopTabSlot::Build(panels[ShopTab]);
+    Ref<Tabs::TabControls> tabs(controls);
+    Inventory::ShopTab::Build(panels[ShopTab], [tabs](int tab) {
+        if (Tabs::TabControls* t = tabs.Get()) t->SelectTab(tab);
+    }, false);
     BuildHome(panels[HomeTab], controller);
     ProfileTabBuilder::Build(panels[ProfileTab]);
 
