@@ -28,6 +28,7 @@
 #include "game/scenes/ProfileTabBuilder.h"
 #include "game/scenes/SceneAudioBuilder.h"
 #include "game/scenes/SettingsPopupBuilder.h"
+#include "game/inventory/ShopTab.h"
 #include "game/scenes/SyncBadgeBuilder.h"
 #include "game/scenes/WalletDisplayBuilder.h"
 #include "game/services/ads/AdsManager.h"
@@ -220,9 +221,8 @@ void StartScene::Build() {
     }
     controls->DefaultIndex = HomeTab;
     Ref<Tabs::TabControls> tabs(controls);
-    // The wallet is in the top bar; the shop's missing-gems popup selects its tab.
-    Inventory::ShopTab::Build(panels[ShopTab], [tabs](int index) {
-        if (tabs) tabs->SelectTab(index);
+    Inventory::ShopTab::Build(panels[ShopTab], [tabs](int tab) {
+        if (Tabs::TabControls* t = tabs.Get()) t->SelectTab(tab);
     }, false);
     BuildHome(panels[HomeTab], controller);
     ProfileTabBuilder::Build(panels[ProfileTab]);
