@@ -28,7 +28,6 @@
 #include "game/scenes/ProfileTabBuilder.h"
 #include "game/scenes/SceneAudioBuilder.h"
 #include "game/scenes/SettingsPopupBuilder.h"
-#include "game/inventory/ShopTab.h"
 #include "game/scenes/SyncBadgeBuilder.h"
 #include "game/scenes/WalletDisplayBuilder.h"
 #include "game/services/ads/AdsManager.h"
