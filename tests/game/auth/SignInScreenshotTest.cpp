@@ -62,7 +62,9 @@ TEST_F(SignInScreenshot, SplashLoginAndPopupsInEveryState) {
     Prompt("facebook", "silent");
     Login()->LoginWithFacebook();
     Shot("signin-login-loading", 0.6);
-    ASSERT_TRUE(StepUntil([&] { return !Login()->IsSigningIn(); }, 20));
+    // The silent provider gives up after its timeout in game time: on a loaded machine the
+    // frames that take come slowly, so the wall-clock budget is generous.
+    ASSERT_TRUE(StepUntil([&] { return !Login()->IsSigningIn(); }, 120));
     Shot("signin-login-failed", 0.3);
 
     // No network with a remembered sign-in: the message, try again and play offline.
