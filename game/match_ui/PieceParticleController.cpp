@@ -9,6 +9,12 @@ namespace Kestrune {
 
 void PieceParticleController::SetEnabled(bool enabled) {
     m_Enabled = enabled;
+    if (Kestrune::SmokeEffect* smoke = SmokeEffect.Get()) {
+        if (enabled)
+            smoke->Play();
+        else
+            smoke->Stop();
+    }
     m_LastPosition = GetTransform().Position();
     m_Counter = 0;
 }
@@ -24,6 +30,7 @@ void PieceParticleController::SetParticleColor(Enums::PlayerColor color) {
     }
     m_MoveColor = c;
     m_SmokeColor = Engine::Color::Lerp(c, Engine::Color::White(), Engine::Random::Value()).WithAlpha(0.1f);
+    if (Kestrune::SmokeEffect* smoke = SmokeEffect.Get()) smoke->SetColor(m_SmokeColor);
 }
 
 void PieceParticleController::Update() {

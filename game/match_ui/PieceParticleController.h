@@ -2,6 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "game/common/Enums.h"
+#include "game/match_ui/SmokeEffect.h"
 
 namespace Kestrune {
 
@@ -17,6 +18,8 @@ public:
     // A dust puff, built at the piece's position under `EffectParent`, given the colour.
     std::function<void(Engine::GameObject* parent, Engine::Vec3 worldPosition, Engine::Color color)> MoveEffect;
     Engine::Ref<Engine::GameObject> EffectParent;
+    // The smoke of the trail, in a tint between the seat's colour and white.
+    Engine::Ref<Kestrune::SmokeEffect> SmokeEffect;
 
     void SetEnabled(bool enabled);
     bool IsTrailEnabled() const { return m_Enabled; }

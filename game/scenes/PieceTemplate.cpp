@@ -9,6 +9,8 @@
 #include "game/match/MatchPhysics.h"
 #include "game/match/Piece.h"
 #include "game/match_ui/PieceParticleController.h"
+#include "game/match_ui/SmokeEffect.h"
+#include "engine/ui/UiTheme.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/MatchArt.h"
 
@@ -55,6 +57,10 @@ GameObject* PieceTemplate::Build(GameObject* parent) {
     };
     // Puffs go beside the piece, under its holder: without a parent they would be on no canvas.
     trail->EffectParent = parent;
+    auto* smoke = g->AddComponent<SmokeEffect>();
+    smoke->PuffSprite = UiTheme::Glow();
+    smoke->PuffParent = parent;
+    trail->SmokeEffect = smoke;
     auto* piece = g->AddComponent<Piece>();
     piece->PieceImage = picture;
     piece->WrapperObject = wrapper;

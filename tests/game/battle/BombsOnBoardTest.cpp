@@ -6,6 +6,7 @@
 #include "game/battle/ExplosionEffect.h"
 #include "game/match/Square.h"
 #include "game/match_ui/PieceParticleController.h"
+#include "game/match_ui/SmokeEffect.h"
 
 namespace Kestrune {
 namespace {
@@ -101,6 +102,12 @@ TEST_F(BoardTest, AMoveEndingOnABomb) {
         if (c.explodes) {
             EXPECT_NEAR((watch.at - square->GetTransform().Position()).Length(), 0, 0.5f);
             EXPECT_FALSE(mover->GetComponent<PieceParticleController>()->IsTrailEnabled()) << "off once home";
+            // The smoke came with the trail, in the trail's smoke tint, and stopped with it.
+            auto* smoke = mover->GetComponent<SmokeEffect>();
+            ASSERT_NE(smoke, nullptr);
+            EXPECT_GT(smoke->PuffCount(), 0);
+            EXPECT_FALSE(smoke->IsPlaying());
+            EXPECT_NEAR(smoke->GetColor().a, 0.1f, 1e-4);
         }
         if (c.setup == Setup::EnemyCarried) {
             // The captured carrier hides its bomb and keeps it for later.
