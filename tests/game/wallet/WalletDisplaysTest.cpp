@@ -4,6 +4,8 @@
 #include "../match/GameFixture.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/input/Input.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/RenderService.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/menus/widgets/ParticleBurst.h"
 #include "game/persistence/SaveData.h"
@@ -174,6 +176,20 @@ TEST_F(WalletDisplaysTest, ThePlusButtonsPayOnlyForAWatchedAdvertisement) {
     }
     EXPECT_EQ(Logged("click_coins_add"), presses[0]);
     EXPECT_EQ(Logged("click_gems_add"), presses[1]);
+}
+
+// Both displays halfway through a count-up, swollen, with the coin's particles in the air.
+TEST_F(WalletDisplaysTest, CountUpPictureIsDrawnAndSaved) {
+    auto r = std::make_unique<Engine::OffscreenRenderer>(540, 960);
+    Engine::OffscreenRenderer* off = r.get();
+    ASSERT_TRUE(off->Ok()) << off->Error();
+    Engine::RenderService::Get().SetRenderer(std::move(r));
+    CoinsManager::Add(400);
+    GemsManager::Add(10);
+    m_Runner->RunFor(UI::CountUI::UpdateDuration / 2);
+    EXPECT_NE(Shown(coins), "500");
+    EXPECT_NE(Shown(coins), "900");
+    ASSERT_TRUE(off->SavePng(ScreenshotDir() / "wallet-count-up.png")) << off->Error();
 }
 
 TEST_F(WalletDisplaysTest, TheXpDisplayReadsOnce) {
