@@ -13,18 +13,17 @@
 #include <filesystem>
 #include <iostream>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "RequestMix.h"
 #include "server/PostgresCluster.h"
 #include "server/ServerProcess.h"
 
 namespace {
 
-using nlohmann::json;
 using Kestrune::Server::Tests::PostgresCluster;
 using Kestrune::Server::Tests::ServerProcess;
 
@@ -40,39 +39,7 @@ std::atomic<int> g_DeviceCounter{0};
 void WholeServers(benchmark::State& state, const Deployment* deployment) {
     const std::vector<int>& ports = deployment->Ports;
     httplib::Client client("127.0.0.1", ports[static_cast<size_t>(state.thread_index()) % ports.size()]);
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
-    auto login = client.Post("/Client/LoginWithAndroidDeviceID",
-                             json{{"AndroidDeviceId", "scaling-" + std::to_string(++g_DeviceCounter)}, {"CreateAccount", true}}.dump(),
-                             "application/json");
-    if (!login || login->status != 200) {
-        state.SkipWithError("login failed");
-        return;
-    }
-    httplib::Headers headers = {{"X-Authorization", json::parse(login->body)["data"]["SessionTicket"]}};
-    const std::string inventory = "{}";
-    const std::string credit = json{{"VirtualCurrency", "CN"}, {"Amount", 5}}.dump();
-    int64_t n = 0;
-    int64_t failed = 0;
-    for (auto _ : state) {
-        // A refused or lost request is counted, so a figure never hides failures.
-        auto post = [&](const char* path, const std::string& body) {
-            auto result = client.Post(path, headers, body, "application/json");
-            if (!result || result->status != 200) ++failed;
-        };
-        switch (n % 3) {
-            case 0: post("/Client/GetUserInventory", inventory); break;
-            case 1: post("/Client/AddUserVirtualCurrency", credit); break;
-            default: {
-                json stats = {{"Statistics", {{{"StatisticName", "TotalGames"}, {"Value", n}},
-                                              {{"StatisticName", "XP"}, {"Value", n % 100}}}}};
-                post("/Client/UpdatePlayerStatistics", stats.dump());
-            }
-        }
-        ++n;
-    }
-    state.SetItemsProcessed(n);
-    state.counters["failed"] = benchmark::Counter(static_cast<double>(failed), benchmark::Counter::kAvgThreads);
+    RequestMix::Run(state, client, "scaling-" + std::to_string(++g_DeviceCounter));
 }
 
 std::string ServerBinary() { return KESTRUNE_SERVER_BINARY; }

@@ -9,16 +9,14 @@
 #include <atomic>
 #include <filesystem>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 
+#include "RequestMix.h"
 #include "server/BackendServer.h"
 #include "server/TitleData.h"
 
 namespace {
-
-using nlohmann::json;
 
 class BenchBackend {
 public:
@@ -55,42 +53,7 @@ std::atomic<int> g_DeviceCounter{0};
 
 void BM_MixedClientRequests(benchmark::State& state) {
     httplib::Client client("127.0.0.1", BenchBackend::Instance(state.range(0) != 0).Port());
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
-    auto login = client.Post("/Client/LoginWithAndroidDeviceID",
-                             json{{"AndroidDeviceId", "bench-" + std::to_string(++g_DeviceCounter)}, {"CreateAccount", true}}.dump(),
-                             "application/json");
-    if (!login || login->status != 200) {
-        std::string why = login ? "status " + std::to_string(login->status) + " " + login->body
-                                : "no reply: " + httplib::to_string(login.error());
-        state.SkipWithError(("login failed: " + why).c_str());
-        return;
-    }
-    httplib::Headers headers = {{"X-Authorization", json::parse(login->body)["data"]["SessionTicket"]}};
-
-    const std::string inventory = "{}";
-    const std::string credit = json{{"VirtualCurrency", "CN"}, {"Amount", 5}}.dump();
-    int64_t n = 0;
-    int64_t failed = 0;
-    for (auto _ : state) {
-        // A refused or lost request is counted, so a figure never hides failures.
-        auto post = [&](const char* path, const std::string& body) {
-            auto result = client.Post(path, headers, body, "application/json");
-            if (!result || result->status != 200) ++failed;
-        };
-        switch (n % 3) {
-            case 0: post("/Client/GetUserInventory", inventory); break;
-            case 1: post("/Client/AddUserVirtualCurrency", credit); break;
-            default: {
-                json stats = {{"Statistics", {{{"StatisticName", "TotalGames"}, {"Value", n}},
-                                              {{"StatisticName", "XP"}, {"Value", n % 100}}}}};
-                post("/Client/UpdatePlayerStatistics", stats.dump());
-            }
-        }
-        ++n;
-    }
-    state.SetItemsProcessed(n);
-    state.counters["failed"] = static_cast<double>(failed);
+    RequestMix::Run(state, client, "bench-" + std::to_string(++g_DeviceCounter));
 }
 BENCHMARK(BM_MixedClientRequests)
     ->ArgName("synced")

@@ -15,9 +15,12 @@
 #include "engine/ui/UiTheme.h"
 #include "game/battle/Bomb.h"
 #include "game/battle/BombArt.h"
+#include "game/battle/BombProductUI.h"
+#include "game/battle/BombsInventoryUI.h"
 #include "game/battle/BombsButton.h"
 #include "game/battle/ExplosionEffect.h"
 #include "game/battle/PieceBomb.h"
+#include "game/inventory/PurchaseBurst.h"
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
 #include "game/menus/widgets/LudoButton.h"
@@ -98,16 +101,49 @@ void BattleTemplates::FillBombsButton(GameObject& object, Popup* shop) {
     object.SetActive(true);
 }
 
+GameObject* BattleTemplates::BuildBombProduct(GameObject* parent) {
+    GameObject* root = GameObject::CreateUI("Bomb Product", parent);
+    root->GetRectTransform()->Place({0, 0}, {900, 320});
+    B::AddImage(root, UiTheme::Panel());
+    auto* button = root->AddComponent<Button>();
+    button->transition = Selectable::Transition::None;
+    root->AddComponent<CanvasGroup>();
+    auto* sound = root->AddComponent<AudioSource>();
+    sound->clip = Audio::GameSounds::HomeChime();
+    sound->playOnAwake = false;
+    auto* product = root->AddComponent<Inventory::Bombs::BombProductUI>();
+    product->PurchaseEffect = [](GameObject* p) { return Inventory::PurchaseBurst::Build(p); };
+
+    B::MakeImage(root, "Stage", UiTheme::Circle(), {-300, 0}, {230, 230}, Color::Rgb(0xeef1f8))->raycastTarget = false;
+    Picture(root, "Bomb", BombArt::Bomb(PlayerColor::Red), {-300, 6}, {190, 190});
+    Text* title = B::MakeLabel(root, "Title", "Bomb", 54, {125, 92}, {570, 70}, UiTheme::Ink, TextAnchor::MiddleLeft);
+    title->raycastTarget = false;
+    Text* about = B::MakeLabel(root, "About", "For Battle matches against bots.", 30, {125, 30},
+                               {570, 50}, UiTheme::Muted, TextAnchor::MiddleLeft, FontStyle::Regular);
+    about->raycastTarget = false;
+    about->wrap = false;
+    Text* owned = B::MakeLabel(root, "Owned", "You have", 32, {-60, -78}, {200, 60}, UiTheme::Muted,
+                               TextAnchor::MiddleLeft, FontStyle::Regular);
+    owned->raycastTarget = false;
+    product->BombsCountText = B::MakeLabel(root, "Count", "0", 48, {85, -78}, {90, 60}, UiTheme::Ink);
+    product->BombsCountText->raycastTarget = false;
+    product->PurchaseButtonText =
+        UI::WidgetBuilder::MakeButtonFace(root, "Price", {290, -78}, {270, 96}, UiTheme::Orange, UiTheme::Coin());
+    return root;
+}
+
 Popup* BattleTemplates::BuildShopPopup() {
-    Popup* popup = UI::WidgetBuilder::MakePopup("Bomb Shop", "Out of bombs", {860, 720}, 40);
+    Popup* popup = UI::WidgetBuilder::MakePopup("Bomb Shop", "Out of bombs", {1000, 860}, 40);
     GameObject* body = popup->Content ? popup->Content->FindChild("Body") : nullptr;
     if (!body) return popup;
-    Picture(body, "Bomb", BombArt::Bomb(PlayerColor::Red), {0, 120}, {150, 150});
-    Text* message = B::MakeLabel(body, "Message",
-                                 "Bombs are sold in the Shop of the main menu, 50 coins each.", 38, {0, -30},
-                                 {700, 120}, UiTheme::Muted, TextAnchor::MiddleCenter, FontStyle::Regular);
+    Text* message = B::MakeLabel(body, "Message", "Buy a bomb now and arm your pieces.", 38, {0, 230}, {860, 70},
+                                 UiTheme::Muted, TextAnchor::MiddleCenter, FontStyle::Regular);
     message->raycastTarget = false;
-    LudoButton* ok = UI::WidgetBuilder::MakeLudoButton(body, "OK", "OK", {0, -170}, {320, 120}, UiTheme::Green);
+    GameObject* products = B::MakeNode(body, "Products", {0, 20}, {900, 320});
+    auto* bombs = popup->GetGameObject().AddComponent<Inventory::Bombs::BombsInventoryUI>();
+    bombs->BombProduct = [](GameObject* p) { return BuildBombProduct(p); };
+    bombs->SpawnContainer = products;
+    LudoButton* ok = UI::WidgetBuilder::MakeLudoButton(body, "Close", "CLOSE", {0, -250}, {360, 120}, UiTheme::Muted);
     Ref<Popup> ref(popup);
     ok->Clicks.AddListener([ref] {
         if (Popup* p = ref.Get()) p->Close();

@@ -17,8 +17,11 @@ public:
     static void AddBomb(Engine::GameObject& pieceObject, Piece& piece);
     // Makes `object` (the seat's bombs button place) a bombs button.
     static void FillBombsButton(Engine::GameObject& object, Popup* shop);
-    // The pop-up an empty stock opens: where bombs are bought.
+    // The pop-up an empty stock opens: the bomb product, to buy bombs on the spot.
     static Popup* BuildShopPopup();
+    // One bomb product entry: the stock, the price and the buy button (the shop's bomb section
+    // and the pop-up above).
+    static Engine::GameObject* BuildBombProduct(Engine::GameObject* parent);
     static Engine::GameObject* BuildExplosion(Engine::GameObject* parent);
     // All of the above for a Game scene whose seats are built.
     static void AddToGameScene();

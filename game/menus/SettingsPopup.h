@@ -1,5 +1,6 @@
 #pragma once
-#include "engine/core/Component.h"
+#include "engine/async/Task.h"
+#include "game/auth/AuthenticationManager.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -11,8 +12,9 @@ class Popup;
 
 // The settings: music, sounds and vibration switches, and outside a match the account actions
 // and the links to the game's pages. It keeps no state of its own: the switches show the stored
-// settings each time.
-class SettingsPopup : public Engine::Component {
+// settings each time, the account entries the sign-in state. Every change of account ends by
+// reloading the splash, which signs the player in again from the new state.
+class SettingsPopup : public Auth::AuthenticationManager {
 public:
     Engine::Ref<UI::SettingButtonUI> MusicButton;
     Engine::Ref<UI::SettingButtonUI> SoundButton;
@@ -31,6 +33,21 @@ public:
     void ToggleSounds();
     void ToggleVibrations();
 
+    // Facebook / Google Play Games: connect, or (when signed in with it) ask to sign out.
+    void ToggleFacebook();
+    void ToggleGoogle();
+    void ToggleApple();  // no Apple sign-in on this platform
+    // The confirm button of ConfirmPopup: every provider signs out, then the splash.
+    void ConfirmLogout();
+    // Asks the backend to delete the account, then signs out as ConfirmLogout does.
+    void DeleteAccount();
+
+    // The waits of the account changes (seconds).
+    static constexpr float LogoutDelayMin = 1, LogoutDelayMax = 2, SplashDelay = 2, DeleteDelay = 5;
+
+    // Shows the account entries for the current sign-in state.
+    void ShowAccount();
+
     void OpenFacebookUrl();
     void OpenInstagramUrl();
     void OpenYoutubeUrl();
@@ -42,6 +59,14 @@ public:
 protected:
     void OnEnable() override;
     void Start() override;
+
+private:
+    using LinkOperation = Engine::Task<bool> (*)();
+    Engine::Task<void> Link(bool signedIn, LinkOperation link);
+    Engine::Task<void> SignOut(double delay);
+    Engine::Task<void> Delete();
+    static Engine::Task<bool> LinkFacebook();
+    static Engine::Task<bool> LinkGoogle();
 };
 
 }  // namespace Kestrune

@@ -1,9 +1,12 @@
 #include "game/menus/StartController.h"
 
+#include "game/auth/AuthenticationManager.h"
+#include "game/backend/PlayFabManager.h"
 #include "game/match_ui/GameStartHandler.h"
 #include "game/menus/widgets/Popup.h"
 #include "game/persistence/DateTime.h"
 #include "game/persistence/SaveData.h"
+#include "game/services/FirebaseInit.h"
 #include "game/services/LudoAnalytics.h"
 
 namespace Kestrune::Controllers {
@@ -11,7 +14,16 @@ namespace Kestrune::Controllers {
 using DataPersistence::SaveData;
 using Enums::GameType;
 
-void StartController::Awake() {}
+void StartController::Awake() {
+    if (m_PlayFabPushRegistered) return;
+    // Both come later in some starts (a guest has no id here; the token may still be on its
+    // way): the next visit of this screen tries again.
+    const std::string token = FirebaseInit::Token();
+    const std::string& playFabId = Auth::AuthenticationManager::PlayFabId();
+    if (token.empty() || playFabId.empty()) return;
+    PlayFab::PlayFabManager::RegisterForPush(playFabId, token);
+    m_PlayFabPushRegistered = true;
+}
 
 void StartController::Start() {
     if (!SaveData::HasState()) return;

@@ -13,13 +13,16 @@
 #include "game/match/GameManager.h"
 #include "game/match/GamePlay.h"
 #include "game/match/MatchState.h"
+#include "game/match/Player.h"
 #include "game/match/PlayerPaths.h"
 #include "game/match_ui/Avatar.h"
 #include "game/match_ui/AvatarController.h"
 #include "game/scenes/MatchArt.h"
 #include "game/scenes/MatchBoardBuilder.h"
 #include "game/scenes/MatchDesigns.h"
+#include "game/scenes/MatchResultsBuilder.h"
 #include "game/scenes/MatchSeatBuilder.h"
+#include "game/scenes/MatchSetupPopupBuilder.h"
 #include "game/scenes/MatchTopBarBuilder.h"
 #include "game/scenes/PieceTemplate.h"
 #include "game/scenes/SceneAudioBuilder.h"
@@ -59,7 +62,12 @@ void GameScene::Build() {
     }
 
     std::vector<Ref<Avatar>> avatars;
-    for (int s = 0; s < 4; ++s) avatars.emplace_back(MatchSeatBuilder::Build(canvasObj, static_cast<PlayerId>(s)).avatar);
+    std::vector<Ref<Player>> seats;
+    for (int s = 0; s < 4; ++s) {
+        const auto parts = MatchSeatBuilder::Build(canvasObj, static_cast<PlayerId>(s));
+        avatars.emplace_back(parts.avatar);
+        seats.emplace_back(parts.player);
+    }
 
     GameObject* managers = GameObject::Create("Managers");
     auto* paths = managers->AddComponent<PlayerPaths>();
@@ -90,6 +98,8 @@ void GameScene::Build() {
     setup->ActivePieceId = MatchDesigns::ActivePieceId();
 
     MatchTopBarBuilder::Build(canvasObj, controller);
+    // The end of the match, and the set-up of the next one it leads to.
+    MatchResultsBuilder::Build(seats, MatchSetupPopupBuilder::Build(true));
     BattleTemplates::AddToGameScene();
     SceneAudioBuilder::AddMatchEffects(managers);
     SceneAudioBuilder::AddMusic(Audio::GameSounds::MatchMusic());

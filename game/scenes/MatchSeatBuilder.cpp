@@ -68,8 +68,9 @@ TimerUI* BuildTimer(GameObject* seat, Vec2 at) {
     return timer;
 }
 
-// The avatar: a face, blinking eyes and a frame in the seat colour.
-Avatar* BuildAvatar(GameObject* seat, Vec2 at) {
+}  // namespace
+
+Avatar* MatchSeatBuilder::BuildAvatar(GameObject* seat, Vec2 at) {
     GameObject* avatarObj = B::MakeNode(seat, "Avatar", at, {150, 150});
     auto* avatar = avatarObj->AddComponent<Avatar>();
     GameObject* face = B::MakeNode(avatarObj, "Face", {0, 0}, {136, 136});
@@ -89,6 +90,8 @@ Avatar* BuildAvatar(GameObject* seat, Vec2 at) {
     avatar->YellowFrame = MatchArt::AvatarFrame(PlayerColor::Yellow);
     return avatar;
 }
+
+namespace {
 
 PlayerNameTag* BuildNameTag(GameObject* seat, float outward) {
     GameObject* nameObj =

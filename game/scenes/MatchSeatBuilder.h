@@ -16,6 +16,8 @@ public:
         Avatar* avatar = nullptr;
     };
     static Parts Build(Engine::GameObject* canvas, Enums::PlayerId id);
+    // A portrait: a face, blinking eyes and a frame in the seat colour (also the results' rows).
+    static Avatar* BuildAvatar(Engine::GameObject* parent, Engine::Vec2 at);
     // Screen place of a seat: One bottom left, Two top left, Three top right, Four bottom right
     // (the board turns so that the seats' yards are there).
     static Engine::Vec2 Position(Enums::PlayerId id);

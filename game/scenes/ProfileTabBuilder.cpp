@@ -4,6 +4,8 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
+#include "engine/ui/CanvasGroup.h"
+#include "game/menus/FacebookLoginAlertUI.h"
 #include "game/menus/MenuArt.h"
 #include "game/menus/PlayerNameEditHandler.h"
 #include "game/menus/ProfileUI.h"
@@ -20,6 +22,51 @@ using UI::MenuArt;
 namespace {
 constexpr float RowWidth = 900;
 constexpr float RowHeight = 104;
+
+// Under the statistics: for a Facebook player a line saying the progress is kept with the
+// account; for everyone else the prompt to connect Facebook.
+void FacebookCard(GameObject* content) {
+    GameObject* card = B::MakeNode(content, "Facebook", {0, -650}, {960, 190});
+    auto* alert = card->AddComponent<UI::FacebookLoginAlertUI>();
+
+    GameObject* safe = B::MakeNode(card, "Connected", {0, 0}, {960, 190});
+    B::AddImage(safe, UiTheme::Panel(), Color::White(), false);
+    Image* disc = B::MakeImage(safe, "Icon Plate", UiTheme::Circle(), {-390, 0}, {100, 100}, Color::Rgb(0x1877f2));
+    disc->raycastTarget = false;
+    B::MakeImage(&disc->GetGameObject(), "Icon", MenuArt::FacebookIcon(), {0, 0}, {64, 64})->raycastTarget = false;
+    B::MakeLabel(safe, "Label", "Your progress is kept safe with Facebook", 36, {60, 0}, {760, 120}, UiTheme::Ink, TextAnchor::MiddleLeft)
+        ->raycastTarget = false;
+    alert->Products = safe;
+
+    GameObject* prompt = B::MakeNode(card, "Connect Prompt", {0, 0}, {960, 190});
+    B::AddImage(prompt, UiTheme::Panel(), Color::White(), false);
+    B::MakeLabel(prompt, "Label", "Keep your progress safe", 36, {-150, 30}, {540, 56}, UiTheme::Ink, TextAnchor::MiddleLeft)
+        ->raycastTarget = false;
+    B::MakeLabel(prompt, "Hint", "Connect Facebook to play anywhere", 28, {-150, -22}, {540, 46}, UiTheme::Muted, TextAnchor::MiddleLeft,
+                 FontStyle::Regular)
+        ->raycastTarget = false;
+    LudoButton* button = UI::WidgetBuilder::MakeLudoButton(prompt, "Facebook Button", "Login with", {290, 0}, {300, 110}, Color::Rgb(0x1877f2));
+    button->GetGameObject().AddComponent<CanvasGroup>();
+    Text* caption = button->GetGameObject().FindChild("Label")->GetComponent<Text>();
+    caption->fontSize = 34;
+    caption->GetGameObject().GetRectTransform()->Place({-30, 0}, {220, 90});
+    B::MakeImage(&button->GetGameObject(), "Icon", MenuArt::FacebookIcon(), {100, 4}, {56, 56})->raycastTarget = false;
+    Ref<UI::FacebookLoginAlertUI> ref(alert);
+    button->Clicks.AddListener([ref] {
+        if (auto* a = ref.Get()) a->LoginWithFacebook();
+    });
+    alert->LoginAlert = prompt;
+    alert->FacebookButton = button->GetButton();
+    alert->FBLoginButtonText = caption;
+    Text* offline = B::MakeLabel(prompt, "Network Error", "No internet connection", 26, {-150, -64}, {540, 36}, UiTheme::Red,
+                                 TextAnchor::MiddleLeft, FontStyle::Regular);
+    offline->raycastTarget = false;
+    alert->NetworkError = &offline->GetGameObject();
+    Text* failed = B::MakeLabel(prompt, "Login Error", "Connecting did not work, try again", 26, {-150, -64}, {540, 36}, UiTheme::Red,
+                                TextAnchor::MiddleLeft, FontStyle::Regular);
+    failed->raycastTarget = false;
+    alert->LoginError = &failed->GetGameObject();
+}
 }  // namespace
 
 Text* ProfileTabBuilder::AddStatRow(GameObject* list, const std::string& name, const std::string& caption, SpritePtr icon, Color tint) {
@@ -49,13 +96,13 @@ UI::ProfileUI* ProfileTabBuilder::Build(GameObject* content) {
     Text* name = B::MakeLabel(card, "Display Name", "", 54, {90, -5}, {560, 90}, UiTheme::Ink, TextAnchor::MiddleLeft);
     name->raycastTarget = false;
     name->wrap = false;
-    InputField* input = B::MakeInputField(card, "Name Input", "Your name", {70, -5}, {600, 100}, 30);
+    InputField* input = B::MakeInputField(card, "Name Input", "Your name", {50, -5}, {560, 100}, 30);
     Text* error = B::MakeLabel(card, "Name Error", "", 28, {70, -90}, {600, 50}, UiTheme::Red, TextAnchor::MiddleLeft, FontStyle::Regular);
     error->raycastTarget = false;
 
     auto* editor = card->AddComponent<UI::PlayerNameEditHandler>();
     LudoButton* toggle =
-        UI::WidgetBuilder::MakeIconButton(card, "Edit Name", nullptr, {420, -5}, {104, 104}, UiTheme::Blue, Enums::LudoButtonAnimation::IconScale);
+        UI::WidgetBuilder::MakeIconButton(card, "Edit Name", nullptr, {385, -5}, {104, 104}, UiTheme::Blue, Enums::LudoButtonAnimation::IconScale);
     GameObject* icon = toggle->GetGameObject().FindChild("Icon");
     icon->SetActive(false);
     Image* edit = B::MakeImage(&toggle->GetGameObject(), "Edit Icon", MenuArt::EditIcon(), {0, 4}, {58, 58});
@@ -88,6 +135,7 @@ UI::ProfileUI* ProfileTabBuilder::Build(GameObject* content) {
     profile->Player3WinsText = AddStatRow(list, "Player 3 Wins", "Won by player 3", MenuArt::ProfileIcon(), UiTheme::Blue);
     profile->Player4WinsText = AddStatRow(list, "Player 4 Wins", "Won by player 4", MenuArt::ProfileIcon(), UiTheme::Blue);
     profile->PawnCapturesText = AddStatRow(list, "Pawn Captures", "Pieces captured", MenuArt::HomeIcon(), UiTheme::Purple);
+    FacebookCard(content);
     return profile;
 }
 

@@ -57,12 +57,12 @@ UI::SettingButtonUI* SwitchRow(GameObject* body, const std::string& name, Sprite
 }
 
 // A wide coloured button with an icon at its left and a caption.
-[[maybe_unused]] Text* AccountButton(GameObject* body, const std::string& name, const std::string& caption, SpritePtr icon, Color color, float y,
+Text* AccountButton(GameObject* body, const std::string& name, const std::string& caption, SpritePtr icon, Color color, float y,
                     float width, SettingsPopup* popup, Action action, LudoButton** made = nullptr) {
     LudoButton* button = WidgetBuilder::MakeLudoButton(body, name, caption, {0, y}, {width, 118}, color);
     if (icon) B::MakeImage(&button->GetGameObject(), "Icon", std::move(icon), {-width / 2 + 70, 4}, {60, 60})->raycastTarget = false;
     Text* label = button->GetGameObject().FindChild("Label")->GetComponent<Text>();
-    label->fontSize = 40;
+    label->fontSize = 36;
     Wire(button, popup, action);
     if (made) *made = button;
     return label;
@@ -82,7 +82,7 @@ GameObject* Message(GameObject* parent, const std::string& name, const std::stri
 }
 
 // A small yes / no dialog above the settings.
-[[maybe_unused]] Popup* Confirm(const std::string& name, const std::string& title, const std::string& message, const std::string& yes,
+Popup* Confirm(const std::string& name, const std::string& title, const std::string& message, const std::string& yes,
                Color yesColor, int sortingOrder, const std::function<void()>& onYes) {
     Popup* popup = WidgetBuilder::MakePopup(name, title, {820, 560}, sortingOrder);
     GameObject* content = popup->Content.Get();
@@ -105,7 +105,7 @@ GameObject* Message(GameObject* parent, const std::string& name, const std::stri
 }  // namespace
 
 SettingsPopup* SettingsPopupBuilder::Build(bool inMatch, int sortingOrder) {
-    const Vec2 panel = inMatch ? Vec2{900, 680} : Vec2{920, 1560};
+    const Vec2 panel = inMatch ? Vec2{900, 680} : Vec2{920, 1400};
     Popup* popup = WidgetBuilder::MakePopup("Settings Popup", "Settings", panel, sortingOrder);
     GameObject* root = &popup->GetGameObject();
     GameObject* content = popup->Content.Get();
@@ -127,8 +127,31 @@ SettingsPopup* SettingsPopupBuilder::Build(bool inMatch, int sortingOrder) {
                                            &SettingsPopup::ToggleVibrations);
     if (inMatch) return settings;
 
-    y -= 420 + 120;
-    settings->NetworkError = Message(content, "Network Error", "No internet connection. Try again when you are online.", y);
+    y -= 420;
+    Text* account = B::MakeLabel(content, "Account Caption", "ACCOUNT", 32, {0, y}, {width, 50}, UiTheme::Muted);
+    account->raycastTarget = false;
+    y -= 90;
+    settings->FBLoginButtonText = AccountButton(content, "Facebook", "Connect", MenuArt::FacebookIcon(), Color::Rgb(0x1877f2), y, width,
+                                                settings, &SettingsPopup::ToggleFacebook);
+    y -= 140;
+    LudoButton* google = nullptr;
+    settings->SignInWithGoogleText = AccountButton(content, "Google Play Games", "Sign in with GooglePlay", MenuArt::GoogleIcon(),
+                                                   UiTheme::Green, y, width, settings, &SettingsPopup::ToggleGoogle, &google);
+    settings->SignInWithGoogleButton = google->GetButton();
+    LudoButton* apple = nullptr;
+    settings->SignInWithAppleText = AccountButton(content, "Apple", "Sign in with Apple", MenuArt::AppleIcon(), UiTheme::Night, y, width,
+                                                  settings, &SettingsPopup::ToggleApple, &apple);
+    settings->SignInWithAppleButton = apple->GetButton();
+    y -= 140;
+    Ref<SettingsPopup> ref(settings);
+    const float half = (width - 30) / 2;
+    LudoButton* signOut = WidgetBuilder::MakeLudoButton(content, "Sign Out", "Sign out", {-half / 2 - 15, y}, {half, 110}, UiTheme::Orange);
+    LudoButton* remove =
+        WidgetBuilder::MakeLudoButton(content, "Delete Account", "Delete account", {half / 2 + 15, y}, {half, 110}, UiTheme::Red);
+    for (LudoButton* b : {signOut, remove}) b->GetGameObject().FindChild("Label")->GetComponent<Text>()->fontSize = 38;
+
+    y -= 120;
+    settings->NetworkError = Message(content, "Network Error", "No internet connection. Please try again.", y);
     settings->LoginError = Message(content, "Login Error", "Signing in did not work. Please try again.", y);
 
     y -= 110;
@@ -150,6 +173,23 @@ SettingsPopup* SettingsPopupBuilder::Build(bool inMatch, int sortingOrder) {
     B::MakeLabel(busy, "Label", "Please wait...", 44, {0, -80}, {600, 70})->raycastTarget = false;
     settings->FullScreenLoading = busy;
 
+    settings->ConfirmPopup = Confirm("Confirm Sign Out", "Sign out?", "Your progress stays saved with your account.", "Sign out",
+                                     UiTheme::Orange, sortingOrder + 10, [ref] {
+                                         if (SettingsPopup* s = ref.Get()) s->ConfirmLogout();
+                                     });
+    Ref<Popup> confirmRef(settings->ConfirmPopup);
+    signOut->Clicks.AddListener([confirmRef] {
+        if (Popup* p = confirmRef.Get()) p->Open();
+    });
+    // Deleting an account cannot be undone: it asks first.
+    Popup* confirmDelete = Confirm("Confirm Delete", "Delete account?", "Your coins, gems, designs and statistics will be gone for good.",
+                                   "Delete", UiTheme::Red, sortingOrder + 10, [ref] {
+                                       if (SettingsPopup* s = ref.Get()) s->DeleteAccount();
+                                   });
+    Ref<Popup> deleteRef(confirmDelete);
+    remove->Clicks.AddListener([deleteRef] {
+        if (Popup* p = deleteRef.Get()) p->Open();
+    });
     return settings;
 }
 

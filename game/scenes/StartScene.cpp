@@ -10,6 +10,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
 #include "game/audio/GameSounds.h"
+#include "game/inventory/ShopTab.h"
 #include "game/menus/MenuArt.h"
 #include "game/menus/MenuUI.h"
 #include "game/menus/SettingsPopup.h"
@@ -28,7 +29,6 @@
 #include "game/scenes/SceneAudioBuilder.h"
 #include "game/scenes/SettingsPopupBuilder.h"
 #include "game/scenes/SyncBadgeBuilder.h"
-#include "game/scenes/ShopTabSlot.h"
 #include "game/scenes/WalletDisplayBuilder.h"
 #include "game/services/ads/AdsManager.h"
 
@@ -219,7 +219,11 @@ void StartScene::Build() {
         panels.push_back(content);
     }
     controls->DefaultIndex = HomeTab;
-    ShopTabSlot::Build(panels[ShopTab]);
+    Ref<Tabs::TabControls> tabs(controls);
+    // The wallet is in the top bar; the shop's missing-gems popup selects its tab.
+    Inventory::ShopTab::Build(panels[ShopTab], [tabs](int index) {
+        if (tabs) tabs->SelectTab(index);
+    }, false);
     BuildHome(panels[HomeTab], controller);
     ProfileTabBuilder::Build(panels[ProfileTab]);
 
@@ -227,8 +231,7 @@ void StartScene::Build() {
     BuildMenu(canvas, top, controller);
     WalletDisplayBuilder::MakeCoins(top, {-300, 0});
     WalletDisplayBuilder::MakeGems(top, {60, 0});
-    // Under the top bar while a signed-in player's progress cannot be synchronised.
-    SyncBadgeBuilder::Make(canvas, {0, 760});
+    SyncBadgeBuilder::Make(top, {330, 0});
     SceneAudioBuilder::AddMusic(Audio::GameSounds::MenuMusic());
 }
 

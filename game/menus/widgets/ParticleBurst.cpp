@@ -4,12 +4,22 @@
 #include <string>
 
 #include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTweens.h"
 
 namespace Kestrune::UI {
+
+void ParticleBurst::OnEnable() {
+    if (RepeatEvery <= 0) return;
+    Play();
+    m_Repeat = Engine::Runtime::Current().GetScheduler().InvokeRepeating(RepeatEvery, RepeatEvery, [this] { Play(); },
+                                                                        InstanceId());
+}
+
+void ParticleBurst::OnDisable() { m_Repeat.Cancel(); }
 
 void ParticleBurst::Play() {
     ++m_Plays;

@@ -49,6 +49,24 @@ LudoButton* WidgetBuilder::MakeIconButton(GameObject* parent, const std::string&
     return l;
 }
 
+Text* WidgetBuilder::MakeButtonFace(GameObject* parent, const std::string& name, Vec2 position, Vec2 size, Color color,
+                                   SpritePtr icon) {
+    Image* pill = B::MakeImage(parent, name, UiTheme::Button(), position, size, color);
+    pill->raycastTarget = false;
+    GameObject* face = &pill->GetGameObject();
+    Vec2 at{0, 3}, box{size.x - 24, size.y - 10};
+    if (icon) {
+        const float side = size.y * 0.62f;
+        B::MakeImage(face, "Icon", std::move(icon), {-size.x / 2 + side * 0.5f + 22, 3}, {side, side})->raycastTarget = false;
+        at = {side * 0.5f, 3};
+        box = {size.x - side - 40, size.y - 10};
+    }
+    Text* label = B::MakeLabel(face, "Label", "", size.y * 0.45f, at, box, Color::White());
+    label->raycastTarget = false;
+    label->wrap = false;
+    return label;
+}
+
 Popup* WidgetBuilder::MakePopup(const std::string& name, const std::string& title, Vec2 panelSize, int sortingOrder,
                                 GameObject* parent) {
     Construction scope;

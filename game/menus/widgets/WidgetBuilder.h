@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Text.h"
 #include "game/common/Enums.h"
 
 namespace Kestrune {
@@ -27,6 +28,12 @@ public:
     static LudoButton* MakeIconButton(Engine::GameObject* parent, const std::string& name, Engine::SpritePtr icon,
                                       Engine::Vec2 position, Engine::Vec2 size, Engine::Color color,
                                       Enums::LudoButtonAnimation animation = Enums::LudoButtonAnimation::IconScale);
+
+    // A button face (a pill in the theme's button look) with an optional icon on its left and a
+    // centred "Label", which it returns: the price and action faces of the shop's entries. It
+    // takes no taps; the entry under it does.
+    static Engine::Text* MakeButtonFace(Engine::GameObject* parent, const std::string& name, Engine::Vec2 position,
+                                        Engine::Vec2 size, Engine::Color color, Engine::SpritePtr icon = nullptr);
 
     // A closed popup: a dark backdrop that takes every tap below the panel, and a white panel
     // ("Content") with a title ("Title") and an empty "Body" node for the screen to fill. Without

@@ -62,6 +62,10 @@ TEST_F(SignInScreenshot, SplashLoginAndPopupsInEveryState) {
     Prompt("facebook", "silent");
     Login()->LoginWithFacebook();
     Shot("signin-login-loading", 0.6);
+    // Drawing every frame of the 30 s wait is slow: the failed picture comes from a refusal.
+    ASSERT_EQ(Launch(), SceneNames::Login);
+    Prompt("facebook", "refuse");
+    Login()->LoginWithFacebook();
     ASSERT_TRUE(StepUntil([&] { return !Login()->IsSigningIn(); }, 20));
     Shot("signin-login-failed", 0.3);
 

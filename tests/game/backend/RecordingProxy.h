@@ -26,6 +26,8 @@ public:
     struct Reply {
         int Status = 200;
         std::string Body;
+        // Pass the request on first and drop the backend's answer: a reply lost on the way back.
+        bool Forward = false;
     };
 
     explicit RecordingProxy(int backendPort) : m_Backend("127.0.0.1", backendPort) {
@@ -38,6 +40,13 @@ public:
                 m_Sent.push_back({operation, nlohmann::json::parse(req.body, nullptr, false),
                                   req.has_header("X-Authorization")});
                 if (auto it = m_Inject.find(operation); it != m_Inject.end()) injected = it->second;
+            }
+            if (injected && injected->Forward) {
+                httplib::Headers headers;
+                if (req.has_header("X-Authorization"))
+                    headers.emplace("X-Authorization", req.get_header_value("X-Authorization"));
+                std::lock_guard forward(m_ForwardMutex);
+                m_Backend.Post(req.path, headers, req.body, "application/json");
             }
             if (injected) {
                 res.status = injected->Status;

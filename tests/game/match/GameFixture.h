@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -77,6 +78,13 @@ protected:
             out.push_back(text);
         }
         return out;
+    }
+
+    // Where review pictures go: out/screenshots of the source tree when the tests know it.
+    static std::filesystem::path ScreenshotDir() {
+        if (const char* d = std::getenv("KESTRUNE_SCREENSHOT_DIR"); d && *d) return d;
+        if (const char* s = std::getenv("KESTRUNE_SOURCE_DIR"); s && *s) return std::filesystem::path(s) / "out/screenshots";
+        return std::filesystem::temp_directory_path() / "kestrune-screenshots";
     }
 
     std::unique_ptr<Engine::HeadlessRunner> m_Runner;

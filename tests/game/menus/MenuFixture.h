@@ -41,29 +41,23 @@ protected:
 
     Engine::Runtime& E() { return m_Runner->GetEngine(); }
     void RunFor(double seconds) { m_Runner->RunFor(seconds); }
-    // Taps the middle of a named, active object.
-    void TapOn(const std::string& name) {
-        Engine::GameObject* g = Engine::GameObject::Find(name);
+    // Taps the middle of a named, active object (the first found under `root` when given).
+    void TapOn(const std::string& name, Engine::GameObject* root = nullptr) {
+        Engine::GameObject* g = root ? root->FindInChildren(name) : Engine::GameObject::Find(name);
         ASSERT_NE(g, nullptr) << name;
         const Engine::Vec3 p = g->GetTransform().Position();
         Engine::Input::Get().InjectTap({p.x, p.y});
         m_Runner->Step();
     }
     // A game button: the tap, then its press animation before its action runs.
-    void Press(const std::string& name) {
-        TapOn(name);
+    void Press(const std::string& name, Engine::GameObject* root = nullptr) {
+        TapOn(name, root);
         RunFor(0.3);
     }
     int LoadsOf(const std::string& scene) const {
         int n = 0;
         for (const auto& l : Loaded) n += l == scene;
         return n;
-    }
-
-    static std::filesystem::path ScreenshotDir() {
-        if (const char* d = std::getenv("KESTRUNE_SCREENSHOT_DIR"); d && *d) return d;
-        if (const char* s = std::getenv("KESTRUNE_SOURCE_DIR"); s && *s) return std::filesystem::path(s) / "out/screenshots";
-        return std::filesystem::temp_directory_path() / "kestrune-screenshots";
     }
 
     std::vector<std::string> Loaded;

@@ -1,4 +1,5 @@
-// The menu shows the wallet and opens the match set-up popup.
+// The start screen's wallet and its way into a match: the set-up popup for both types and the
+// entry advertisement's offer.
 #include <filesystem>
 #include <set>
 #include <string>
@@ -20,11 +21,11 @@ namespace {
 using namespace Enums;
 using DataPersistence::SaveData;
 
-class PlaceholderFlow : public MenuFixture {};
+class StartMenuFlow : public MenuFixture {};
 
 // The menu shows the wallet; the set-up popup covers the menu (a tap through it reaches
 // nothing), and leaving a match lands here again with the settings back at their defaults.
-TEST_F(PlaceholderFlow, TheMenuShowsTheWalletAndOpensTheSetupPopup) {
+TEST_F(StartMenuFlow, TheMenuShowsTheWalletAndOpensTheSetupPopup) {
     SaveData::State().Currency = {730, 12};
     m_Runner->LoadScene("3. Start");
     m_Runner->Step();
@@ -58,7 +59,7 @@ TEST_F(PlaceholderFlow, TheMenuShowsTheWalletAndOpensTheSetupPopup) {
 
 // The menu with its set-up popup open, as a player sees it, for both types; and the offer of
 // the entry advertisement.
-TEST_F(PlaceholderFlow, SetupPicturesAreDrawnAndSaved) {
+TEST_F(StartMenuFlow, SetupPicturesAreDrawnAndSaved) {
     auto r = std::make_unique<Engine::OffscreenRenderer>(540, 960);
     Engine::OffscreenRenderer* off = r.get();
     ASSERT_TRUE(off->Ok()) << off->Error();

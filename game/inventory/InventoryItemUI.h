@@ -1,0 +1,106 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/async/Task.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Scheduler.h"
+#include "game/backend/CatalogItem.h"
+#include "game/backend/ItemInstance.h"
+#include "game/inventory/InventoryItemScriptableBase.h"
+
+namespace Kestrune::Engine {
+class Button;
+class CanvasGroup;
+class Image;
+class Text;
+}  // namespace Kestrune::Engine
+
+namespace Kestrune::UI {
+class DieView;
+}
+
+namespace Kestrune::Inventory {
+
+// One design in a shop list: its picture or turning model, and its price in gems (not owned),
+// "Activate" (owned) or "Active" (in use). A tap buys it with gems through the backend and
+// activates it, or activates an owned one.
+class InventoryItemUI : public Engine::Component {
+public:
+    // After the design was bought (the purchase effect listens).
+    Engine::Event<InventoryItemUI*> OnPurchase;
+    // When the entry shows itself as owned and active (its list deactivates the others).
+    Engine::Event<InventoryItemUI*> OnActivate;
+
+    Engine::Ref<Engine::Text> CostText;
+    Engine::Ref<Engine::Text> ActivateIndicatorText;
+    Engine::Ref<Engine::GameObject> ActiveIndicator;
+    Engine::Ref<Engine::GameObject> ActivateButtonIndicator;
+    Engine::Ref<Engine::GameObject> CostButtonIndicator;
+    Engine::Ref<Engine::GameObject> Content;
+    Engine::Ref<Engine::GameObject> LoadingIndicator;
+    Engine::Color ActiveColor = Engine::Color::White();
+    Engine::Color InactiveColor = Engine::Color::White();
+    Engine::Ref<Engine::Image> IconImage;
+    Engine::Ref<UI::DieView> ModelRenderer;
+    // Shown for a moment when a purchase or activation did not go through.
+    Engine::Ref<Engine::GameObject> Notice;
+    Engine::Ref<Engine::Text> NoticeText;
+    Engine::Ref<Engine::Text> NameText;
+
+    static constexpr const char* ActivateText = "Activate";
+    static constexpr const char* ActiveText = "Active";
+    static constexpr const char* UnavailableText = "Unavailable";
+    // The price face of a design given away (a default owned by nobody yet).
+    static constexpr const char* FreeText = "Free";
+    static constexpr const char* PurchaseFailedText = "Purchase failed, try again";
+    static constexpr const char* ActivationFailedText = "Not saved, try again";
+    static constexpr float NoticeSeconds = 2.5f;
+
+    void Initialize(std::shared_ptr<const Scriptables::InventoryItemScriptableBase> settings,
+                    const PlayFab::CatalogItem& catalogItem, std::optional<PlayFab::ItemInstance> inventoryInstance,
+                    const std::string& userDataKey);
+    // Bound to the entry's button.
+    void BuyOrActivate();
+    void UpdateUI(bool isPurchased, bool isActive);
+    void DisabledUI();
+    void SetLoading(bool isLoading);
+    bool IsPurchased() const { return m_InventoryInstance.has_value(); }
+    // The instance of this design in the cached backend inventory, or none.
+    std::optional<PlayFab::ItemInstance> CurrentInventoryItem() const;
+
+    const Scriptables::InventoryItemScriptableBase* Settings() const { return m_Settings.get(); }
+    bool IsActive() const { return m_IsActive; }
+    void SetActive(bool active) { m_IsActive = active; }
+    bool IsLoading() const { return m_Loading; }
+    bool IsDisabled() const { return m_Disabled; }
+
+protected:
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    static Engine::Task<void> Purchase(Engine::Ref<InventoryItemUI> self,
+                                       std::shared_ptr<const Scriptables::InventoryItemScriptableBase> settings,
+                                       std::string userDataKey, std::optional<PlayFab::ItemInstance> instance);
+    void ShowNotice(const char* text);
+    void FindParts();
+
+    Engine::Ref<Engine::CanvasGroup> m_CanvasGroup;
+    Engine::Ref<Engine::Button> m_Button;
+    Engine::Ref<Engine::Image> m_ButtonImage;
+    std::optional<PlayFab::ItemInstance> m_InventoryInstance;
+    std::shared_ptr<const Scriptables::InventoryItemScriptableBase> m_Settings;
+    bool m_IsActive = false;
+    std::string m_UserDataKey;
+    bool m_Loading = false;
+    bool m_Disabled = false;
+    int m_ClickListener = 0;
+    Engine::CallHandle m_NoticeCall;
+};
+
+}  // namespace Kestrune::Inventory

@@ -1,0 +1,95 @@
+// The shop rendered offscreen to PNG for review, as a player sees it at 540 x 960: each list with
+// owned, active and priced entries, and the bomb product while it is purchasing. Written to
+// $KESTRUNE_SCREENSHOT_DIR, else <build>/screenshots/shop.
+#include "ShopFixture.h"
+
+#include <cstdlib>
+#include <set>
+
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/RenderService.h"
+#include "game/battle/BombProductUI.h"
+#include "game/battle/BombsInventoryUI.h"
+#include "game/menus/widgets/Popup.h"
+
+namespace Kestrune::Inventory::Testing {
+namespace {
+
+std::filesystem::path ShotDir() {
+    std::filesystem::path dir;
+    if (const char* env = std::getenv("KESTRUNE_SCREENSHOT_DIR"); env && *env)
+        dir = env;
+    else if (const char* bin = std::getenv("KESTRUNE_TEST_BIN_DIR"); bin && *bin)
+        dir = std::filesystem::path(bin) / "screenshots" / "shop";
+    else
+        dir = std::filesystem::temp_directory_path() / "kestrune-screenshots" / "shop";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+class ShopShotTest : public ShopTest {
+public:
+    // Renders the frame and checks it is a picture, not a blank.
+    void Shot(const std::string& file) {
+        auto& render = Engine::RenderService::Get();
+        render.SetRenderer(std::make_unique<Engine::OffscreenRenderer>(540, 960));
+        m_Runner->Step();
+        auto* r = render.As<Engine::OffscreenRenderer>();
+        ASSERT_TRUE(r && r->Ok());
+        ASSERT_TRUE(r->SavePng(ShotDir() / file)) << r->Error();
+        std::set<uint32_t> colors;
+        for (int y = 0; y < 960; y += 12)
+            for (int x = 0; x < 540; x += 12) colors.insert(r->PixelAt(x, y));
+        EXPECT_GT(colors.size(), 60u) << file;
+    }
+};
+
+TEST_F(ShopShotTest, EachListWithOwnedActiveAndPricedEntriesAndTheBombWhilePurchasing) {
+    SignInAs("ada");
+    Backend("AddUserVirtualCurrency", {{"VirtualCurrency", "GM"}, {"Amount", 800}});
+    for (const auto& [id, price] : std::vector<std::pair<std::string, int>>{
+             {"board_design_1", 100}, {"board_design_2", 180}, {"piece_design_1", 80}, {"piece_design_3", 140},
+             {"dice_design_2", 150}, {"dice_design_1", 60}})
+        Backend("PurchaseItem", {{"ItemId", id}, {"VirtualCurrency", "GM"}, {"Price", price}});
+    Backend("UpdateUserData",
+            {{"Data", {{"ActiveBoardId", "board_design_2"}, {"ActivePieceId", "piece_design_3"}, {"ActiveDiceId", "dice_design_2"}}}});
+    ASSERT_TRUE(Run(PlayFab::PlayFabManager::LoadData()));
+    BuildShop();
+    m_Runner->RunFor(0.5);
+    Shot("shop_boards.png");
+    Show(ShopTab::Section::Pieces);
+    m_Runner->RunFor(0.3);
+    Shot("shop_pieces.png");
+    Show(ShopTab::Section::Dice);
+    m_Runner->RunFor(0.5);
+    Shot("shop_dice.png");
+    EXPECT_EQ(Face(*Entry<DicesInventoryUI>("dice_design_2")), "Active marked");
+    EXPECT_EQ(Face(*Entry<DicesInventoryUI>("dice_design_1")), "Activate");
+    EXPECT_EQ(Face(*Entry<DicesInventoryUI>("dice_design_3")), "price 220");
+
+    // A design being bought, and the missing-gems popup.
+    Show(ShopTab::Section::Boards);
+    InventoryItemUI* frost = Entry<BoardsInventoryUI>("board_design_4");
+    ASSERT_TRUE(frost);
+    frost->BuyOrActivate();
+    m_Runner->RunFor(0.6);
+    Shot("shop_boards_missing_gems.png");
+    Drain();
+    if (auto* popup = Engine::Runtime::Current().FindObjectOfType<Popup>(); popup && popup->IsOpen()) popup->Close();
+    m_Runner->RunFor(Popup::AnimationDuration + 0.1);
+
+    Show(ShopTab::Section::Bombs);
+    auto* section = Engine::Runtime::Current().FindObjectOfType<Bombs::BombsInventoryUI>();
+    ASSERT_TRUE(section && section->Product());
+    section->Product()->Buy();
+    m_Runner->RunFor(0.2);
+    Shot("shop_bombs_purchasing.png");
+    EXPECT_EQ(section->Product()->PurchaseButtonText->text, Bombs::BombProductUI::PurchasingText);
+    m_Runner->RunFor(Bombs::BombProductUI::MaxDelay);
+    StepUntil([&] { return !section->Product()->IsPurchasing(); });
+    m_Runner->RunFor(0.3);
+    Shot("shop_bombs_bought.png");
+}
+
+}  // namespace
+}  // namespace Kestrune::Inventory::Testing
