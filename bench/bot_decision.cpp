@@ -43,7 +43,8 @@ struct Board {
         GamePlay* gp = runner->GetEngine().FindObjectOfType<GamePlay>();
         for (Player* p : gp->GetPlayers()) {
             const auto pieces = p->GetPieces();
-            for (int i = 0; i < 3; ++i) pieces[static_cast<size_t>(i)]->PlaceAt(squares[static_cast<int>(p->Id)][i]);
+            for (int i = 0; i < 3; ++i)
+                pieces[static_cast<size_t>(i)]->PlaceAt(squares[static_cast<int>(p->Id)][i]);
             if (p->Id == PlayerId::Two) seat = p;
         }
         runner->Step();
@@ -72,7 +73,8 @@ BENCHMARK(BM_HardDecision)->Unit(benchmark::kMicrosecond);
 void BM_HardArming(benchmark::State& state) {
     Board b;
     for (auto _ : state) {
-        const bool arm = BotStrategy::WantsBomb(Enums::BotLevel::Hard, *b.movable.front(), b.seat->GetBoard());
+        const bool arm =
+            BotStrategy::WantsBomb(Enums::BotLevel::Hard, *b.movable.front(), b.seat->GetBoard());
         benchmark::DoNotOptimize(arm);
     }
 }

@@ -54,8 +54,6 @@ void BombProductUI::OnEnable() {
     }));
 }
 
-void BombProductUI::OnDisable() {}
-
 void BombProductUI::ShowCountAndPrice() {
     if (Engine::Text* t = BombsCountText.Get()) t->text = std::to_string(m_Inventory->Get());
     if (Engine::Text* t = PurchaseButtonText.Get()) {

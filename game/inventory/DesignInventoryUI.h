@@ -36,11 +36,11 @@ public:
     virtual const Engine::ObjectTemplate& EntryTemplate() const = 0;
 
     static Entries& Items() { return s_Items; }
-    static bool IsInitialized() { return s_Initialized; }
+    static bool IsInitialized() { return m_Initialized; }
 
     // Builds the list from the cache; once per sign-in, a second call does nothing.
     void Initialize() {
-        if (s_Initialized) return;
+        if (m_Initialized) return;
         DestroyEntries();  // entries of an earlier build that stopped halfway
         BeforeBuild();
         static const std::vector<PlayFab::ItemInstance> none;
@@ -87,7 +87,7 @@ public:
             AfterEntry(*entry);
         }
         AfterBuild();
-        s_Initialized = true;
+        m_Initialized = true;
         UpdateEmptyNotice();
     }
 
@@ -117,7 +117,7 @@ protected:
     void OnEnable() override {
         UpdateEmptyNotice();
         if (!PlayFab::PlayFabApiService::IsClientLoggedIn()) return;
-        if (s_Initialized)
+        if (m_Initialized)
             AfterReshow();
         else if (PlayFab::PlayFabManager::IsDataLoaded())
             Initialize();
@@ -130,13 +130,13 @@ protected:
         m_EntrySubscriptions.clear();
         s_Items.clear();
         AfterClear();
-        s_Initialized = false;
+        m_Initialized = false;
     }
 
     // Another player, or none: the entries go, and the next data load builds the list again.
     void OnLoginStateChanged() override {
         DestroyEntries();
-        s_Initialized = false;
+        m_Initialized = false;
         UpdateEmptyNotice();
     }
 
@@ -178,7 +178,7 @@ private:
     }
     std::vector<Engine::Subscription> m_EntrySubscriptions;
     static inline Entries s_Items;
-    static inline bool s_Initialized = false;
+    static inline bool m_Initialized = false;
 };
 
 }  // namespace Kestrune::Inventory

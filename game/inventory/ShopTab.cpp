@@ -37,7 +37,6 @@ using B = UiBuilder;
 
 namespace {
 
-constexpr float ListTop = 520;
 constexpr Color CardActive = Color::Rgb(0xfff3c4);
 constexpr Color GemPill = Color::Rgb(0x8b5cf6);
 
@@ -57,23 +56,22 @@ Text* Label(GameObject* parent, const std::string& name, const std::string& text
 }
 
 // "Sign in to see the designs" behind an empty list.
-GameObject* EmptyNotice(GameObject* parent) {
-    Text* t = B::MakeLabel(parent, "Empty", "Sign in to browse the designs", 40, {0, ListTop - 300}, {900, 200},
+GameObject* EmptyNotice(GameObject* parent, float listTop) {
+    Text* t = B::MakeLabel(parent, "Empty", "Sign in to browse the designs", 40, {0, listTop - 300}, {900, 200},
                            Color(1, 1, 1, 0.8f), TextAnchor::MiddleCenter, FontStyle::Regular);
     t->raycastTarget = false;
     return &t->GetGameObject();
 }
 
 template <typename List>
-GameObject* DesignSection(GameObject* parent, const std::string& name, bool dieModel, List** out) {
-    GameObject* section = B::MakeNode(parent, name, {0, 0}, {1080, 1920});
-    GameObject* empty = EmptyNotice(section);
-    GameObject* content = B::MakeNode(section, "Content", {0, ListTop - 700}, {1000, 1400});
+GameObject* DesignSection(GameObject* parent, const std::string& name, Vec2 size, float listTop, List** out) {
+    GameObject* section = B::MakeNode(parent, name, {0, 0}, size);
+    GameObject* empty = EmptyNotice(section, listTop);
+    GameObject* content = B::MakeNode(section, "Content", {0, listTop - 700}, {1000, 1400});
     auto* list = section->AddComponent<List>();
     list->Content = content;
     list->EmptyNotice = empty;
     *out = list;
-    (void)dieModel;
     return section;
 }
 
@@ -127,10 +125,15 @@ GameObject* ShopTab::BuildDesignEntry(GameObject* parent, bool dieModel) {
     return root;
 }
 
-ShopTab* ShopTab::Build(GameObject* parent, std::function<void(int)> selectTab, bool withWallet) {
+ShopTab* ShopTab::Build(GameObject* parent, std::function<void(int)> selectTab, bool withWalletAndTitle) {
     // The lists wake once the whole tree is wired, also when the shop opens in a running scene.
     Runtime::Current().BeginConstruction();
-    GameObject* root = B::MakeNode(parent, Name, {0, 0}, {1080, 1920});
+    const Vec2 size = parent && parent->GetRectTransform() ? parent->GetRectTransform()->Size() : Vec2{1080, 1920};
+    const float top = size.y / 2;
+    // From the top: the wallet and the title (when the shop stands alone), the categories, the list.
+    const float categoriesY = withWalletAndTitle ? top - 350 : top - 70;
+    const float listTop = categoriesY - 90;
+    GameObject* root = B::MakeNode(parent, Name, {0, 0}, size);
     auto* shop = root->AddComponent<ShopTab>();
 
     GameObject* manager = B::MakeNode(root, "Inventory Manager", {0, 0}, {10, 10});
@@ -141,27 +144,27 @@ ShopTab* ShopTab::Build(GameObject* parent, std::function<void(int)> selectTab, 
     inventory->EffectAudio = sound;
     inventory->PurchaseEffect = [](GameObject* p) { return PurchaseBurst::Build(p); };
 
-    if (withWallet) {
-        WalletDisplayBuilder::MakeCoins(root, {-250, 860});
-        WalletDisplayBuilder::MakeGems(root, {250, 860});
+    if (withWalletAndTitle) {
+        WalletDisplayBuilder::MakeCoins(root, {-250, top - 100});
+        WalletDisplayBuilder::MakeGems(root, {250, top - 100});
+        Text* title = Label(root, "Title", "SHOP", 84, {0, top - 225}, {800, 110}, Color::White());
+        title->outlineWidth = 6;
+        title->outlineColor = Color(0.08f, 0.06f, 0.2f, 0.5f);
     }
-    Text* title = Label(root, "Title", "SHOP", 84, {0, 735}, {800, 110}, Color::White());
-    title->outlineWidth = 6;
-    title->outlineColor = Color(0.08f, 0.06f, 0.2f, 0.5f);
 
-    GameObject* sections = B::MakeNode(root, "Sections", {0, 0}, {1080, 1920});
+    GameObject* sections = B::MakeNode(root, "Sections", {0, 0}, size);
     BoardsInventoryUI* boards = nullptr;
     PiecesInventoryUI* pieces = nullptr;
     DicesInventoryUI* dices = nullptr;
-    shop->Sections.emplace_back(DesignSection(sections, "Boards", false, &boards));
-    shop->Sections.emplace_back(DesignSection(sections, "Pieces", false, &pieces));
-    shop->Sections.emplace_back(DesignSection(sections, "Dice", true, &dices));
+    shop->Sections.emplace_back(DesignSection(sections, "Boards", size, listTop, &boards));
+    shop->Sections.emplace_back(DesignSection(sections, "Pieces", size, listTop, &pieces));
+    shop->Sections.emplace_back(DesignSection(sections, "Dice", size, listTop, &dices));
     boards->BoardItemPrefab = [](GameObject* p) { return BuildDesignEntry(p, false); };
     pieces->PiecePrefab = [](GameObject* p) { return BuildDesignEntry(p, false); };
     dices->DicePrefab = [](GameObject* p) { return BuildDesignEntry(p, true); };
 
-    GameObject* bombs = B::MakeNode(sections, "Bombs", {0, 0}, {1080, 1920});
-    GameObject* spawn = B::MakeNode(bombs, "Products", {0, ListTop - 180}, {900, 320});
+    GameObject* bombs = B::MakeNode(sections, "Bombs", {0, 0}, size);
+    GameObject* spawn = B::MakeNode(bombs, "Products", {0, listTop - 180}, {900, 320});
     auto* bombList = bombs->AddComponent<Bombs::BombsInventoryUI>();
     bombList->BombProduct = [](GameObject* p) { return BattleTemplates::BuildBombProduct(p); };
     bombList->SpawnContainer = spawn;
@@ -169,7 +172,7 @@ ShopTab* ShopTab::Build(GameObject* parent, std::function<void(int)> selectTab, 
                               "In a Battle match against bots, one bomb arms every piece that can move. "
                               "A piece lays its bomb where its move ends; the next enemy piece to stop "
                               "beside it goes back to its yard.",
-                              34, {0, ListTop - 520}, {860, 240}, Color(1, 1, 1, 0.85f), TextAnchor::MiddleCenter,
+                              34, {0, listTop - 520}, {860, 240}, Color(1, 1, 1, 0.85f), TextAnchor::MiddleCenter,
                               FontStyle::Regular);
     hint->raycastTarget = false;
     shop->Sections.emplace_back(bombs);
@@ -177,7 +180,7 @@ ShopTab* ShopTab::Build(GameObject* parent, std::function<void(int)> selectTab, 
     // The category row: a pill slides under the chosen one.
     const char* names[] = {"BOARDS", "PIECES", "DICE", "BOMBS"};
     const float width = 980, step = width / 4, h = 104;
-    GameObject* row = B::MakeNode(root, "Categories", {0, 610}, {width, h});
+    GameObject* row = B::MakeNode(root, "Categories", {0, categoriesY}, {width, h});
     Picture(row, "Track", UiTheme::Pill(), {0, 0}, {width + 16, h + 16}, Color(0.05f, 0.06f, 0.2f, 0.35f));
     shop->Highlighter = &Picture(row, "Highlighter", UiTheme::Pill(), {-width / 2 + step / 2, 0}, {step - 8, h}, UiTheme::Yellow)
                              ->GetGameObject();

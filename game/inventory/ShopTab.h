@@ -15,10 +15,12 @@ public:
     enum class Section { Boards = 0, Pieces = 1, Dice = 2, Bombs = 3 };
     static constexpr const char* Name = "Shop";
 
-    // The shop's object tree, filling `parent`. `selectTab` selects a tab of the host's tab bar
-    // by position (the missing-gems popup's "go to shop" selects position 0, the shop).
-    // `withWallet`: the shop shows the coin and gems displays itself (off where the host shows them).
-    static ShopTab* Build(Engine::GameObject* parent, std::function<void(int)> selectTab = {}, bool withWallet = true);
+    // The shop's object tree, filling `parent` from its top down. `selectTab` selects a tab of
+    // the host's tab bar by position (the missing-gems popup's "go to shop" selects position 0,
+    // the shop). A host with its own coin and gem displays and tab captions (the start screen)
+    // asks for the shop without its wallet and title.
+    static ShopTab* Build(Engine::GameObject* parent, std::function<void(int)> selectTab = {},
+                          bool withWalletAndTitle = true);
     // One design entry of the lists (the lists' entry template).
     static Engine::GameObject* BuildDesignEntry(Engine::GameObject* parent, bool dieModel);
 

@@ -26,9 +26,13 @@ constexpr int HomeColumnLength = 6;
 // Of each hundred choices, those Normal makes at random.
 constexpr int NormalCareless = 50;
 
-bool IsSafe(const GameObject* cell) { return cell && cell->CompareTag("Safe"); }
+bool IsSafe(const GameObject* cell) {
+    return cell && cell->CompareTag("Safe");
+}
 
-const GameObject* StandsOn(const Piece& p) { return p.IsAtBase() || p.IsAtEnd() ? nullptr : p.CellAt(p.GetSquaresMoved()); }
+const GameObject* StandsOn(const Piece& p) {
+    return p.IsAtBase() || p.IsAtEnd() ? nullptr : p.CellAt(p.GetSquaresMoved());
+}
 
 // The laid bomb on `cell` that would send a piece of `owner`'s seat home.
 bool EnemyBombOn(const GameObject* cell, const Piece& mover) {
@@ -64,7 +68,8 @@ double ReachChance(const Piece& e, const GameObject* cell, bool odds) {
     return 0;
 }
 
-double ArrivalChance(const GameObject* cell, Enums::PlayerId owner, const BotStrategy::Board& board, bool odds) {
+double ArrivalChance(const GameObject* cell, Enums::PlayerId owner, const BotStrategy::Board& board,
+                     bool odds) {
     if (!cell) return 0;
     double miss = 1;
     for (const Piece* e : board.Pieces) {
@@ -78,7 +83,8 @@ double ArrivalChance(const GameObject* cell, Enums::PlayerId owner, const BotStr
 
 }  // namespace
 
-double BotStrategy::Danger(BotLevel level, const GameObject* cell, Enums::PlayerId owner, const Board& board) {
+double BotStrategy::Danger(BotLevel level, const GameObject* cell, Enums::PlayerId owner,
+                           const Board& board) {
     if (level == BotLevel::Easy || !cell || IsSafe(cell)) return 0;
     return ArrivalChance(cell, owner, board, level == BotLevel::Hard);
 }

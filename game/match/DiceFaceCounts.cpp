@@ -7,7 +7,9 @@
 namespace Kestrune {
 namespace {
 
-void Raise(int& count, int by) { count = by > INT_MAX - count ? INT_MAX : count + by; }
+void Raise(int& count, int by) {
+    count = by > INT_MAX - count ? INT_MAX : count + by;
+}
 
 int Sum(const std::array<int, 6>& faces) {
     long long total = std::accumulate(faces.begin(), faces.end(), 0LL);
@@ -19,9 +21,15 @@ int Sum(const std::array<int, 6>& faces) {
 void DiceFaceCounts::Add(int face, DiceRollKind kind) {
     if (face < 1 || face > 6) return;
     switch (kind) {
-        case DiceRollKind::Random: Raise(Random[face - 1], 1); break;
-        case DiceRollKind::ForcedSix: Raise(ForcedSixes, 1); break;
-        case DiceRollKind::Chosen: Raise(Chosen[face - 1], 1); break;
+        case DiceRollKind::Random:
+            Raise(Random[face - 1], 1);
+            break;
+        case DiceRollKind::ForcedSix:
+            Raise(ForcedSixes, 1);
+            break;
+        case DiceRollKind::Chosen:
+            Raise(Chosen[face - 1], 1);
+            break;
     }
 }
 
@@ -33,8 +41,12 @@ void DiceFaceCounts::Add(const DiceFaceCounts& other) {
     Raise(ForcedSixes, other.ForcedSixes);
 }
 
-int DiceFaceCounts::RandomTotal() const { return Sum(Random); }
-int DiceFaceCounts::ChosenTotal() const { return Sum(Chosen); }
+int DiceFaceCounts::RandomTotal() const {
+    return Sum(Random);
+}
+int DiceFaceCounts::ChosenTotal() const {
+    return Sum(Chosen);
+}
 
 int DiceFaceCounts::Total() const {
     int total = RandomTotal();

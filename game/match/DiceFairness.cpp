@@ -10,7 +10,8 @@ double DiceFairness::PValue(double x) {
     if (!(x > 0)) return 1.0;
     // The upper tail for an odd number of degrees of freedom has a closed form; for five:
     // erfc(sqrt(x/2)) + sqrt(2x/pi) e^(-x/2) (1 + x/3).
-    const double p = std::erfc(std::sqrt(x / 2)) + std::sqrt(2 * x / std::numbers::pi) * std::exp(-x / 2) * (1 + x / 3);
+    const double p =
+        std::erfc(std::sqrt(x / 2)) + std::sqrt(2 * x / std::numbers::pi) * std::exp(-x / 2) * (1 + x / 3);
     return p < 0 ? 0 : p > 1 ? 1 : p;
 }
 

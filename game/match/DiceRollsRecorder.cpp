@@ -10,7 +10,9 @@ void DiceRollsRecorder::OnEnable() {
     ListenWhileEnabled(GamePlay::OnGameEnd.Subscribe([this](Player*) { Record(); }));
 }
 
-void DiceRollsRecorder::OnDestroy() { Record(); }
+void DiceRollsRecorder::OnDestroy() {
+    Record();
+}
 
 void DiceRollsRecorder::Record() {
     if (m_Recorded) return;

@@ -1,5 +1,8 @@
 #include "game/match/Player.h"
 
+#include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
+
 #include <algorithm>
 
 #include "engine/core/Runtime.h"
@@ -151,6 +154,9 @@ void Player::EnableTap() {
 void Player::DisableTap() {
     if (Dice* dice = PlayerDice.Get()) dice->DisableDice();
     DeactivatePieces();
+    // A turn that ended with nothing to move must not leave the button live for the other
+    // seats' turns: it would roll this seat's die out of turn.
+    SetManualRollEnabled(false);
 }
 
 void Player::DeactivatePieces() {
@@ -309,8 +315,12 @@ void Player::ArmBombsIfChosen(Piece* piece) {
         BombArming::BotArm(*this);
 }
 
-void Player::SetManualRollEnabled(bool) {
-    // The manual-roll button (with its advertisement) joins with the manual-roll feature.
+void Player::SetManualRollEnabled(bool enabled) {
+    Engine::GameObject* object = ManualRollButton.Get();
+    if (!object || IsBot()) return;
+    m_ManualRollEnabled = enabled;
+    if (auto* button = object->GetComponent<Engine::Button>()) button->interactable = enabled;
+    if (auto* group = object->GetComponent<Engine::CanvasGroup>()) group->alpha = enabled ? 1.0f : 0.5f;
 }
 
 }  // namespace Kestrune

@@ -75,6 +75,8 @@ public:
     // Presets the die to show `roll` (clamped to 1-6) on its next roll.
     void SetDiceRoll(int roll);
     void SetName();
+    // The manual-roll button takes presses now (this seat's turn, before a piece moves).
+    bool IsManualRollEnabled() const { return m_ManualRollEnabled && ManualRollButton.IsAlive(); }
 
 protected:
     void OnEnable() override;
@@ -103,6 +105,7 @@ private:
     std::vector<Engine::Ref<Player>> m_Seats;
     Enums::PlayerColor m_Color = Enums::PlayerColor::Blue;
     bool m_FreeTurnTaken = false;
+    bool m_ManualRollEnabled = false;
     int m_CurrentToken = 0;
     int m_SkipTurns = 0;
     int m_EndedPiecesScore = 0;

@@ -1,10 +1,12 @@
 #include "game/match_ui/GameStartHandler.h"
 
+#include "engine/prefs/PreferenceStore.h"
 #include "game/common/Constants.h"
 #include "game/flow/SceneLoader.h"
 #include "game/match/GameManager.h"
 #include "game/match_ui/EntryAdPopup.h"
 #include "game/menus/widgets/Popup.h"
+#include "game/services/Logger.h"
 #include "game/wallet/CoinsManager.h"
 
 namespace Kestrune {
@@ -21,6 +23,8 @@ void GameStartHandler::Open(GameType gameType) {
     if (Engine::Text* t = TitleText.Get()) t->SetText(gameType == GameType::WithBot ? "Offline" : "Local");
     GameManager::SetGameType(gameType);
     if (Engine::GameObject* fee = EntryFeeDisplay.Get()) fee->SetActive(gameType == GameType::WithBot);
+    if (Engine::GameObject* bots = BotLevelRow.Get()) bots->SetActive(gameType == GameType::WithBot);
+    GameManager::SetBotLevel(RememberedBotLevel());
     for (const ChoiceRow& row : Rows)
         if (UI::SelectableButtons* b = row.Buttons.Get(); b && row.Current) b->Highlight(row.Current());
     if (Popup* p = m_Popup.Get()) p->Open();
@@ -36,6 +40,19 @@ void GameStartHandler::SetPlayerCountTwo() { GameManager::SetPlayerCount(Players
 void GameStartHandler::SetPlayerCountThree() { GameManager::SetPlayerCount(PlayersCount::Three); }
 void GameStartHandler::SetPlayerCountFour() { GameManager::SetPlayerCount(PlayersCount::Four); }
 
+Enums::BotLevel GameStartHandler::RememberedBotLevel() {
+    const int stored = Engine::PreferenceStore::Current().GetInt(BotLevelKey, 0);
+    if (stored < 0 || stored > static_cast<int>(Enums::BotLevel::Hard)) return Enums::BotLevel::Easy;
+    return static_cast<Enums::BotLevel>(stored);
+}
+
+void GameStartHandler::SetBotLevel(Enums::BotLevel level) {
+    GameManager::SetBotLevel(level);
+    Engine::PreferenceStore& store = Engine::PreferenceStore::Current();
+    store.SetInt(BotLevelKey, static_cast<int>(level));
+    if (!store.Flush()) Logger::LogWarning("The bot level could not be written: " + store.LastFlushError());
+}
+
 void GameStartHandler::Close() {
     if (Popup* p = m_Popup.Get()) p->Close();
     OnCloseButtonClicked.Raise();
@@ -44,19 +61,23 @@ void GameStartHandler::Close() {
 void GameStartHandler::PlayGame(Engine::Button* button) {
     if (m_Starting) return;
     m_PlayButton = button;
-    // The chosen type, not the running match's (this popup also opens over a finished match).
-    if (GameManager::Chosen().Type == GameType::WithBot) {
-        if (CoinsManager::Get() < Constants::EntryFee) {
-            if (EntryAdPopup* offer = AdPopup.Get()) {
-                offer->Open();
-                // Replacing the subscription drops the one of an earlier Play: one listener.
-                m_AdWatched = offer->OnAdWatched.Subscribe([this] { HandleAdWatched(); });
-            }
-            return;
+    if (!PayEntryFee()) {
+        if (EntryAdPopup* offer = AdPopup.Get()) {
+            offer->Open();
+            // Replacing the subscription drops the one of an earlier Play: one listener.
+            m_AdWatched = offer->OnAdWatched.Subscribe([this] { HandleAdWatched(); });
         }
-        CoinsManager::Use(Constants::EntryFee, true);
+        return;
     }
     StartMatch();
+}
+
+bool GameStartHandler::PayEntryFee() {
+    // The chosen type, not the running match's (this popup also opens over a finished match).
+    if (GameManager::Chosen().Type != GameType::WithBot) return true;
+    if (CoinsManager::Get() < Constants::EntryFee) return false;
+    CoinsManager::Use(Constants::EntryFee, true);
+    return true;
 }
 
 void GameStartHandler::HandleAdWatched() {

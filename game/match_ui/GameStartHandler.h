@@ -30,6 +30,8 @@ public:
     Engine::Ref<Engine::Text> TitleText;
     Engine::Ref<EntryAdPopup> AdPopup;
     Engine::Ref<Engine::GameObject> EntryFeeDisplay;
+    // The bots' level: offered only against bots.
+    Engine::Ref<Engine::GameObject> BotLevelRow;
     Engine::Event<> OnCloseButtonClicked;
     std::vector<ChoiceRow> Rows;
     // In a match scene the popup chooses the next match: the choice survives the settings'
@@ -46,11 +48,22 @@ public:
     void SetPlayerCountTwo();
     void SetPlayerCountThree();
     void SetPlayerCountFour();
+    void SetBotLevelEasy() { SetBotLevel(Enums::BotLevel::Easy); }
+    void SetBotLevelNormal() { SetBotLevel(Enums::BotLevel::Normal); }
+    void SetBotLevelHard() { SetBotLevel(Enums::BotLevel::Hard); }
+    // The level is the player's standing choice: kept in the preference store at once.
+    void SetBotLevel(Enums::BotLevel level);
+    static constexpr const char* BotLevelKey = "bot_level";
+    // The level last chosen; Easy before any choice (and for a value the game does not know).
+    static Enums::BotLevel RememberedBotLevel();
     void Close();
     // `button` is the Play button: it stops taking taps once the match is on its way.
     void PlayGame(Engine::Button* button);
 
     bool IsStarting() const { return m_Starting; }
+    // Takes the entry fee of a match of the chosen type (none for pass-and-play); false, taking
+    // nothing, when the balance is short of it.
+    static bool PayEntryFee();
 
 protected:
     void Awake() override;

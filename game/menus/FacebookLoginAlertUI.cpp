@@ -4,24 +4,19 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/flow/SceneLoader.h"
 #include "game/services/Utils.h"
+#include "game/menus/widgets/SceneObjects.h"
 
 namespace Kestrune::UI {
 
 using namespace Engine;
 
-namespace {
-void SetActive(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.Get()) o->SetActive(active);
-}
-}  // namespace
-
 void FacebookLoginAlertUI::OnEnable() {
     const bool facebook = IsLoggedInWithFacebook();
-    SetActive(Products, facebook);
-    SetActive(LoginAlert, !facebook);
+    SceneObjects::SetActive(Products, facebook);
+    SceneObjects::SetActive(LoginAlert, !facebook);
     if (!facebook) {
-        SetActive(NetworkError, false);
-        SetActive(LoginError, false);
+        SceneObjects::SetActive(NetworkError, false);
+        SceneObjects::SetActive(LoginError, false);
     }
 }
 
@@ -35,7 +30,7 @@ void FacebookLoginAlertUI::SetBusy(bool busy) {
 
 void FacebookLoginAlertUI::LoginWithFacebook() {
     if (!Utils::IsInternetReachable()) {
-        SetActive(NetworkError, true);
+        SceneObjects::SetActive(NetworkError, true);
         SetBusy(false);
         return;
     }
@@ -43,14 +38,14 @@ void FacebookLoginAlertUI::LoginWithFacebook() {
 }
 
 Task<void> FacebookLoginAlertUI::Connect() {
-    SetActive(NetworkError, false);
-    SetActive(LoginError, false);
+    SceneObjects::SetActive(NetworkError, false);
+    SceneObjects::SetActive(LoginError, false);
     SetBusy(true);
     try {
         co_await AuthLinkWithFacebook();
         SceneLoader::Load(SceneLoader::Scene::Splash);
     } catch (const std::exception&) {
-        SetActive(LoginError, true);
+        SceneObjects::SetActive(LoginError, true);
     }
     SetBusy(false);
 }

@@ -1,16 +1,11 @@
 #include "game/menus/MenuUI.h"
 
 #include "game/menus/widgets/Popup.h"
+#include "game/menus/widgets/SceneObjects.h"
 
 namespace Kestrune::UI {
 
 using namespace Engine;
-
-namespace {
-void SetActive(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.Get()) o->SetActive(active);
-}
-}  // namespace
 
 bool MenuUI::IsOpen() const {
     GameObject* content = MenuContent.Get();
@@ -18,7 +13,7 @@ bool MenuUI::IsOpen() const {
 }
 
 void MenuUI::Start() {
-    SetActive(MenuContent, false);
+    SceneObjects::SetActive(MenuContent, false);
     if (Button* overlay = MenuOverlay.Get()) {
         Ref<MenuUI> self(this);
         overlay->onClick.AddListener([self] {
@@ -26,16 +21,16 @@ void MenuUI::Start() {
         });
         overlay->GetGameObject().SetActive(false);
     }
-    SetActive(MenuIconNormal, true);
-    SetActive(MenuIconPressed, false);
+    SceneObjects::SetActive(MenuIconNormal, true);
+    SceneObjects::SetActive(MenuIconPressed, false);
 }
 
 void MenuUI::ToggleMenu() {
     const bool open = !IsOpen();
-    SetActive(MenuContent, open);
+    SceneObjects::SetActive(MenuContent, open);
     if (Button* overlay = MenuOverlay.Get()) overlay->GetGameObject().SetActive(open);
-    SetActive(MenuIconPressed, open);
-    SetActive(MenuIconNormal, !open);
+    SceneObjects::SetActive(MenuIconPressed, open);
+    SceneObjects::SetActive(MenuIconNormal, !open);
 }
 
 void MenuUI::OnClickSettings() {

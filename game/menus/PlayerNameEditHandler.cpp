@@ -5,15 +5,13 @@
 #include "game/services/LudoAnalytics.h"
 #include "game/wallet/PlayerName.h"
 #include "game/wallet/ProfileManager.h"
+#include "game/menus/widgets/SceneObjects.h"
 
 namespace Kestrune::UI {
 
 using namespace Engine;
 
 namespace {
-void SetActive(const Ref<GameObject>& object, bool active) {
-    if (GameObject* o = object.Get()) o->SetActive(active);
-}
 std::string Trim(const std::string& s) {
     const char* space = " \t\r\n\v\f";
     size_t first = s.find_first_not_of(space);
@@ -37,8 +35,8 @@ void PlayerNameEditHandler::Start() {
         input->characterLimit = static_cast<int>(MaxLength);
         input->GetGameObject().SetActive(false);
     }
-    SetActive(EditIcon, true);
-    SetActive(SaveIcon, false);
+    SceneObjects::SetActive(EditIcon, true);
+    SceneObjects::SetActive(SaveIcon, false);
     ShowError("");
     if (Text* name = DisplayName.Get()) name->text = StoredName();
 }
@@ -58,8 +56,8 @@ void PlayerNameEditHandler::StartEditing() {
         input->ActivateInputField();
     }
     if (Text* name = DisplayName.Get()) name->GetGameObject().SetActive(false);
-    SetActive(EditIcon, false);
-    SetActive(SaveIcon, true);
+    SceneObjects::SetActive(EditIcon, false);
+    SceneObjects::SetActive(SaveIcon, true);
 }
 
 void PlayerNameEditHandler::Save() {
@@ -76,8 +74,8 @@ void PlayerNameEditHandler::Save() {
         return;
     }
     LudoAnalytics::LogEvent(LudoAnalytics::EventClickProfileNameSave, {{"name", name}});
-    SetActive(SaveIcon, false);
-    SetActive(EditIcon, true);
+    SceneObjects::SetActive(SaveIcon, false);
+    SceneObjects::SetActive(EditIcon, true);
     ProfileManager::SetName(name);
     ShowError("");
     input->DeactivateInputField();

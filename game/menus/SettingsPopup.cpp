@@ -12,17 +12,16 @@
 #include "game/services/Utils.h"
 #include "platform/DeviceInfo.h"
 #include "platform/LinkOpener.h"
+#include "game/menus/widgets/SceneObjects.h"
 
 namespace Kestrune {
 
 using Audio::AudioManager;
+using UI::SceneObjects;
 
 namespace {
 void Show(const Engine::Ref<UI::SettingButtonUI>& button, bool muted) {
     if (UI::SettingButtonUI* b = button.Get()) b->Show(!muted);
-}
-void SetActive(const Engine::Ref<Engine::GameObject>& object, bool active) {
-    if (Engine::GameObject* o = object.Get()) o->SetActive(active);
 }
 }  // namespace
 
@@ -40,9 +39,9 @@ void SettingsPopup::OnEnable() {
 void SettingsPopup::Start() {
     ShowSwitches();
     ShowAccount();
-    SetActive(NetworkError, false);
-    SetActive(LoginError, false);
-    SetActive(FullScreenLoading, false);
+    SceneObjects::SetActive(NetworkError, false);
+    SceneObjects::SetActive(LoginError, false);
+    SceneObjects::SetActive(FullScreenLoading, false);
     // Apple's entry on the iPhone only; Google Play Games everywhere else (this machine stands in
     // for an Android phone, and its provider simulator offers Play Games).
     const bool apple = Platform::DeviceInfo::PlatformName() == "iOS";
@@ -64,18 +63,18 @@ void SettingsPopup::ToggleGoogle() { Engine::StartRoutine(this, Link(IsLoggedInW
 void SettingsPopup::ToggleApple() {}
 
 Engine::Task<void> SettingsPopup::Link(bool signedIn, LinkOperation link) {
-    SetActive(NetworkError, false);
-    SetActive(LoginError, false);
+    SceneObjects::SetActive(NetworkError, false);
+    SceneObjects::SetActive(LoginError, false);
     if (signedIn) {
         // Signing out of one provider signs out of all: it asks first.
         if (Popup* p = ConfirmPopup.Get()) p->Open();
         co_return;
     }
     if (!Utils::IsInternetReachable()) {
-        SetActive(NetworkError, true);
+        SceneObjects::SetActive(NetworkError, true);
         co_return;
     }
-    SetActive(FullScreenLoading, true);
+    SceneObjects::SetActive(FullScreenLoading, true);
     bool failed = false;
     try {
         // A refused or cancelled link still starts again from the splash, as does a success.
@@ -86,8 +85,8 @@ Engine::Task<void> SettingsPopup::Link(bool signedIn, LinkOperation link) {
         failed = true;
     }
     if (failed) {
-        SetActive(FullScreenLoading, false);
-        SetActive(LoginError, true);
+        SceneObjects::SetActive(FullScreenLoading, false);
+        SceneObjects::SetActive(LoginError, true);
     }
 }
 
@@ -97,7 +96,7 @@ void SettingsPopup::ConfirmLogout() {
 }
 
 Engine::Task<void> SettingsPopup::SignOut(double delay) {
-    SetActive(FullScreenLoading, true);
+    SceneObjects::SetActive(FullScreenLoading, true);
     co_await Engine::Delay(delay);
     Logout();
     co_await Engine::Delay(SplashDelay);
@@ -106,15 +105,15 @@ Engine::Task<void> SettingsPopup::SignOut(double delay) {
 
 void SettingsPopup::DeleteAccount() {
     if (!Utils::IsInternetReachable()) {
-        SetActive(NetworkError, true);
+        SceneObjects::SetActive(NetworkError, true);
         return;
     }
-    SetActive(NetworkError, false);
+    SceneObjects::SetActive(NetworkError, false);
     Engine::StartRoutine(this, Delete());
 }
 
 Engine::Task<void> SettingsPopup::Delete() {
-    SetActive(FullScreenLoading, true);
+    SceneObjects::SetActive(FullScreenLoading, true);
     try {
         co_await PlayFab::PlayFabManager::DeleteAccountAsync();
     } catch (const std::exception& e) {

@@ -17,6 +17,7 @@
 #include "game/match/PlayerPaths.h"
 #include "game/match_ui/Avatar.h"
 #include "game/match_ui/AvatarController.h"
+#include "game/scenes/ManualRollPopupBuilder.h"
 #include "game/scenes/MatchArt.h"
 #include "game/scenes/MatchBoardBuilder.h"
 #include "game/scenes/MatchDesigns.h"
@@ -100,6 +101,7 @@ void GameScene::Build() {
     MatchTopBarBuilder::Build(canvasObj, controller);
     // The end of the match, and the set-up of the next one it leads to.
     MatchResultsBuilder::Build(seats, MatchSetupPopupBuilder::Build(true));
+    ManualRollPopupBuilder::Build(seats.front().Get());
     BattleTemplates::AddToGameScene();
     SceneAudioBuilder::AddMatchEffects(managers);
     SceneAudioBuilder::AddMusic(Audio::GameSounds::MatchMusic());

@@ -8,6 +8,7 @@
 #include "game/scenes/SceneAudioBuilder.h"
 #include "game/match/DiceRollController.h"
 #include "game/match/Player.h"
+#include "game/match/ManualRollButton.h"
 #include "game/match_ui/Avatar.h"
 #include "game/match_ui/PlayerNameTag.h"
 #include "game/match_ui/TimerUI.h"
@@ -93,6 +94,24 @@ Avatar* MatchSeatBuilder::BuildAvatar(GameObject* seat, Vec2 at) {
 
 namespace {
 
+// A small die with a play mark: a face of your choice for watching a video.
+GameObject* BuildManualRollButton(GameObject* seat, Vec2 at) {
+    GameObject* button = B::MakeNode(seat, "Manual Roll Button", at, {96, 96});
+    B::AddButton(button, MatchArt::Panel(Color::Rgb(0xffb23f), Color::Rgb(0xf07a1a), 26));
+    button->AddComponent<CanvasGroup>();
+    GameObject* die = B::MakeNode(button, "Icon", {-4, 4}, {62, 62});
+    auto* view = die->AddComponent<DieView>();
+    view->raycastTarget = false;
+    view->motionTrail = false;
+    die->GetTransform().SetLocalRotation(Quat::Euler({-18, 26, 0}));
+    Image* badge = B::MakeImage(button, "Play", MatchArt::Circle(Color::Rgb(0x2fbf5b)), {30, -30}, {40, 40});
+    badge->raycastTarget = false;
+    Text* mark = B::MakeLabel(&badge->GetGameObject(), "Mark", "\u25B6", 20, {2, 0}, {36, 36}, Color::White());
+    mark->raycastTarget = false;
+    button->AddComponent<ManualRollButton>();
+    return button;
+}
+
 PlayerNameTag* BuildNameTag(GameObject* seat, float outward) {
     GameObject* nameObj =
         B::MakeNode(seat, "Name Tag", {outward * SeatLayout::AvatarX, SeatLayout::NameTagY}, SeatLayout::NameTagSize);
@@ -141,9 +160,9 @@ MatchSeatBuilder::Parts MatchSeatBuilder::Build(GameObject* canvas, PlayerId id)
     GameObject* bombs =
         B::MakeNode(seat, "Bombs Button", {outward * SeatLayout::ColumnX, SeatLayout::BombsY}, {110, 110});
     bombs->SetActive(false);
-    GameObject* manual =
-        B::MakeNode(seat, "Manual Roll Button", {outward * SeatLayout::ColumnX, SeatLayout::ManualRollY}, {90, 90});
-    manual->SetActive(false);
+    // Only the person against bots may choose a face; the seat hides it in pass-and-play.
+    GameObject* manual = nullptr;
+    if (id == PlayerId::One) manual = BuildManualRollButton(seat, {outward * SeatLayout::ColumnX, SeatLayout::ManualRollY});
 
     auto* player = seat->AddComponent<Player>();
     player->Id = id;

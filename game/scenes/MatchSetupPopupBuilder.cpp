@@ -111,6 +111,9 @@ std::vector<RowSpec> Rows() {
           {"", MatchArt::SeatColor(PlayerColor::Green), &G::SetPlayerColorGreen},
           {"", MatchArt::SeatColor(PlayerColor::Yellow), &G::SetPlayerColorYellow}},
          [] { return static_cast<int>(GameManager::Chosen().Color); }},
+        {"BOTS", "Bots", 760,
+         {{"Easy", {}, &G::SetBotLevelEasy}, {"Normal", {}, &G::SetBotLevelNormal}, {"Hard", {}, &G::SetBotLevelHard}},
+         [] { return static_cast<int>(GameManager::Chosen().Bots); }},
     };
 }
 
@@ -147,8 +150,11 @@ GameStartHandler* MatchSetupPopupBuilder::Build(bool keepChoicesForNextMatch) {
     const float top = (panel.y - 260) / 2;
     float y = top - 40;
     for (const RowSpec& spec : rows) {
-        Caption(body, spec.caption, y);
-        handler->Rows.push_back({OptionRow(body, spec, y - CaptionAbove, handler), spec.current});
+        UI::SelectableButtons* options = OptionRow(body, spec, y - CaptionAbove, handler);
+        // The caption goes with its row, so a row can be left out as a whole.
+        Caption(&options->GetGameObject(), spec.caption, CaptionAbove);
+        handler->Rows.push_back({options, spec.current});
+        if (std::string(spec.name) == "Bots") handler->BotLevelRow = &options->GetGameObject();
         y -= RowStep;
     }
     handler->EntryFeeDisplay = FeeDisplay(body, y - 10);

@@ -5,8 +5,10 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/match/GameController.h"
 #include "game/match_ui/ConfirmExitPopup.h"
+#include "game/match_ui/MatchDicePanel.h"
 #include "game/menus/widgets/Popup.h"
 #include "game/menus/widgets/WidgetBuilder.h"
+#include "game/scenes/DicePanelBuilder.h"
 #include "game/scenes/MatchArt.h"
 #include "game/scenes/SettingsPopupBuilder.h"
 #include "game/menus/SettingsPopup.h"
@@ -60,15 +62,22 @@ void MatchTopBarBuilder::Build(GameObject* canvas, GameController* controller) {
     B::AddLabel(B::MakeNode(no, "Label", {0, 0}, {260, 90}), "Stay", 44, TextAnchor::MiddleCenter, Color::White(), false)->fontStyle =
         FontStyle::Bold;
 
-    // The in-match menu: settings and leave.
-    GameObject* menu = B::MakeNode(canvas, "Menu", {-330, 690}, {320, 230});
+    // The in-match menu: the dice so far, settings and leave.
+    GameObject* menu = B::MakeNode(canvas, "Menu", {-330, 640}, {320, 330});
     auto* menuCanvas = menu->AddComponent<Canvas>();
     menuCanvas->overrideSorting = true;
     menuCanvas->sortingOrder = 10;
     B::AddImage(menu, MatchArt::Panel(Color::Rgb(0xffffff), Color::Rgb(0xe6ebf5), 28), Color::White(), true);
     Ref<GameController> ctl(controller);
     Ref<GameObject> menuRef(menu);
-    GameObject* settings = B::MakeNode(menu, "Settings", {0, 50}, {280, 90});
+    Ref<MatchDicePanel> dicePanel(DicePanelBuilder::BuildMatchPanel());
+    GameObject* dice = B::MakeNode(menu, "Dice", {0, 100}, {280, 90});
+    B::AddButton(dice, nullptr, Color(0, 0, 0, 0))->onClick.AddListener([menuRef, dicePanel] {
+        if (auto* m = menuRef.Get()) m->SetActive(false);
+        if (auto* p = dicePanel.Get()) p->Open();
+    });
+    B::AddLabel(B::MakeNode(dice, "Label", {0, 0}, {260, 80}), "Dice", 40, TextAnchor::MiddleCenter, Color::Rgb(0x1b2a55), false);
+    GameObject* settings = B::MakeNode(menu, "Settings", {0, 0}, {280, 90});
     // The sound switches only: no account change in the middle of a match.
     Ref<Popup> settingsPopup(SettingsPopupBuilder::Build(true, 30)->GetComponent<Popup>());
     B::AddButton(settings, nullptr, Color(0, 0, 0, 0))->onClick.AddListener([ctl, menuRef, settingsPopup] {
@@ -77,7 +86,7 @@ void MatchTopBarBuilder::Build(GameObject* canvas, GameController* controller) {
         if (auto* p = settingsPopup.Get()) p->Open();
     });
     B::AddLabel(B::MakeNode(settings, "Label", {0, 0}, {260, 80}), "Settings", 40, TextAnchor::MiddleCenter, Color::Rgb(0x1b2a55), false);
-    GameObject* leave = B::MakeNode(menu, "Leave", {0, -50}, {280, 90});
+    GameObject* leave = B::MakeNode(menu, "Leave", {0, -100}, {280, 90});
     B::AddButton(leave, nullptr, Color(0, 0, 0, 0))->onClick.AddListener([ctl, menuRef, popupRef] {
         if (auto* c = ctl.Get()) c->LogLeaveGameClick();
         if (auto* m = menuRef.Get()) m->SetActive(false);

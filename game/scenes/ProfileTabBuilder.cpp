@@ -10,7 +10,9 @@
 #include "game/menus/PlayerNameEditHandler.h"
 #include "game/menus/ProfileUI.h"
 #include "game/menus/widgets/LudoButton.h"
+#include "game/menus/widgets/Popup.h"
 #include "game/menus/widgets/WidgetBuilder.h"
+#include "game/scenes/DicePanelBuilder.h"
 #include "game/scenes/MatchArt.h"
 
 namespace Kestrune {
@@ -136,6 +138,15 @@ UI::ProfileUI* ProfileTabBuilder::Build(GameObject* content) {
     profile->Player4WinsText = AddStatRow(list, "Player 4 Wins", "Won by player 4", MenuArt::ProfileIcon(), UiTheme::Blue);
     profile->PawnCapturesText = AddStatRow(list, "Pawn Captures", "Pieces captured", MenuArt::HomeIcon(), UiTheme::Purple);
     FacebookCard(content);
+
+    // Every roll of the player's, by face, and whether the die looks fair: a popup of its own,
+    // opened from beside the statistics' title.
+    Ref<Popup> dice(DicePanelBuilder::BuildLifetimePopup());
+    LudoButton* diceButton =
+        UI::WidgetBuilder::MakeLudoButton(content, "Dice Stats", "YOUR DICE", {330, 340}, {250, 84}, UiTheme::Purple);
+    diceButton->Clicks.AddListener([dice] {
+        if (Popup* p = dice.Get()) p->Open();
+    });
     return profile;
 }
 

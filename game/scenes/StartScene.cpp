@@ -11,6 +11,7 @@
 #include "engine/ui/UiTheme.h"
 #include "game/audio/GameSounds.h"
 #include "game/inventory/ShopTab.h"
+#include "game/match_ui/GameStartHandler.h"
 #include "game/menus/MenuArt.h"
 #include "game/menus/MenuUI.h"
 #include "game/menus/SettingsPopup.h"
@@ -23,7 +24,6 @@
 #include "game/menus/widgets/Popup.h"
 #include "game/menus/widgets/SwipeDetector.h"
 #include "game/menus/widgets/WidgetBuilder.h"
-#include "game/match_ui/GameStartHandler.h"
 #include "game/scenes/MatchSetupPopupBuilder.h"
 #include "game/scenes/ProfileTabBuilder.h"
 #include "game/scenes/SceneAudioBuilder.h"
@@ -220,9 +220,8 @@ void StartScene::Build() {
     }
     controls->DefaultIndex = HomeTab;
     Ref<Tabs::TabControls> tabs(controls);
-    // The wallet is in the top bar; the shop's missing-gems popup selects its tab.
-    Inventory::ShopTab::Build(panels[ShopTab], [tabs](int index) {
-        if (tabs) tabs->SelectTab(index);
+    Inventory::ShopTab::Build(panels[ShopTab], [tabs](int tab) {
+        if (Tabs::TabControls* t = tabs.Get()) t->SelectTab(tab);
     }, false);
     BuildHome(panels[HomeTab], controller);
     ProfileTabBuilder::Build(panels[ProfileTab]);

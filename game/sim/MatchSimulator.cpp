@@ -19,6 +19,10 @@
 #include "game/match/Player.h"
 #include "game/match_ui/TimerUI.h"
 #include "game/scenes/GameScene.h"
+#include "game/match_ui/EntryAdPopup.h"
+#include "game/match_ui/GameStartHandler.h"
+#include "game/persistence/SaveData.h"
+#include "game/wallet/CoinsManager.h"
 
 namespace Kestrune {
 
@@ -115,11 +119,22 @@ std::unique_ptr<MatchSimulator::Match> MatchSimulator::Begin(int index, std::ost
     GameManager::SetGameType(m_Options.Type);
     GameManager::SetGameMode(m_Options.Mode);
     GameManager::SetPlayerColor(m_Options.Color);
-    GameManager::SetBotLevel(m_Options.Bots);
-    GameManager::SetSeatOneBot(m_Options.SeatOne);
 
     m->m_Runner = std::make_unique<HeadlessRunner>(result.Seed, std::filesystem::path{}, m_Options.Step);
     Kestrune::Engine::Runtime& engine = m->m_Runner->GetEngine();
+    // The fee is paid as the set-up popup pays it; a player short of it watches the entry
+    // advertisement, whose reward then pays it.
+    if (DataPersistence::SaveData::HasState() && m_Options.Type == Enums::GameType::WithBot) {
+        if (!GameStartHandler::PayEntryFee()) {
+            Managers::CoinsManager::Add(EntryAdPopup::Reward, true);
+            result.EntryAdWatched = true;
+            GameStartHandler::PayEntryFee();
+        }
+        result.FeePaid = true;
+    }
+    GameManager::SetBotLevel(m_Options.Bots);
+    GameManager::SetSeatOneBot(m_Options.SeatOne);
+
     GameScene::Register(engine);
 
     m->m_Battle = std::make_unique<BattleSimulation>();
@@ -207,7 +222,22 @@ MatchSimulator::Summary MatchSimulator::Run(std::ostream* trace, const std::func
         s.Explosions += r.Explosions;
         s.ShopOpens += r.ShopOpens;
         s.MatchesWithExplosions += r.Explosions > 0;
+        s.EntryFees += r.FeePaid;
+        s.EntryAds += r.EntryAdWatched;
         if (each) each(r);
+    }
+    if (DataPersistence::SaveData::HasState()) {
+        const auto& state = DataPersistence::SaveData::State();
+        s.HasWallet = true;
+        s.Coins = state.Currency.Coins;
+        s.Gems = state.Currency.Gems;
+        s.Earnings = state.Player.TotalEarnings;
+        s.TotalGames = state.Player.TotalGames;
+        s.GameWins = state.Player.GameWins;
+        s.Player2Wins = state.Player.Player2Wins;
+        s.Player3Wins = state.Player.Player3Wins;
+        s.Player4Wins = state.Player.Player4Wins;
+        s.WinStreak = state.Player.WinStreak;
     }
     if (s.Matches > 0) {
         s.MeanMoves = moves / s.Matches;
@@ -245,6 +275,14 @@ std::string MatchSimulator::Format(const Summary& s, const Options& o) {
     std::snprintf(buf, sizeof buf, "\ncaptures %d (%.2f per match), timer moves let run out %d\n", s.Captures,
                   s.Matches ? static_cast<double>(s.Captures) / s.Matches : 0.0, s.Timeouts);
     out += buf;
+    if (s.HasWallet) {
+        std::snprintf(buf, sizeof buf,
+                      "wallet: coins %d, gems %d, earnings %d (entry fees %d, entry advertisements %d)\n"
+                      "statistics: games %d, wins %d, seat wins Two %d Three %d Four %d, win streak %d\n",
+                      s.Coins, s.Gems, s.Earnings, s.EntryFees, s.EntryAds, s.TotalGames, s.GameWins, s.Player2Wins,
+                      s.Player3Wins, s.Player4Wins, s.WinStreak);
+        out += buf;
+    }
     if (o.Mode == Enums::GameMode::Battle) {
         std::snprintf(buf, sizeof buf,
                       "bombs: arms %d, laid %d, explosions %d (%.2f per match, in %d matches), empty-stock presses %d\n",

@@ -49,6 +49,8 @@ public:
         bool Finished = false;
         Enums::PlayerId Winner = Enums::PlayerId::One;
         bool WinnerHasAllHome = false;
+        bool FeePaid = false;
+        bool EntryAdWatched = false;
         int Moves = 0;
         int Rolls = 0;
         int Captures = 0;
@@ -82,6 +84,13 @@ public:
         int MatchesWithExplosions = 0;
         std::map<Enums::PlayerId, int> Wins;
         std::vector<uint64_t> StuckSeeds;
+        // The economy after the run: fees paid, short balances topped up by the entry
+        // advertisement's reward, and the wallet and statistics of the save record.
+        int EntryFees = 0;
+        int EntryAds = 0;
+        bool HasWallet = false;
+        int Coins = 0, Gems = 0, Earnings = 0;
+        int TotalGames = 0, GameWins = 0, Player2Wins = 0, Player3Wins = 0, Player4Wins = 0, WinStreak = 0;
     };
 
     explicit MatchSimulator(Options options) : m_Options(options) {}

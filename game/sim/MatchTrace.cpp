@@ -7,6 +7,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
 #include "game/battle/Bomb.h"
+#include "game/match/GameManager.h"
+#include "game/match_ui/GameResultsPopup.h"
+#include "game/persistence/SaveData.h"
 #include "game/battle/BombArming.h"
 #include "game/battle/PieceBomb.h"
 #include "game/match/BoardSetup.h"
@@ -135,11 +138,36 @@ MatchTrace::MatchTrace(LineWriter writer, json startFields)
         std::stable_sort(seats.begin(), seats.end(), [](Player* a, Player* b) { return a->GetScore() > b->GetScore(); });
         json ranking = json::array();
         for (Player* p : seats) ranking.push_back(Name(p->Id));
-        Write({{"e", "end"}, {"winner", Name(winner->Id)}, {"scores", scores}, {"ranking", ranking}});
+        m_PendingEnd = {{"e", "end"}, {"winner", Name(winner->Id)}, {"scores", scores}, {"ranking", ranking}};
+        // The results popup ranks the seats after this; its rewards complete the line.
+        if (!m_ResultsAttached) WriteEnd(nullptr);
     }));
 }
 
+void MatchTrace::WriteEnd(const std::vector<std::pair<PlayerId, int>>* rewards) {
+    if (m_PendingEnd.is_null()) return;
+    if (rewards) {
+        json list = json::array();
+        const size_t ranked = static_cast<size_t>(GameManager::GetPlayerCount());
+        for (size_t i = 0; i < rewards->size() && i < ranked; ++i) list.push_back({Name((*rewards)[i].first), (*rewards)[i].second});
+        m_PendingEnd["rewards"] = list;
+    }
+    Write(m_PendingEnd);
+    m_PendingEnd = nullptr;
+    if (DataPersistence::SaveData::HasState()) {
+        const auto& state = DataPersistence::SaveData::State();
+        Write({{"e", "wallet"},
+               {"coins", state.Currency.Coins},
+               {"gems", state.Currency.Gems},
+               {"earnings", state.Player.TotalEarnings}});
+    }
+}
+
 void MatchTrace::AttachScene(Engine::Runtime& engine) {
+    if (auto* results = engine.FindObjectOfType<GameResultsPopup>(true)) {
+        m_ResultsAttached = true;
+        m_Subscriptions.push_back(results->OnRanked.Subscribe([this](const GameResultsPopup::Ranking& r) { WriteEnd(&r); }));
+    }
     // Rolls and empty rolls are heard on the dice and seats, ahead of the match's own listeners.
     for (Dice* d : engine.FindObjectsOfType<Dice>(true))
         m_Subscriptions.push_back(d->OnRoll.Subscribe([this](PlayerId id, int value) {

@@ -15,7 +15,8 @@ class Runtime;
 namespace Kestrune {
 
 // The events of one match as JSON lines ("start", "turn", "roll", "none", "move", "capture",
-// "home", "arm", "lay", "explode", "end"), with running counts. The simulator writes them to its
+// "home", "arm", "lay", "explode", "end" with the results' rewards, then "wallet"), with running
+// counts. The simulator writes them to its
 // trace, the game to its --trace file, and tests check the rules against them.
 class MatchTrace {
 public:
@@ -47,6 +48,12 @@ public:
 
 private:
     void Write(const nlohmann::ordered_json& line) const;
+    // The end line, with the reward of every ranked seat when the results gave them, and the
+    // wallet after the match.
+    void WriteEnd(const std::vector<std::pair<Enums::PlayerId, int>>* rewards);
+
+    nlohmann::ordered_json m_PendingEnd;
+    bool m_ResultsAttached = false;
 
     LineWriter m_Writer;
     nlohmann::ordered_json m_StartFields;

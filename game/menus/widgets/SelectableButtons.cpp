@@ -38,7 +38,8 @@ void SelectableButtons::Highlight(int index) {
         if (!h || !c || !InRange(index, Buttons.size())) return;
         Button* b = Buttons[index].Get();
         if (!b) return;
-        DOMove(h->GetTransform(), b->GetTransform().Position(), MoveDuration).SetEase(Ease::OutQuad);
+        // In the row's own space: a popup still scaling in moves the buttons' world positions.
+        DOLocalMove(h->GetTransform(), b->GetTransform().LocalPosition(), MoveDuration).SetEase(Ease::OutQuad);
         DOScale(c->GetTransform(), 1.0f, ScaleDuration).SetEase(Ease::OutQuad);
     });
 }

@@ -91,5 +91,23 @@ TEST_F(ShopShotTest, EachListWithOwnedActiveAndPricedEntriesAndTheBombWhilePurch
     Shot("shop_bombs_bought.png");
 }
 
+// As the start screen's first tab: the panel between its top bar and its tab bar, with the
+// screen's own wallet, so the shop brings neither wallet nor title and three rows still fit.
+TEST_F(ShopShotTest, AsTheStartScreensTabTheFiveBoardsFitBetweenTheBars) {
+    SignInAndLoad("ada");
+    Engine::GameObject* canvas = Engine::UiBuilder::MakeCanvas("Start Canvas");
+    Engine::UiBuilder::MakeFill(canvas, "Background", Engine::UiTheme::Background(), Engine::Color::White());
+    m_Canvas = canvas;
+    Engine::GameObject* panel = Engine::UiBuilder::MakeNode(canvas, "Shop Content", {0, 10}, {1080, 1480});
+    ShopTab::Build(panel, {}, false);
+    m_Runner->RunFor(0.5);
+    Shot("shop_as_start_tab.png");
+    ASSERT_EQ(BoardsInventoryUI::BoardItems().size(), 5u);
+    for (const auto& ref : BoardsInventoryUI::BoardItems()) {
+        const Engine::Vec3 at = ref->GetTransform().Position();
+        EXPECT_GT(at.y - 210, -730 + 10) << ref->Settings()->Id << " reaches into the tab bar";
+    }
+}
+
 }  // namespace
 }  // namespace Kestrune::Inventory::Testing

@@ -60,8 +60,14 @@ TEST_F(BotStrategyTest, ThinkingLevelsWeighCapturesYardsFinishesDangerAndBombs) 
              Place(PlayerId::One, 0, Under(PlayerId::One, k + 3));
              return std::pair{k, Plain(k + 18, 3)};
          }},
-        {"a six takes a piece out of the yard", 6, [&] { return std::pair{0, Plain(20, 6)}; }},
-        {"a piece that can finish finishes", 3, [&] { return std::pair{54, Plain(20, 3)}; }},
+        {"a six takes a piece out of the yard", 6,
+         [&] {
+             return std::pair{0, Plain(20, 6)};
+         }},
+        {"a piece that can finish finishes", 3,
+         [&] {
+             return std::pair{54, Plain(20, 3)};
+         }},
         {"no stopping just ahead of an enemy", 3,
          [&] {
              const int k = Plain(10, 3);
@@ -92,7 +98,8 @@ TEST_F(BotStrategyTest, ThinkingLevelsWeighCapturesYardsFinishesDangerAndBombs) 
         const auto movable = Activate({Bot(0), Bot(1)}, c.token);
         const auto board = BoardOfBot();
         EXPECT_EQ(BotStrategy::ChooseMove(BotLevel::Hard, movable, board), Bot(0));
-        EXPECT_GT(BotStrategy::Score(BotLevel::Hard, *Bot(0), board), BotStrategy::Score(BotLevel::Hard, *Bot(1), board));
+        EXPECT_GT(BotStrategy::Score(BotLevel::Hard, *Bot(0), board),
+                  BotStrategy::Score(BotLevel::Hard, *Bot(1), board));
         EXPECT_GT(BotStrategy::Score(BotLevel::Normal, *Bot(0), board),
                   BotStrategy::Score(BotLevel::Normal, *Bot(1), board));
         for (Piece* p : movable) p->Deactivate();
@@ -121,7 +128,8 @@ TEST_F(BotStrategyTest, DangerIsTheChanceOfTheNextRolls) {
     EXPECT_EQ(BotStrategy::Danger(BotLevel::Hard, cell, PlayerId::One, BoardOfBot()), 0.0);
     for (int s = 1; s < 50; ++s)
         if (SafeAt(s)) {
-            EXPECT_EQ(BotStrategy::Danger(BotLevel::Hard, Bot(0)->CellAt(s), PlayerId::Three, BoardOfBot()), 0.0);
+            EXPECT_EQ(BotStrategy::Danger(BotLevel::Hard, Bot(0)->CellAt(s), PlayerId::Three, BoardOfBot()),
+                      0.0);
         }
 }
 

@@ -29,20 +29,35 @@ TEST(DiceFairnessTest, TheLineForKnownCounts) {
     };
     const Case cases[] = {
         {"nothing rolled", {0, 0, 0, 0, 0, 0}, DiceFairness::Verdict::TooFewRolls, "too few rolls to judge"},
-        {"59 rolls, however lopsided", {0, 0, 0, 0, 0, 59}, DiceFairness::Verdict::TooFewRolls,
+        {"59 rolls, however lopsided",
+         {0, 0, 0, 0, 0, 59},
+         DiceFairness::Verdict::TooFewRolls,
          "too few rolls to judge"},
-        {"60 even rolls", {10, 10, 10, 10, 10, 10}, DiceFairness::Verdict::Fair, "in line with a fair die (p = 1)"},
-        {"a fair table of 600", {98, 105, 96, 101, 94, 106}, DiceFairness::Verdict::Fair,
+        {"60 even rolls",
+         {10, 10, 10, 10, 10, 10},
+         DiceFairness::Verdict::Fair,
+         "in line with a fair die (p = 1)"},
+        {"a fair table of 600",
+         {98, 105, 96, 101, 94, 106},
+         DiceFairness::Verdict::Fair,
          "in line with a fair die (p = 0.95)"},
-        {"uneven but plausible", {110, 82, 100, 108, 90, 110}, DiceFairness::Verdict::Fair,
+        {"uneven but plausible",
+         {110, 82, 100, 108, 90, 110},
+         DiceFairness::Verdict::Fair,
          "in line with a fair die (p = 0.23)"},
         // chi-square 16: p = 0.0068, still above the line
-        {"loaded a little", {120, 80, 100, 100, 80, 120}, DiceFairness::Verdict::Fair,
+        {"loaded a little",
+         {120, 80, 100, 100, 80, 120},
+         DiceFairness::Verdict::Fair,
          "in line with a fair die (p = 0.0068)"},
         // chi-square 24.5
-        {"loaded from one to six", {65, 100, 100, 100, 100, 135}, DiceFairness::Verdict::Unusual,
+        {"loaded from one to six",
+         {65, 100, 100, 100, 100, 135},
+         DiceFairness::Verdict::Unusual,
          "unusual so far (p = 0.00017)"},
-        {"a die that never shows one", {0, 30, 30, 30, 30, 30}, DiceFairness::Verdict::Unusual,
+        {"a die that never shows one",
+         {0, 30, 30, 30, 30, 30},
+         DiceFairness::Verdict::Unusual,
          "unusual so far (p < 0.0001)"},
     };
     for (const Case& c : cases) {
@@ -69,8 +84,8 @@ TEST(DiceFairnessTest, PValueMatchesTheChiSquareTable) {
     struct Case {
         double x, p;
     };
-    const Case cases[] = {{0, 1}, {1.145, 0.95}, {4.351, 0.50}, {9.236, 0.10}, {11.070, 0.05},
-                          {15.086, 0.01}, {20.515, 0.001}, {25.745, 0.0001}};
+    const Case cases[] = {{0, 1},         {1.145, 0.95},  {4.351, 0.50},   {9.236, 0.10},
+                          {11.070, 0.05}, {15.086, 0.01}, {20.515, 0.001}, {25.745, 0.0001}};
     for (const Case& c : cases) EXPECT_NEAR(DiceFairness::PValue(c.x), c.p, c.p * 0.002 + 1e-6) << c.x;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -28,6 +29,19 @@
 #include "platform/DeviceInfo.h"
 
 namespace Kestrune::TestSupport {
+
+// Where the match's review pictures go: $KESTRUNE_SCREENSHOT_DIR, else <build>/screenshots/<folder>.
+inline std::filesystem::path MatchShotDir(const std::string& folder) {
+    std::filesystem::path dir;
+    if (const char* env = std::getenv("KESTRUNE_SCREENSHOT_DIR"); env && *env)
+        dir = env;
+    else if (const char* bin = std::getenv("KESTRUNE_TEST_BIN_DIR"); bin && *bin)
+        dir = std::filesystem::path(bin) / "screenshots" / folder;
+    else
+        dir = std::filesystem::temp_directory_path() / "kestrune-screenshots" / folder;
+    std::filesystem::create_directories(dir);
+    return dir;
+}
 
 // A real Game scene in the headless engine, started as the game starts, on a data folder of the
 // test's own. Set-up has run once Start() returns; seat One has its first turn.

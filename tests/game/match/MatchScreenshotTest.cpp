@@ -17,18 +17,6 @@ using Enums::PlayerColor;
 using Enums::PlayerId;
 using MatchShotTest = TestSupport::MatchFixture;
 
-std::filesystem::path ShotDir() {
-    std::filesystem::path dir;
-    if (const char* env = std::getenv("KESTRUNE_SCREENSHOT_DIR"); env && *env)
-        dir = env;
-    else if (const char* bin = std::getenv("KESTRUNE_TEST_BIN_DIR"); bin && *bin)
-        dir = std::filesystem::path(bin) / "screenshots" / "match";
-    else
-        dir = std::filesystem::temp_directory_path() / "kestrune-screenshots" / "match";
-    std::filesystem::create_directories(dir);
-    return dir;
-}
-
 TEST_F(MatchShotTest, MatchesInProgressRenderToPng) {
     struct Case {
         const char* file;
@@ -64,7 +52,7 @@ TEST_F(MatchShotTest, MatchesInProgressRenderToPng) {
         {"design_dice_mixed_classic.png", "board_design_3", "piece_design_2", Enums::PlayersCount::Four,
          PlayerColor::Blue, Enums::GameType::Local},
     };
-    const auto dir = ShotDir();
+    const auto dir = TestSupport::MatchShotDir("match");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         DataPersistence::SaveData::State().ActiveBoardId = c.board;

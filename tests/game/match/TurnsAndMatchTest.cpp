@@ -16,6 +16,15 @@ using Enums::GameType;
 using Enums::PlayerId;
 using Enums::PlayersCount;
 using TestSupport::CheckTraceRules;
+
+// A trace without its "wallet" lines, which carry the save record's earlier matches.
+std::string WithoutWalletLines(const std::string& trace) {
+    std::istringstream in(trace);
+    std::string out;
+    for (std::string line; std::getline(in, line);)
+        if (line.find("\"e\":\"wallet\"") == std::string::npos) out += line + "\n";
+    return out;
+}
 using TurnsTest = TestSupport::MatchFixture;
 
 TEST_F(TurnsTest, BonusRollsForASixOnceAndTurnOrderWithTwoSeats) {
@@ -132,7 +141,9 @@ TEST(SimulatedMatches, EveryMatchEndsWithAllFourHomeAndTheTraceKeepsTheRules) {
         std::ostringstream again;
         o.Matches = 1;
         MatchSimulator(o).Run(&again);
-        EXPECT_EQ(trace.str().substr(0, again.str().size()), again.str());
+        // The wallet after a match carries the earlier matches' coins, so it is left out.
+        const std::string replay = WithoutWalletLines(again.str());
+        EXPECT_EQ(WithoutWalletLines(trace.str()).substr(0, replay.size()), replay);
     }
     Engine::PreferenceStore::SetCurrent(nullptr);
     ResetProcessState();
@@ -181,7 +192,7 @@ TEST(SimulatedMatches, TwoEnginesPlayTwoDifferentMatchesSteppedInTurn) {
     // Played alone, match A is the very same match: B changed nothing of it.
     std::ostringstream alone;
     MatchSimulator(a).RunMatch(0, &alone);
-    EXPECT_EQ(alone.str(), traceA.str());
+    EXPECT_EQ(WithoutWalletLines(alone.str()), WithoutWalletLines(traceA.str()));
     matchA.reset();
     matchB.reset();
     Engine::PreferenceStore::SetCurrent(nullptr);

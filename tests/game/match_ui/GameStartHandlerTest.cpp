@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "../menus/MenuFixture.h"
+#include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
 #include "game/flow/LoadingScene.h"
 #include "game/match_ui/EntryAdPopup.h"
@@ -164,6 +165,52 @@ TEST_F(GameStartHandlerTest, ChoicesAreWrittenAtOnceAndTheTitleFollowsTheType) {
     for (const auto& row : Handler()->Rows) EXPECT_EQ(row.Buttons->ActiveIndex, row.Current()) << row.Buttons->GetGameObject().Name();
     EXPECT_EQ(E().ActiveScene(), "3. Start");
     EXPECT_EQ(CoinsManager::Get(), 500) << "backing out takes nothing";
+}
+
+// The bots' level is offered against bots only; the choice is the player's standing one: kept
+// in the preference store, chosen again each time the popup opens, even after the settings went
+// back to their defaults; a stored value the game does not know reads as Easy.
+TEST_F(GameStartHandlerTest, TheBotLevelIsOfferedAgainstBotsAndRemembered) {
+    // The menu as the player sees it; no advertisement is needed here.
+    m_Runner->LoadScene("3. Start");
+    m_Runner->Step();
+    GameManager::ResetAll();
+    OpenSetup("Pass and play");
+    EXPECT_FALSE(Handler()->BotLevelRow->ActiveSelf());
+    Press("Back");
+    RunFor(Popup::AnimationDuration);
+
+    OpenSetup("Play vs bots");
+    ASSERT_TRUE(Handler()->BotLevelRow->ActiveInHierarchy());
+    EXPECT_EQ(GameManager::Chosen().Bots, BotLevel::Easy);
+    struct Case {
+        const char* option;
+        BotLevel level;
+    };
+    for (const Case& c : {Case{"Hard", BotLevel::Hard}, Case{"Normal", BotLevel::Normal}, Case{"Hard", BotLevel::Hard}}) {
+        SCOPED_TRACE(c.option);
+        TapOn(c.option);
+        RunFor(0.3);
+        EXPECT_EQ(GameManager::Chosen().Bots, c.level);
+        EXPECT_EQ(Engine::PreferenceStore::Current().GetInt(GameStartHandler::BotLevelKey, -1), static_cast<int>(c.level));
+    }
+    Press("Back");
+    RunFor(Popup::AnimationDuration);
+
+    GameManager::ResetAll();
+    EXPECT_EQ(GameManager::Chosen().Bots, BotLevel::Easy);
+    OpenSetup("Play vs bots");
+    EXPECT_EQ(GameManager::Chosen().Bots, BotLevel::Hard);
+    const auto& bots = Handler()->Rows.back();
+    EXPECT_EQ(bots.Buttons.Get(), Handler()->BotLevelRow->GetComponent<UI::SelectableButtons>());
+    EXPECT_EQ(bots.Buttons->ActiveIndex, static_cast<int>(BotLevel::Hard));
+    Press("Back");
+    RunFor(Popup::AnimationDuration);
+
+    for (int stored : {-1, 3, 99}) {
+        Engine::PreferenceStore::Current().SetInt(GameStartHandler::BotLevelKey, stored);
+        EXPECT_EQ(GameStartHandler::RememberedBotLevel(), BotLevel::Easy) << stored;
+    }
 }
 
 }  // namespace
