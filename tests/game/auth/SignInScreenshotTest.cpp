@@ -62,9 +62,11 @@ TEST_F(SignInScreenshot, SplashLoginAndPopupsInEveryState) {
     Prompt("facebook", "silent");
     Login()->LoginWithFacebook();
     Shot("signin-login-loading", 0.6);
-    // The silent provider gives up after its timeout in game time: on a loaded machine the
-    // frames that take come slowly, so the wall-clock budget is generous.
-    ASSERT_TRUE(StepUntil([&] { return !Login()->IsSigningIn(); }, 120));
+    // Drawing every frame of the 30 s wait is slow: the failed picture comes from a refusal.
+    ASSERT_EQ(Launch(), SceneNames::Login);
+    Prompt("facebook", "refuse");
+    Login()->LoginWithFacebook();
+    ASSERT_TRUE(StepUntil([&] { return !Login()->IsSigningIn(); }, 20));
     Shot("signin-login-failed", 0.3);
 
     // No network with a remembered sign-in: the message, try again and play offline.
