@@ -8,6 +8,7 @@
 #include "MatchFixture.h"
 #include "game/match/DiceFairness.h"
 #include "game/match/DiceSource.h"
+#include "game/match/ManualRollHandler.h"
 #include "game/match/MatchState.h"
 #include "game/persistence/SaveData.h"
 #include "game/wallet/ProfileManager.h"
@@ -165,10 +166,12 @@ TEST_F(MatchDiceCountsTest, ForcedSixesAndChosenFacesAreCountedApartFromTheDiesO
     EXPECT_EQ(Counts(PlayerId::One).RandomTotal(), 0);
     Tap(Enabled(PlayerId::One).front());
     Settle();
-    // The six's bonus roll: the player chose a four.
-    one->SetDiceRoll(4);
-    one->PlayerDice->Tap();
-    m_Runner->RunFor(0.8);
+    // The six's bonus roll: the player chose a four after the advertisement.
+    auto* manual = Eng().FindObjectOfType<ManualRollHandler>(true);
+    ASSERT_NE(manual, nullptr);
+    manual->SetRollIndex(4);
+    manual->Roll();
+    m_Runner->RunFor(ManualRollHandler::RollDelay + 0.8);
     EXPECT_EQ(Counts(PlayerId::One).Chosen, (Faces{0, 0, 0, 1, 0, 0}));
     Tap(Enabled(PlayerId::One).front());
     Settle();
