@@ -1,13 +1,24 @@
 // Match costs: one frame of a four-seat bot match in progress, a whole four-seat bot match at
 // 60 steps per game second, and one match frame rendered offscreen at 540 x 960.
+// The "floor" benchmarks time each frame beside the least work of its kind, alternating frame by
+// frame, and print the ratio: the rendered frame beside one opaque full-screen copy (clear, copy,
+// present) with the same software renderer, the headless frame beside a plain engine world with
+// the match's object, component, collider and tween counts.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <vector>
+
+#include "EngineWorld.h"
 
 #include "engine/core/HeadlessRunner.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/OffscreenRenderer.h"
+#include "engine/physics2d/Physics2D.h"
 #include "engine/render/RenderService.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "game/match/Dice.h"
 #include "game/match/GameManager.h"
@@ -127,5 +138,137 @@ void BM_RenderMatchFrame(benchmark::State& state) {
     state.counters["pieces out"] = PiecesOnTheBoard(*m.gp);
 }
 BENCHMARK(BM_RenderMatchFrame)->Unit(benchmark::kMillisecond);
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+// What the least frame costs: one opaque 540 x 960 texture copied over a cleared target, then
+// presented, on a software renderer of its own.
+class OneCopyFrame {
+public:
+    OneCopyFrame(int width, int height) {
+        m_Surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (m_Surface) m_Renderer = SDL_CreateSoftwareRenderer(m_Surface);
+        if (!m_Renderer) return;
+        SDL_Surface* picture = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        auto* pixels = static_cast<uint32_t*>(picture->pixels);
+        for (int i = 0; i < width * height; ++i) pixels[i] = 0xff000000u | uint32_t(i * 2654435761u >> 8);
+        m_Texture = SDL_CreateTextureFromSurface(m_Renderer, picture);
+        SDL_FreeSurface(picture);
+        if (m_Texture) SDL_SetTextureBlendMode(m_Texture, SDL_BLENDMODE_NONE);
+    }
+    ~OneCopyFrame() {
+        if (m_Texture) SDL_DestroyTexture(m_Texture);
+        if (m_Renderer) SDL_DestroyRenderer(m_Renderer);
+        if (m_Surface) SDL_FreeSurface(m_Surface);
+    }
+    bool Ok() const { return m_Texture != nullptr; }
+    void Render() {
+        SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 255);
+        SDL_RenderClear(m_Renderer);
+        SDL_RenderCopy(m_Renderer, m_Texture, nullptr, nullptr);
+        SDL_RenderPresent(m_Renderer);
+    }
+
+private:
+    SDL_Surface* m_Surface = nullptr;
+    SDL_Renderer* m_Renderer = nullptr;
+    SDL_Texture* m_Texture = nullptr;
+};
+
+// Reports the project's time per frame as the iteration time, the floor's beside it, and the ratio.
+void ReportAgainstFloor(benchmark::State& state, double projectSeconds, double floorSeconds, int64_t frames,
+                        double unit) {
+    if (frames == 0 || floorSeconds <= 0) return;
+    state.counters["project"] = projectSeconds / double(frames) * unit;
+    state.counters["floor"] = floorSeconds / double(frames) * unit;
+    state.counters["ratio"] = projectSeconds / floorSeconds;
+}
+
+void BM_RenderMatchFrameAgainstFloor(benchmark::State& state) {
+    Quiet quiet;
+    Match m = MatchInProgress(9, 10);
+    auto& render = Engine::RenderService::Get();
+    render.SetRenderer(std::make_unique<Engine::OffscreenRenderer>(540, 960));
+    m.runner->Step();
+    auto* r = render.As<Engine::OffscreenRenderer>();
+    OneCopyFrame floor(540, 960);
+    if (!floor.Ok()) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    double project = 0, least = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        r->RenderFrame(m.runner->GetEngine());
+        const auto b = Clock::now();
+        floor.Render();
+        const auto c = Clock::now();
+        project += Seconds(a, b);
+        least += Seconds(b, c);
+        ++frames;
+        state.SetIterationTime(Seconds(a, b));
+    }
+    ReportAgainstFloor(state, project, least, frames, 1e3);  // milliseconds
+}
+BENCHMARK(BM_RenderMatchFrameAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The match's own counts, from a match in progress.
+EngineWorld::Counts CountsOf(Engine::Runtime& engine) {
+    EngineWorld::Counts counts;
+    counts.objects = int(engine.ObjectCount());
+    counts.componentsPerObject =
+        std::max(1, int((engine.ComponentCount() + engine.ObjectCount() / 2) / std::max<size_t>(1, engine.ObjectCount())));
+    auto* physics = engine.FindService<Engine::Physics2D>();
+    counts.cells = physics ? int(physics->StaticColliderCount()) : 0;
+    counts.pieces = physics ? int(physics->ColliderCount() - physics->StaticColliderCount()) : 0;
+    auto* tweens = engine.FindService<Engine::TweenManager>();
+    counts.tweens = tweens ? int(tweens->ActiveCount()) : 0;
+    return counts;
+}
+
+void BM_MatchFrameAgainstEngineWorld(benchmark::State& state) {
+    Quiet quiet;
+    EngineWorld::Counts counts;
+    {
+        Match probe = MatchInProgress(5, 8);
+        counts = CountsOf(probe.runner->GetEngine());
+        state.counters["components"] = double(probe.runner->GetEngine().ComponentCount());
+    }
+    state.counters["objects"] = counts.objects;
+    state.counters["colliders"] = counts.cells + counts.pieces;
+    state.counters["tweens"] = counts.tweens;
+
+    // The world first: the engine made last is the current one between steps, and that must be
+    // the match's (seat One's taps reach it).
+    // ticking:1 gives every component of the world a trivial Update, ticking:0 none.
+    EngineWorld world(EngineWorld::Parts{state.range(0) != 0, true, true}, counts);
+    uint64_t seed = 5;
+    Match m = MatchInProgress(seed, 8);
+    double project = 0, least = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        if (m.gp->IsGameOver()) {
+            state.PauseTiming();
+            m.runner.reset();
+            m = MatchInProgress(++seed, 8);
+            state.ResumeTiming();
+        }
+        const auto a = Clock::now();
+        TapForSeatOne(*m.gp);
+        m.runner->Step();
+        const auto b = Clock::now();
+        world.Step();
+        const auto c = Clock::now();
+        project += Seconds(a, b);
+        least += Seconds(b, c);
+        ++frames;
+        state.SetIterationTime(Seconds(a, b));
+    }
+    ReportAgainstFloor(state, project, least, frames, 1e6);  // microseconds
+}
+BENCHMARK(BM_MatchFrameAgainstEngineWorld)->ArgName("ticking")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -3,17 +3,26 @@
 // synced:1 is the default: every write is on disk (WAL, synchronous=FULL) before it is answered,
 // so the rate is bound by how many writes wait for each disk sync. synced:0 is
 // --synchronous normal (answered once the system has it).
+// BM_BackendAgainstSqlite puts the synced backend beside its floor, SQLite alone doing the same
+// rows' work in the same group commits on one connection without HTTP, in alternated rounds, and
+// prints the ratio of the medians.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "RequestMix.h"
 #include "server/BackendServer.h"
+#include "server/SqliteDatabase.h"
 #include "server/TitleData.h"
 
 namespace {
@@ -37,6 +46,7 @@ public:
         std::filesystem::remove_all(m_Dir, ignored);
     }
     int Port() const { return m_Server->Port(); }
+    const std::filesystem::path& Dir() const { return m_Dir; }
 
     static BenchBackend& Instance(bool synced) {
         static BenchBackend syncedBackend(true);
@@ -64,5 +74,154 @@ BENCHMARK(BM_MixedClientRequests)
     ->Threads(50)
     ->UseRealTime()
     ->MinTime(2.0);
+
+using Clock = std::chrono::steady_clock;
+
+// The floor: SQLite on one connection (WAL, synchronous=FULL, as the backend's writer), each
+// commit holding one request of every client: the inventory's reads, the currency credit, the two
+// statistics upserts.
+class SqliteAlone {
+public:
+    SqliteAlone(const std::filesystem::path& file, int clients) : m_Clients(clients) {
+        { Kestrune::Server::SqliteDatabase schema(file.string()); }  // the backend's own tables
+        sqlite3_open(file.string().c_str(), &m_Db);
+        Exec("PRAGMA journal_mode=WAL");
+        Exec("PRAGMA synchronous=FULL");
+        Exec("PRAGMA foreign_keys=ON");
+        Exec("BEGIN");
+        for (int c = 0; c < clients; ++c) {
+            const std::string id = "floor-" + std::to_string(c);
+            Exec("INSERT INTO players(id, created_ms) VALUES('" + id + "', 0)");
+            Exec("INSERT INTO currencies(player_id, code, balance) VALUES('" + id + "', 'CN', 0)");
+            m_Ids.push_back(id);
+        }
+        Exec("COMMIT");
+        m_Currencies = Prepare("SELECT code, balance FROM currencies WHERE player_id = ?1");
+        m_Items = Prepare("SELECT instance_id, item_id, item_class, remaining_uses, unit_currency, unit_price, "
+                          "purchased_ms FROM items WHERE player_id = ?1 ORDER BY purchased_ms, rowid");
+        m_Credit = Prepare("UPDATE currencies SET balance = balance + ?3 WHERE player_id = ?1 AND code = ?2 "
+                           "AND balance + ?3 >= 0 AND balance + ?3 <= ?4 RETURNING balance");
+        m_Statistic = Prepare("INSERT INTO statistics(player_id, name, value) VALUES(?1, ?2, ?3) "
+                              "ON CONFLICT(player_id, name) DO UPDATE SET value = excluded.value");
+        m_Begin = Prepare("BEGIN IMMEDIATE");
+        m_Commit = Prepare("COMMIT");
+    }
+    ~SqliteAlone() {
+        for (sqlite3_stmt* s : {m_Currencies, m_Items, m_Credit, m_Statistic, m_Begin, m_Commit}) sqlite3_finalize(s);
+        sqlite3_close(m_Db);
+    }
+
+    // Requests per second over `seconds`.
+    double Rate(double seconds) {
+        int64_t done = 0;
+        const auto until = Clock::now() + std::chrono::duration<double>(seconds);
+        const auto start = Clock::now();
+        while (Clock::now() < until) {
+            Run(m_Begin);
+            // Each client at its own place in the mix, as the backend's clients are.
+            for (int c = 0; c < m_Clients; ++c, ++done) Request(m_Ids[size_t(c)], m_Groups + c);
+            Run(m_Commit);
+            ++m_Groups;
+        }
+        return double(done) / std::chrono::duration<double>(Clock::now() - start).count();
+    }
+
+private:
+    void Exec(const std::string& sql) { sqlite3_exec(m_Db, sql.c_str(), nullptr, nullptr, nullptr); }
+    sqlite3_stmt* Prepare(const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v3(m_Db, sql, -1, SQLITE_PREPARE_PERSISTENT, &s, nullptr);
+        return s;
+    }
+    static void Run(sqlite3_stmt* s) {
+        while (sqlite3_step(s) == SQLITE_ROW) benchmark::DoNotOptimize(sqlite3_column_int64(s, 0));
+        sqlite3_reset(s);
+    }
+    void Request(const std::string& id, int64_t n) {
+        auto bindId = [&](sqlite3_stmt* s) { sqlite3_bind_text(s, 1, id.data(), int(id.size()), SQLITE_STATIC); };
+        switch (n % 3) {
+            case 0:
+                bindId(m_Currencies);
+                Run(m_Currencies);
+                bindId(m_Items);
+                Run(m_Items);
+                break;
+            case 1:
+                bindId(m_Credit);
+                sqlite3_bind_text(m_Credit, 2, "CN", 2, SQLITE_STATIC);
+                sqlite3_bind_int64(m_Credit, 3, 5);
+                sqlite3_bind_int64(m_Credit, 4, 2147483647);
+                Run(m_Credit);
+                break;
+            default:
+                for (const char* name : {"TotalGames", "XP"}) {
+                    bindId(m_Statistic);
+                    sqlite3_bind_text(m_Statistic, 2, name, -1, SQLITE_STATIC);
+                    sqlite3_bind_int64(m_Statistic, 3, n);
+                    Run(m_Statistic);
+                }
+        }
+    }
+
+    int m_Clients;
+    int64_t m_Groups = 0;
+    sqlite3* m_Db = nullptr;
+    std::vector<std::string> m_Ids;
+    sqlite3_stmt *m_Currencies = nullptr, *m_Items = nullptr, *m_Credit = nullptr, *m_Statistic = nullptr;
+    sqlite3_stmt *m_Begin = nullptr, *m_Commit = nullptr;
+};
+
+// Requests per second of `clients` keep-alive clients sending the mix for `seconds`.
+double BackendRate(std::vector<std::unique_ptr<RequestMix>>& clients, double seconds, int64_t& failed) {
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> done{0}, refused{0};
+    std::vector<std::thread> threads;
+    const auto start = Clock::now();
+    for (auto& mix : clients)
+        threads.emplace_back([&, m = mix.get()] {
+            while (!stop.load(std::memory_order_relaxed)) {
+                if (!m->SendNext()) refused.fetch_add(1);
+                done.fetch_add(1);
+            }
+        });
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    stop = true;
+    for (auto& t : threads) t.join();
+    failed += refused.load();
+    return double(done.load()) / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+void BM_BackendAgainstSqlite(benchmark::State& state) {
+    const int clients = int(state.range(0));
+    BenchBackend& backend = BenchBackend::Instance(true);
+    std::vector<std::unique_ptr<httplib::Client>> connections;
+    std::vector<std::unique_ptr<RequestMix>> mixes;
+    for (int c = 0; c < clients; ++c) {
+        connections.push_back(std::make_unique<httplib::Client>("127.0.0.1", backend.Port()));
+        mixes.push_back(std::make_unique<RequestMix>(*connections.back()));
+        std::string why;
+        if (!mixes.back()->Login("against-" + std::to_string(++g_DeviceCounter), why)) {
+            state.SkipWithError(("login failed: " + why).c_str());
+            return;
+        }
+    }
+    SqliteAlone floor(backend.Dir() / ("floor-" + std::to_string(clients) + ".sqlite"), clients);
+    std::vector<double> project, least;
+    int64_t failed = 0;
+    for (auto _ : state) {
+        project.push_back(BackendRate(mixes, 1.0, failed));
+        least.push_back(floor.Rate(1.0));
+    }
+    state.counters["project req/s"] = Median(project);
+    state.counters["floor req/s"] = Median(least);
+    state.counters["ratio"] = Median(least) > 0 ? Median(project) / Median(least) : 0;
+    state.counters["failed"] = double(failed);
+}
+BENCHMARK(BM_BackendAgainstSqlite)->ArgName("clients")->Arg(4)->Arg(16)->Iterations(5)->UseRealTime()->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -53,6 +53,7 @@ public:
     // Re-reads every static collider's shape (after moving the board, for instance).
     void SyncTransforms();
     size_t ColliderCount() const { return m_Static.size() + m_Dynamic.size(); }
+    size_t StaticColliderCount() const { return m_Static.size(); }
     size_t ContactCount() const { return m_Contacts.size(); }
 
     // ---- used by Collider2D
