@@ -28,7 +28,7 @@ SqliteConnection::~SqliteConnection() {
 }
 
 SqliteStatement& SqliteConnection::Prepare(std::string_view sql) {
-    auto it = m_Statements.find(std::string(sql));
+    auto it = m_Statements.find(sql);
     if (it == m_Statements.end()) {
         it = m_Statements.emplace(std::string(sql), std::make_unique<SqliteStatement>(m_Db, sql)).first;
     }

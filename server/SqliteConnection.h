@@ -25,7 +25,12 @@ public:
 
 private:
     sqlite3* m_Db = nullptr;
-    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>> m_Statements;
+    // Looked up by the SQL's view, so finding a cached statement builds no string.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<SqliteStatement>, TextHash, std::equal_to<>> m_Statements;
 };
 
 }  // namespace Kestrune::Server

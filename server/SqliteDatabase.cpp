@@ -1,6 +1,6 @@
 #include "server/SqliteDatabase.h"
 
-#include <future>
+#include <algorithm>
 
 #include "server/SchemaMigrations.h"
 #include "server/SqliteError.h"
@@ -92,10 +92,13 @@ CREATE TABLE IF NOT EXISTS provider_credentials (
 
 }  // namespace
 
+// Lives on the requesting thread's stack until the writer has set `done` (under the queue's
+// mutex) and woken it: no heap for the hand-off.
 struct SqliteDatabase::PendingWrite {
     Work work;
     std::exception_ptr error;
-    std::promise<void> done;
+    std::condition_variable wake;
+    bool done = false;
 };
 
 SqliteDatabase::SqliteDatabase(const std::string& path, bool syncEveryCommit) : m_Path(path) {
@@ -165,46 +168,57 @@ void SqliteDatabase::Read(const Work& work) {
 void SqliteDatabase::Write(Work work) {
     PendingWrite pending;
     pending.work = std::move(work);
-    auto future = pending.done.get_future();
     {
-        std::lock_guard lock(m_QueueMutex);
+        std::unique_lock lock(m_QueueMutex);
         if (m_Stopping) throw SqliteError("database is closing");
         m_Queue.push_back(&pending);
+        // Only the first of a batch has to wake the writer; the others find it awake.
+        if (m_Queue.size() == 1) m_QueueChanged.notify_one();
+        pending.wake.wait(lock, [&] { return pending.done; });
     }
-    m_QueueChanged.notify_one();
-    future.wait();
     if (pending.error) std::rethrow_exception(pending.error);
 }
 
 void SqliteDatabase::WriterLoop() {
     SqliteConnection& db = *m_Writer;
+    // Prepared once and reused for every batch and every request.
+    SqlStatement& begin = db.Prepare("BEGIN IMMEDIATE");
+    SqlStatement& commit = db.Prepare("COMMIT");
+    SqlStatement& savepoint = db.Prepare("SAVEPOINT request");
+    SqlStatement& release = db.Prepare("RELEASE request");
+    SqlStatement& rollbackTo = db.Prepare("ROLLBACK TO request");
+    std::vector<PendingWrite*> batch;
+    std::vector<PendingWrite*> rest;
     for (;;) {
-        std::vector<PendingWrite*> batch;
         {
             std::unique_lock lock(m_QueueMutex);
             m_QueueChanged.wait(lock, [this] { return m_Stopping || !m_Queue.empty(); });
             if (m_Queue.empty()) return;  // stopping, nothing left
-            while (!m_Queue.empty() && batch.size() < MaxBatch) {
-                batch.push_back(m_Queue.front());
-                m_Queue.pop_front();
+            batch.clear();
+            batch.swap(m_Queue);
+            if (batch.size() > MaxBatch) {
+                // The oldest go first; the others wait for the next commit, in order.
+                rest.assign(batch.begin() + MaxBatch, batch.end());
+                batch.resize(MaxBatch);
+                m_Queue.insert(m_Queue.begin(), rest.begin(), rest.end());
             }
         }
 
         std::exception_ptr batchError;
         try {
-            db.Execute("BEGIN IMMEDIATE");
+            begin.Run();
             for (PendingWrite* pending : batch) {
-                db.Execute("SAVEPOINT request");
+                savepoint.Run();
                 try {
                     pending->work(db);
-                    db.Execute("RELEASE request");
+                    release.Run();
                 } catch (...) {
                     pending->error = std::current_exception();
-                    db.Execute("ROLLBACK TO request");
-                    db.Execute("RELEASE request");
+                    rollbackTo.Run();
+                    release.Run();
                 }
             }
-            db.Execute("COMMIT");
+            commit.Run();
         } catch (...) {
             batchError = std::current_exception();
             try {
@@ -213,10 +227,14 @@ void SqliteDatabase::WriterLoop() {
                 // The failed statement may already have ended the transaction.
             }
         }
-        for (PendingWrite* pending : batch) {
-            // Nothing of a failed batch reached the disk, so no request of it may be acknowledged.
-            if (batchError) pending->error = batchError;
-            pending->done.set_value();
+        {
+            std::lock_guard lock(m_QueueMutex);
+            for (PendingWrite* pending : batch) {
+                // Nothing of a failed batch reached the disk, so no request of it may be acknowledged.
+                if (batchError) pending->error = batchError;
+                pending->done = true;
+                pending->wake.notify_one();
+            }
         }
     }
 }

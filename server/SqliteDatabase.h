@@ -1,6 +1,5 @@
 #pragma once
 #include <condition_variable>
-#include <deque>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -50,7 +49,8 @@ private:
 
     std::mutex m_QueueMutex;
     std::condition_variable m_QueueChanged;
-    std::deque<PendingWrite*> m_Queue;
+    // The writer swaps this list with its own batch, so neither grows its storage again once warm.
+    std::vector<PendingWrite*> m_Queue;
     bool m_Stopping = false;
     std::thread m_WriterThread;
 };
