@@ -28,7 +28,14 @@ OffscreenRenderer::OffscreenRenderer(int width, int height) {
         return;
     }
     m_Painter = std::make_unique<Painter>(m_Renderer, true);
+    m_Painter->SetStaticLayerCache(true);
 }
+
+void OffscreenRenderer::SetStaticLayerCache(bool on) {
+    if (m_Painter) m_Painter->SetStaticLayerCache(on);
+}
+
+size_t OffscreenRenderer::CachedDrawCount() const { return m_Painter ? m_Painter->CachedDrawCount() : 0; }
 
 OffscreenRenderer::~OffscreenRenderer() {
     m_Painter.reset();

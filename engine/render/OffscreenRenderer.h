@@ -1,4 +1,6 @@
 #pragma once
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -34,6 +36,9 @@ public:
     SDL_Surface* Surface() const { return m_Surface; }
     // ARGB of one pixel of the last frame (x, y in pixels from the top-left).
     uint32_t PixelAt(int x, int y) const;
+    // The painter's static layer cache (on by default); the pictures are the same either way.
+    void SetStaticLayerCache(bool on);
+    size_t CachedDrawCount() const;
 
 private:
     Viewport m_Viewport;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Sprite.h"
@@ -29,6 +30,7 @@ Painter::~Painter() {
         for (auto& [k, e] : *m) SDL_DestroyTexture(e.ref.texture);
     for (auto& [k, e] : m_Text) SDL_DestroyTexture(e.ref.texture);
     for (auto& [k, s] : m_Copies) SDL_FreeSurface(s);
+    if (m_LayerTexture) SDL_DestroyTexture(m_LayerTexture);
 }
 
 void Painter::Keep(Entry& e, SDL_Surface* pixels, bool owned) {
@@ -90,7 +92,21 @@ TextureRef Painter::Tinted(const TextureRef& tex, Color tint, bool& baked) {
 void Painter::BeginFrame(const Viewport& viewport, Color clear, Color letterbox) {
     m_Viewport = viewport;
     ++m_Frame;
+    if (m_LayerCache) {
+        // Drawn at EndFrame, once it is known what the layer texture already holds.
+        m_Clear = clear;
+        m_Letterbox = letterbox;
+        m_Key = {viewport, clear, letterbox, 0, 0};
+        SDL_GetRendererOutputSize(m_Renderer, &m_Key.width, &m_Key.height);
+        m_Held.clear();
+        return;
+    }
+    ClearTarget(clear, letterbox);
+}
+
+void Painter::ClearTarget(Color clear, Color letterbox) {
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+    const Viewport& viewport = m_Viewport;
     Vec2 o = viewport.Offset();
     float s = viewport.Scale();
     SDL_FRect area{o.x, o.y, Viewport::CanvasWidth * s, Viewport::CanvasHeight * s};
@@ -102,13 +118,123 @@ void Painter::BeginFrame(const Viewport& viewport, Color clear, Color letterbox)
         SDL_SetRenderDrawColor(m_Renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
         SDL_RenderFillRectF(m_Renderer, &area);
     }
+    ClipToCanvas();
+}
+
+void Painter::ClipToCanvas() {
     // Nothing is drawn into the letterbox bars.
+    Vec2 o = m_Viewport.Offset();
+    float s = m_Viewport.Scale();
     SDL_Rect clip{static_cast<int>(std::floor(o.x)), static_cast<int>(std::floor(o.y)),
-                  static_cast<int>(std::ceil(area.w)), static_cast<int>(std::ceil(area.h))};
+                  static_cast<int>(std::ceil(Viewport::CanvasWidth * s)),
+                  static_cast<int>(std::ceil(Viewport::CanvasHeight * s))};
     SDL_RenderSetClipRect(m_Renderer, &clip);
 }
 
+void Painter::SetStaticLayerCache(bool on) {
+    SDL_RendererInfo info;
+    if (on && (SDL_GetRendererInfo(m_Renderer, &info) != 0 || !(info.flags & SDL_RENDERER_TARGETTEXTURE))) on = false;
+    // What the layer texture holds stays valid: every frame compares its draws with it anyway.
+    m_LayerCache = on;
+    m_CachedDraws = 0;
+}
+
+bool Painter::Draw::operator==(const Draw& o) const {
+    auto same = [](Vec2 a, Vec2 b) { return a.x == b.x && a.y == b.y; };
+    auto sameQuad = [&](const Quad& a, const Quad& b) {
+        return same(a.bl, b.bl) && same(a.br, b.br) && same(a.tr, b.tr) && same(a.tl, b.tl);
+    };
+    auto sameVecs = [&](const std::vector<Vec2>& a, const std::vector<Vec2>& b) {
+        if (a.size() != b.size()) return false;
+        for (size_t i = 0; i < a.size(); ++i)
+            if (!same(a[i], b[i])) return false;
+        return true;
+    };
+    return kind == o.kind && tex.texture == o.tex.texture && tex.id == o.tex.id && tex.opaque == o.tex.opaque &&
+           tex.width == o.tex.width && tex.height == o.tex.height && upload == o.upload && hasSrc == o.hasSrc &&
+           (!hasSrc || (src.x == o.src.x && src.y == o.src.y && src.width == o.src.width &&
+                        src.height == o.src.height)) &&
+           sameQuad(dst, o.dst) && color.r == o.color.r && color.g == o.color.g && color.b == o.color.b &&
+           color.a == o.color.a && sameVecs(points, o.points) && sameVecs(uvs, o.uvs) && indices == o.indices;
+}
+
+bool Painter::FrameKey::operator==(const FrameKey& o) const {
+    auto sameColor = [](const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; };
+    return viewport.pixelWidth == o.viewport.pixelWidth && viewport.pixelHeight == o.viewport.pixelHeight &&
+           viewport.Scale() == o.viewport.Scale() && viewport.Offset().x == o.viewport.Offset().x &&
+           viewport.Offset().y == o.viewport.Offset().y && sameColor(clear, o.clear) &&
+           sameColor(letterbox, o.letterbox) && width == o.width && height == o.height;
+}
+
+void Painter::Run(const Draw& d) {
+    switch (d.kind) {
+        case Draw::Kind::Texture: RunTexture(d.tex, d.hasSrc ? &d.src : nullptr, d.dst, d.color); break;
+        case Draw::Kind::Fill: RunFill(d.dst, d.color); break;
+        case Draw::Kind::Triangles: RunTriangles(d.tex, d.points, d.uvs, d.indices, d.color); break;
+    }
+}
+
+bool Painter::ComposeLayer(size_t count) {
+    if (m_LayerTexture) {
+        int w = 0, h = 0;
+        SDL_QueryTexture(m_LayerTexture, nullptr, nullptr, &w, &h);
+        if (w != m_Key.width || h != m_Key.height) {
+            SDL_DestroyTexture(m_LayerTexture);
+            m_LayerTexture = nullptr;
+        }
+    }
+    if (!m_LayerTexture) {
+        m_LayerTexture = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_Key.width,
+                                           m_Key.height);
+        if (!m_LayerTexture) return false;
+        SDL_SetTextureBlendMode(m_LayerTexture, SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(m_Renderer, m_LayerTexture) != 0) return false;
+    ClearTarget(m_Clear, m_Letterbox);
+    for (size_t i = 0; i < count; ++i) Run(m_Held[i]);
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    SDL_SetRenderTarget(m_Renderer, nullptr);
+    m_Layer.assign(m_Held.begin(), m_Held.begin() + static_cast<std::ptrdiff_t>(count));
+    m_LayerKey = m_Key;
+    m_LayerValid = true;
+    return true;
+}
+
+void Painter::FlushHeld() {
+    const size_t n = m_Held.size();
+    size_t layer = 0;  // draws the layer texture stands for
+    if (m_LayerValid && m_LayerKey == m_Key && m_Layer.size() <= n &&
+        std::equal(m_Layer.begin(), m_Layer.end(), m_Held.begin())) {
+        layer = m_Layer.size();
+        // What drawing them would have kept alive stays alive (tinted copies and their budgets).
+        for (size_t i = 0; i < layer; ++i)
+            if (m_Held[i].kind == Draw::Kind::Texture && m_Held[i].tex && m_Held[i].color.a > 0.002f) {
+                bool baked = false;
+                Tinted(m_Held[i].tex, m_Held[i].color, baked);
+            }
+    } else {
+        m_LayerValid = false;
+        // Draws that repeat the previous frame's are likely to stay: compose them.
+        size_t same = 0;
+        if (m_PreviousKey == m_Key)
+            while (same < n && same < m_Previous.size() && m_Held[same] == m_Previous[same]) ++same;
+        if (same > 0 && ComposeLayer(same)) layer = same;
+    }
+    if (layer > 0) {
+        SDL_RenderSetClipRect(m_Renderer, nullptr);
+        SDL_RenderCopy(m_Renderer, m_LayerTexture, nullptr, nullptr);
+        ClipToCanvas();
+    } else {
+        ClearTarget(m_Clear, m_Letterbox);
+    }
+    for (size_t i = layer; i < n; ++i) Run(m_Held[i]);
+    m_CachedDraws = layer;
+    m_Previous.swap(m_Held);
+    m_PreviousKey = m_Key;
+}
+
 void Painter::EndFrame() {
+    if (m_LayerCache) FlushHeld();
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     if (m_Frame % 60 != 0) return;
     auto sweep = [&](auto& map) {
@@ -225,13 +351,32 @@ TextureRef Painter::DynamicTexture(uint64_t key, SDL_Surface* s, bool changed) {
         it = m_Dynamic.emplace(key, Entry{{t, s->w, s->h}, m_Frame}).first;
         changed = true;
     }
-    if (changed) SDL_UpdateTexture(it->second.ref.texture, nullptr, s->pixels, s->pitch);
+    if (changed) {
+        SDL_UpdateTexture(it->second.ref.texture, nullptr, s->pixels, s->pitch);
+        m_Uploads[it->second.ref.texture] = m_NextUpload++;
+    }
     it->second.lastFrame = m_Frame;
     return it->second.ref;
 }
 
 void Painter::DrawTexture(const TextureRef& given, const Rect* src, const Quad& q, Color tint) {
     if (!given || tint.a <= 0.002f) return;
+    if (m_LayerCache) {
+        Draw d;
+        d.kind = Draw::Kind::Texture;
+        d.tex = given;
+        if (auto it = m_Uploads.find(given.texture); it != m_Uploads.end()) d.upload = it->second;
+        d.hasSrc = src != nullptr;
+        if (src) d.src = *src;
+        d.dst = q;
+        d.color = tint;
+        m_Held.push_back(std::move(d));
+        return;
+    }
+    RunTexture(given, src, q, tint);
+}
+
+void Painter::RunTexture(const TextureRef& given, const Rect* src, const Quad& q, Color tint) {
     bool baked = false;
     TextureRef tex = Tinted(given, tint, baked);
     if (baked) tint = Color::White();
@@ -277,6 +422,17 @@ void Painter::DrawTexture(const TextureRef& given, const Rect* src, const Quad& 
 
 void Painter::FillQuad(const Quad& q, Color c) {
     if (c.a <= 0.002f) return;
+    if (m_LayerCache) {
+        Draw d;
+        d.dst = q;
+        d.color = c;
+        m_Held.push_back(std::move(d));
+        return;
+    }
+    RunFill(q, c);
+}
+
+void Painter::RunFill(const Quad& q, Color c) {
     Vec2 bl = ToScreen(q.bl), br = ToScreen(q.br), tl = ToScreen(q.tl), tr = ToScreen(q.tr);
     SDL_SetRenderDrawBlendMode(m_Renderer, c.a >= 0.999f ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_Renderer, ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a));
@@ -296,6 +452,23 @@ void Painter::FillQuad(const Quad& q, Color c) {
 void Painter::DrawTriangles(const TextureRef& tex, const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs,
                             const std::vector<int>& indices, Color tint) {
     if (!tex || pts.size() != uvs.size() || indices.empty() || tint.a <= 0.002f) return;
+    if (m_LayerCache) {
+        Draw d;
+        d.kind = Draw::Kind::Triangles;
+        d.tex = tex;
+        if (auto it = m_Uploads.find(tex.texture); it != m_Uploads.end()) d.upload = it->second;
+        d.points = pts;
+        d.uvs = uvs;
+        d.indices = indices;
+        d.color = tint;
+        m_Held.push_back(std::move(d));
+        return;
+    }
+    RunTriangles(tex, pts, uvs, indices, tint);
+}
+
+void Painter::RunTriangles(const TextureRef& tex, const std::vector<Vec2>& pts, const std::vector<Vec2>& uvs,
+                           const std::vector<int>& indices, Color tint) {
     SDL_Color col{ToByte(tint.r), ToByte(tint.g), ToByte(tint.b), ToByte(tint.a)};
     std::vector<SDL_Vertex> v(pts.size());
     for (size_t i = 0; i < pts.size(); ++i) {

@@ -71,7 +71,46 @@ public:
 
     size_t CachedTextureCount() const { return m_Textures.size() + m_Text.size(); }
 
+    // Static layers: the draws of a frame are held until EndFrame, and the longest run of them at
+    // its start that repeats the previous frame's is composed once into a texture of the whole
+    // target (clear and letterbox included); later frames that start with the same draws copy that
+    // texture instead of blending them again, and skip the clear. The pixels are the same either
+    // way. Off by default; needs render-target support.
+    void SetStaticLayerCache(bool on);
+    bool StaticLayerCache() const { return m_LayerCache; }
+    // Draws the last frame took from the layer texture (0 when it drew everything itself).
+    size_t CachedDrawCount() const { return m_CachedDraws; }
+
 private:
+    // One held draw, with what names its pixels, so two frames' draws compare exactly.
+    struct Draw {
+        enum class Kind { Texture, Fill, Triangles } kind = Kind::Fill;
+        TextureRef tex;
+        uint64_t upload = 0;  // a redrawn texture's upload
+        bool hasSrc = false;
+        Rect src{};
+        Quad dst{};
+        Color color{};
+        std::vector<Vec2> points, uvs;
+        std::vector<int> indices;
+        bool operator==(const Draw& o) const;
+    };
+    struct FrameKey {
+        Viewport viewport;
+        Color clear, letterbox;
+        int width = 0, height = 0;
+        bool operator==(const FrameKey& o) const;
+    };
+    void ClearTarget(Color clear, Color letterbox);
+    void Run(const Draw& d);
+    void RunTexture(const TextureRef& tex, const Rect* src, const Quad& dst, Color tint);
+    void RunFill(const Quad& dst, Color color);
+    void RunTriangles(const TextureRef& tex, const std::vector<Vec2>& points, const std::vector<Vec2>& uvs,
+                      const std::vector<int>& indices, Color tint);
+    void FlushHeld();
+    bool ComposeLayer(size_t count);
+    void ClipToCanvas();
+
     struct Entry {
         TextureRef ref;
         uint64_t lastFrame = 0;
@@ -94,6 +133,16 @@ private:
     std::unordered_map<uint64_t, SDL_Surface*> m_Copies;  // by texture id
     std::unordered_map<uint64_t, Entry> m_Tinted;         // by (id, rgba) hash
     std::unordered_map<uint64_t, TintBudget> m_Budgets;   // by texture id
+    std::unordered_map<SDL_Texture*, uint64_t> m_Uploads; // redrawn textures' last upload
+    uint64_t m_NextUpload = 1;
+
+    bool m_LayerCache = false;
+    FrameKey m_Key, m_PreviousKey, m_LayerKey;
+    Color m_Clear, m_Letterbox;
+    std::vector<Draw> m_Held, m_Previous, m_Layer;
+    SDL_Texture* m_LayerTexture = nullptr;
+    bool m_LayerValid = false;
+    size_t m_CachedDraws = 0;
 };
 
 }  // namespace Kestrune::Engine

@@ -37,6 +37,7 @@ WindowRenderer::WindowRenderer(const WindowOptions& o) {
     m_Vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
     m_RendererName = info.name ? info.name : "unknown";
     m_Painter = std::make_unique<Painter>(m_Renderer, (info.flags & SDL_RENDERER_SOFTWARE) != 0);
+    m_Painter->SetStaticLayerCache(true);
     UpdateViewport();
 }
 
