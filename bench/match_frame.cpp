@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "EngineWorld.h"
@@ -127,13 +128,18 @@ void BM_WholeBotMatch(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeBotMatch)->Unit(benchmark::kMillisecond)->Iterations(10);
 
-void BM_RenderMatchFrame(benchmark::State& state) {
-    Quiet quiet;
-    Match m = MatchInProgress(9, 10);
+// The match's frames from now on rendered offscreen at 540 x 960, one frame drawn already.
+Engine::OffscreenRenderer* RenderOffscreen(Match& m) {
     auto& render = Engine::RenderService::Get();
     render.SetRenderer(std::make_unique<Engine::OffscreenRenderer>(540, 960));
     m.runner->Step();
-    auto* r = render.As<Engine::OffscreenRenderer>();
+    return render.As<Engine::OffscreenRenderer>();
+}
+
+void BM_RenderMatchFrame(benchmark::State& state) {
+    Quiet quiet;
+    Match m = MatchInProgress(9, 10);
+    auto* r = RenderOffscreen(m);
     for (auto _ : state) r->RenderFrame(m.runner->GetEngine());
     state.counters["pieces out"] = PiecesOnTheBoard(*m.gp);
 }
@@ -177,9 +183,32 @@ private:
     SDL_Texture* m_Texture = nullptr;
 };
 
-// Reports the project's time per frame as the iteration time, the floor's beside it, and the ratio.
-void ReportAgainstFloor(benchmark::State& state, double projectSeconds, double floorSeconds, int64_t frames,
-                        double unit) {
+// Runs the project's frame and the floor's in turn, each iteration; the project's time is the
+// iteration time, the floor's is printed beside it with the ratio. A project frame returning false
+// did not count (it set up something new) and the floor is skipped for it.
+template <typename Project, typename Floor>
+void Alternate(benchmark::State& state, Project project, Floor floor, double unit) {
+    double projectSeconds = 0, floorSeconds = 0;
+    int64_t frames = 0;
+    for (auto _ : state) {
+        const auto a = Clock::now();
+        bool counted = true;
+        if constexpr (std::is_same_v<decltype(project()), bool>)
+            counted = project();
+        else
+            project();
+        const auto b = Clock::now();
+        if (!counted) {
+            state.SetIterationTime(0);
+            continue;
+        }
+        floor();
+        const auto c = Clock::now();
+        projectSeconds += Seconds(a, b);
+        floorSeconds += Seconds(b, c);
+        ++frames;
+        state.SetIterationTime(Seconds(a, b));
+    }
     if (frames == 0 || floorSeconds <= 0) return;
     state.counters["project"] = projectSeconds / double(frames) * unit;
     state.counters["floor"] = floorSeconds / double(frames) * unit;
@@ -189,29 +218,14 @@ void ReportAgainstFloor(benchmark::State& state, double projectSeconds, double f
 void BM_RenderMatchFrameAgainstFloor(benchmark::State& state) {
     Quiet quiet;
     Match m = MatchInProgress(9, 10);
-    auto& render = Engine::RenderService::Get();
-    render.SetRenderer(std::make_unique<Engine::OffscreenRenderer>(540, 960));
-    m.runner->Step();
-    auto* r = render.As<Engine::OffscreenRenderer>();
+    auto* r = RenderOffscreen(m);
     OneCopyFrame floor(540, 960);
     if (!floor.Ok()) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    double project = 0, least = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        const auto a = Clock::now();
-        r->RenderFrame(m.runner->GetEngine());
-        const auto b = Clock::now();
-        floor.Render();
-        const auto c = Clock::now();
-        project += Seconds(a, b);
-        least += Seconds(b, c);
-        ++frames;
-        state.SetIterationTime(Seconds(a, b));
-    }
-    ReportAgainstFloor(state, project, least, frames, 1e3);  // milliseconds
+    Alternate(
+        state, [&] { r->RenderFrame(m.runner->GetEngine()); }, [&] { floor.Render(); }, 1e3);  // milliseconds
 }
 BENCHMARK(BM_RenderMatchFrameAgainstFloor)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -247,27 +261,20 @@ void BM_MatchFrameAgainstEngineWorld(benchmark::State& state) {
     EngineWorld world(EngineWorld::Parts{state.range(0) != 0, true, true}, counts);
     uint64_t seed = 5;
     Match m = MatchInProgress(seed, 8);
-    double project = 0, least = 0;
-    int64_t frames = 0;
-    for (auto _ : state) {
-        if (m.gp->IsGameOver()) {
-            state.PauseTiming();
-            m.runner.reset();
-            m = MatchInProgress(++seed, 8);
-            state.ResumeTiming();
-        }
-        const auto a = Clock::now();
-        TapForSeatOne(*m.gp);
-        m.runner->Step();
-        const auto b = Clock::now();
-        world.Step();
-        const auto c = Clock::now();
-        project += Seconds(a, b);
-        least += Seconds(b, c);
-        ++frames;
-        state.SetIterationTime(Seconds(a, b));
-    }
-    ReportAgainstFloor(state, project, least, frames, 1e6);  // microseconds
+    Alternate(
+        state,
+        [&] {
+            if (m.gp->IsGameOver()) {
+                // A new match, outside the timed part (the times are taken by hand).
+                m.runner.reset();
+                m = MatchInProgress(++seed, 8);
+                return false;
+            }
+            TapForSeatOne(*m.gp);
+            m.runner->Step();
+            return true;
+        },
+        [&] { world.Step(); }, 1e6);  // microseconds
 }
 BENCHMARK(BM_MatchFrameAgainstEngineWorld)->ArgName("ticking")->Arg(1)->Arg(0)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
