@@ -9,6 +9,8 @@ void PieceBomb::Awake() { Hide(); }
 
 bool PieceBomb::IsAvailable() const { return BombRef.IsAlive(); }
 
+int PieceBomb::LaidCell() const { return m_LaidBomb.IsAlive() ? m_LaidCell : 0; }
+
 bool PieceBomb::IsCarrying() const {
     const Bomb* bomb = BombRef.Get();
     return bomb && bomb->GetGameObject().ActiveSelf();
@@ -28,6 +30,8 @@ void PieceBomb::Place(Engine::Transform& parent) {
     bomb->PlaceBomb(parent);
     BombRef.Reset();
     m_IsPlaced = true;
+    m_LaidBomb = bomb;
+    if (const Piece* piece = GetComponent<Piece>()) m_LaidCell = piece->GetSquaresMoved();
     if (Piece* piece = GetComponent<Piece>()) OnPlaced.Raise(*piece, parent.GetGameObject());
 }
 

@@ -20,6 +20,9 @@ public:
 
     bool IsAvailable() const;
     bool IsPlaced() const { return m_IsPlaced; }
+    // The squares its piece had moved when it laid the bomb, while that bomb still lies there;
+    // 0 when none lies.
+    int LaidCell() const;
     // Armed: still held and shown on the piece.
     bool IsCarrying() const;
 
@@ -33,6 +36,8 @@ protected:
 
 private:
     bool m_IsPlaced = false;
+    Engine::Ref<Bomb> m_LaidBomb;
+    int m_LaidCell = 0;
 };
 
 }  // namespace Kestrune
