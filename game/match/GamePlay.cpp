@@ -6,6 +6,7 @@
 #include "game/match/BoardSetup.h"
 #include "game/match/Dice.h"
 #include "game/match/GameManager.h"
+#include "game/match/MatchSnapshotCapture.h"
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
 #include "game/services/LudoAnalytics.h"
@@ -79,6 +80,8 @@ void GamePlay::ListenTo(Player* seat) {
 
 void GamePlay::GiveTurn(int index, bool forceSix) {
     Player* seat = m_Players[static_cast<size_t>(index)];
+    // Every move before this turn is resolved: what a resume starts from.
+    MatchSnapshotCapture::Write(m_Players, index, m_FreeTurnTaken, forceSix);
     if (forceSix)
         if (Dice* dice = seat->PlayerDice.Get()) dice->PreConfigureRollIdx(5, DiceRollKind::ForcedSix);
     ListenTo(seat);

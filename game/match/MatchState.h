@@ -74,9 +74,14 @@ public:
     Engine::Event<Piece&, Engine::GameObject&> BombPlaced;
     Engine::Event<Player&, const std::vector<int>&> BombsArmed;
 
+    // Seconds the match has been played, across a resume.
+    double ClockSeconds() const;
+    void SetClockSeconds(double seconds);
+
     void OnSceneUnload() override;
 
 private:
+    double m_StartedAt = 0;
     void ClearFlags();
     std::optional<Settings> m_Settings;
 };
