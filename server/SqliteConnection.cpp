@@ -2,6 +2,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <thread>
+
 #include "server/SqliteError.h"
 
 namespace Kestrune::Server {
@@ -16,8 +19,21 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     }
     sqlite3_extended_result_codes(m_Db, 1);
     sqlite3_busy_timeout(m_Db, 5000);
+    // Switching a fresh file to WAL needs the file to itself; two servers opening it together can
+    // each hold what the other waits for, and SQLite then answers "locked" at once instead of
+    // waiting. Try again for as long as the busy timeout would have waited.
+    for (int attempt = 0;; ++attempt) {
+        const int rc = sqlite3_exec(m_Db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK) break;
+        if ((rc & 0xff) != SQLITE_BUSY || attempt >= 500) {
+            SqliteError error(m_Db, "set the journal mode of " + path);
+            sqlite3_close(m_Db);
+            m_Db = nullptr;
+            throw error;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
     // FULL: under WAL every commit syncs the log before we acknowledge the request.
-    Execute("PRAGMA journal_mode=WAL");
     Execute("PRAGMA synchronous=FULL");
     Execute("PRAGMA foreign_keys=ON");
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Runtime.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
 #include "game/audio/GameSounds.h"
@@ -220,9 +221,18 @@ void StartScene::Build() {
     }
     controls->DefaultIndex = HomeTab;
     Ref<Tabs::TabControls> tabs(controls);
-    Inventory::ShopTab::Build(panels[ShopTab], [tabs](int tab) {
+    Inventory::ShopTab* shop = Inventory::ShopTab::Build(panels[ShopTab], [tabs](int tab) {
         if (Tabs::TabControls* t = tabs.Get()) t->SelectTab(tab);
     }, false);
+    // The design lists are the player's inventory: opening one counts as visiting it.
+    Ref<StartController> owner(controller);
+    for (size_t i = 0; i < shop->Categories.size(); ++i) {
+        if (i == size_t(Inventory::ShopTab::Section::Bombs)) continue;
+        if (GameObject* c = shop->Categories[i].Get())
+            if (auto* b = c->GetComponent<Button>()) b->onClick.AddListener([owner] {
+                if (StartController* sc = owner.Get()) sc->LogInventoryClick();
+            });
+    }
     BuildHome(panels[HomeTab], controller);
     ProfileTabBuilder::Build(panels[ProfileTab]);
 

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "engine/input/Input.h"
 #include "game/menus/ProfileUI.h"
@@ -57,6 +60,14 @@ protected:
         m_Runner->RunFor(0.6);  // the slide ends
     }
     std::vector<std::string> TakeEvents() { return std::exchange(m_Events, {}); }
+    // The analytics events' names, in order, from the stand-in's file in the data folder.
+    std::vector<std::string> Logged() const {
+        std::vector<std::string> names;
+        std::ifstream in(m_DataDir / "analytics.jsonl");
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) names.push_back(nlohmann::json::parse(line)["name"]);
+        return names;
+    }
 
     std::vector<std::string> m_Events;
     Engine::Subscription m_Opened, m_Closed;
@@ -84,6 +95,23 @@ TEST_F(StartScreenTest, OpensOnHomeAndChangesTabByButton) {
     m_Runner->RunFor(0.6);
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"close 2", "open 0"}));
     EXPECT_TRUE(Content(StartScene::ShopTab).ActiveSelf());
+}
+
+// The tab buttons log where the player goes; in the shop, a design list counts as the inventory
+// and the bombs do not.
+TEST_F(StartScreenTest, TabsAndTheShopsDesignListsLogTheirClicks) {
+    Open();
+    TapOn("Shop Tab");
+    m_Runner->RunFor(0.6);
+    TapOn("PIECES");
+    TapOn("BOMBS");
+    TapOn("DICE");
+    TapOn("Profile Tab");
+    m_Runner->RunFor(0.6);
+    std::vector<std::string> clicks;
+    for (const std::string& n : Logged())
+        if (n.rfind("click_", 0) == 0) clicks.push_back(n);
+    EXPECT_EQ(clicks, (std::vector<std::string>{"click_shop", "click_inventory", "click_inventory", "click_profile"}));
 }
 
 // A higher tab comes in from the right while the old one leaves to the left, and back.
