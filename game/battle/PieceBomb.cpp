@@ -35,4 +35,21 @@ void PieceBomb::Place(Engine::Transform& parent) {
     if (Piece* piece = GetComponent<Piece>()) OnPlaced.Raise(*piece, parent.GetGameObject());
 }
 
+void PieceBomb::LieAgain(Engine::Transform& cell, int squares) {
+    Bomb* bomb = BombRef.Get();
+    if (!bomb) return;
+    bomb->GetGameObject().SetActive(true);
+    bomb->PlaceBomb(cell);
+    BombRef.Reset();
+    m_IsPlaced = true;
+    m_LaidBomb = bomb;
+    m_LaidCell = squares;
+}
+
+void PieceBomb::Spend() {
+    if (Bomb* bomb = BombRef.Get()) Engine::GameObject::Destroy(&bomb->GetGameObject());
+    BombRef.Reset();
+    m_IsPlaced = true;
+}
+
 }  // namespace Kestrune

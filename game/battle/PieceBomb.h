@@ -30,6 +30,11 @@ public:
     void Hide();
     // Lays the bomb on `parent` if it is armed.
     void Place(Engine::Transform& parent);
+    // A resumed match: the bomb lies again on `cell`, reached after `squares` squares, without
+    // telling anyone it was laid (that was told when it was).
+    void LieAgain(Engine::Transform& cell, int squares);
+    // A resumed match: the bomb went off before the break.
+    void Spend();
 
 protected:
     void Awake() override;

@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/match/MatchState.h"
+#include "game/persistence/MatchSnapshot.h"
 
 namespace Kestrune {
 
@@ -42,6 +43,7 @@ protected:
 
 private:
     void OnBoardSetupComplete(const std::vector<Player*>& players);
+    void Resume(const DataPersistence::MatchSnapshot& snapshot);
     void ListenTo(Player* seat);
     void GiveTurn(int index, bool forceSix);
     void ChangeTurn(bool forceSix);
