@@ -98,6 +98,7 @@ void GamePlay::Resume(const DataPersistence::MatchSnapshot& snapshot) {
     match.Die.SetState(snapshot.DiceRandom);
     Engine::Runtime::Current().GetRandom().SetState(snapshot.MatchRandom);
     match.SetClockSeconds(snapshot.ClockSeconds);
+    OnResumed.Raise(m_Players);
     GiveTurn(m_TurnIndex, forceSix);
 }
 

@@ -62,6 +62,8 @@ public:
     const DiceFaceCounts& CountsOf(Enums::PlayerId seat) const { return DiceCounts[static_cast<size_t>(seat)]; }
 
     Engine::Event<Player*> GameEnd;
+    // A stopped match has been laid out again, before its turn is given.
+    Engine::Event<const std::vector<Player*>&> Resumed;
     Engine::Event<Player*, bool> TurnStart;
     Engine::Event<const std::vector<Player*>&> BoardSetupComplete;
     Engine::Event<Engine::Vec3> PieceMove;

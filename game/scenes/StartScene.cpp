@@ -72,6 +72,14 @@ void BuildHome(GameObject* content, StartController* controller) {
     die->AddComponent<UI::DieView>()->raycastTarget = false;
     die->GetTransform().SetLocalRotation(Quat::Euler({-20, 30, 0}));
 
+    // A match stopped before its end: go on with it or give it up.
+    GameObject* resume = B::MakeNode(content, "Resume row", {0, -25}, {760, 110});
+    Wire(WidgetBuilder::MakeLudoButton(resume, "Resume match", "Resume match", {-195, 0}, {370, 110}, UiTheme::Yellow),
+         controller, &StartController::ResumeMatch);
+    Wire(WidgetBuilder::MakeLudoButton(resume, "Abandon", "Abandon", {195, 0}, {370, 110}, UiTheme::Red), controller,
+         &StartController::AbandonMatch);
+    resume->SetActive(false);
+    controller->ResumeRow = resume;
     Wire(WidgetBuilder::MakeLudoButton(content, "Play vs bots", "PLAY VS BOTS", {0, -200}, {760, 180}, UiTheme::Green), controller,
          &StartController::PlayOffline);
     Wire(WidgetBuilder::MakeLudoButton(content, "Pass and play", "PASS AND PLAY", {0, -410}, {760, 180}, UiTheme::Blue), controller,
