@@ -1,4 +1,6 @@
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace Kestrune::Engine {
@@ -14,6 +16,13 @@ public:
     // Uniform float in [minInclusive, maxInclusive].
     float Range(float minInclusive, float maxInclusive);
     float Value();  // [0, 1)
+
+    // The whole state, so a source can be kept and carried on exactly where it stopped.
+    using State = std::array<uint64_t, 4>;
+    State GetState() const { return {m_S[0], m_S[1], m_S[2], m_S[3]}; }
+    void SetState(const State& state) {
+        for (std::size_t i = 0; i < 4; ++i) m_S[i] = state[i];
+    }
 
 private:
     uint64_t m_S[4]{};

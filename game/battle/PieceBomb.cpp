@@ -9,6 +9,8 @@ void PieceBomb::Awake() { Hide(); }
 
 bool PieceBomb::IsAvailable() const { return BombRef.IsAlive(); }
 
+int PieceBomb::LaidCell() const { return m_LaidBomb.IsAlive() ? m_LaidCell : 0; }
+
 bool PieceBomb::IsCarrying() const {
     const Bomb* bomb = BombRef.Get();
     return bomb && bomb->GetGameObject().ActiveSelf();
@@ -28,7 +30,26 @@ void PieceBomb::Place(Engine::Transform& parent) {
     bomb->PlaceBomb(parent);
     BombRef.Reset();
     m_IsPlaced = true;
+    m_LaidBomb = bomb;
+    if (const Piece* piece = GetComponent<Piece>()) m_LaidCell = piece->GetSquaresMoved();
     if (Piece* piece = GetComponent<Piece>()) OnPlaced.Raise(*piece, parent.GetGameObject());
+}
+
+void PieceBomb::LieAgain(Engine::Transform& cell, int squares) {
+    Bomb* bomb = BombRef.Get();
+    if (!bomb) return;
+    bomb->GetGameObject().SetActive(true);
+    bomb->PlaceBomb(cell);
+    BombRef.Reset();
+    m_IsPlaced = true;
+    m_LaidBomb = bomb;
+    m_LaidCell = squares;
+}
+
+void PieceBomb::Spend() {
+    if (Bomb* bomb = BombRef.Get()) Engine::GameObject::Destroy(&bomb->GetGameObject());
+    BombRef.Reset();
+    m_IsPlaced = true;
 }
 
 }  // namespace Kestrune

@@ -20,6 +20,9 @@ public:
 
     bool IsAvailable() const;
     bool IsPlaced() const { return m_IsPlaced; }
+    // The squares its piece had moved when it laid the bomb, while that bomb still lies there;
+    // 0 when none lies.
+    int LaidCell() const;
     // Armed: still held and shown on the piece.
     bool IsCarrying() const;
 
@@ -27,12 +30,19 @@ public:
     void Hide();
     // Lays the bomb on `parent` if it is armed.
     void Place(Engine::Transform& parent);
+    // A resumed match: the bomb lies again on `cell`, reached after `squares` squares, without
+    // telling anyone it was laid (that was told when it was).
+    void LieAgain(Engine::Transform& cell, int squares);
+    // A resumed match: the bomb went off before the break.
+    void Spend();
 
 protected:
     void Awake() override;
 
 private:
     bool m_IsPlaced = false;
+    Engine::Ref<Bomb> m_LaidBomb;
+    int m_LaidCell = 0;
 };
 
 }  // namespace Kestrune

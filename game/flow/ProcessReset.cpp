@@ -3,6 +3,7 @@
 #include "game/auth/AuthenticationManager.h"
 #include "game/backend/ClientApiTransport.h"
 #include "game/match/GameManager.h"
+#include "game/match/MatchResume.h"
 #include "game/services/Utils.h"
 #include "game/services/ads/AdsManager.h"
 #include "platform/AdNetwork.h"
@@ -15,6 +16,7 @@ namespace Kestrune {
 
 void ResetProcessState() {
     GameManager::ResetAll();
+    (void)MatchResume::Take();  // a match chosen for resuming and never loaded
     Ads::AdsManager::ResetForTesting();
     Platform::AdNetwork::Reset();
     PlayFab::ClientApiTransport::ForgetAllCredentials();

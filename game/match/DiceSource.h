@@ -15,6 +15,8 @@ public:
     void Seed(uint64_t seed) { m_Engine.Seed(seed); }
     // A face 1-6.
     int NextFace() { return m_Engine.Range(1, 7); }
+    Engine::RandomSource::State GetState() const { return m_Engine.GetState(); }
+    void SetState(const Engine::RandomSource::State& state) { m_Engine.SetState(state); }
 
     // 64 bits of the system's entropy (the clock where the system offers none).
     static uint64_t SystemSeed();

@@ -6,6 +6,9 @@
 #include "game/match/BoardSetup.h"
 #include "game/match/Dice.h"
 #include "game/match/GameManager.h"
+#include "game/match/MatchResume.h"
+#include "game/match/MatchSnapshotCapture.h"
+#include "engine/core/Runtime.h"
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
 #include "game/services/LudoAnalytics.h"
@@ -66,8 +69,37 @@ void GamePlay::OnBoardSetupComplete(const std::vector<Player*>& players) {
         // Heard from the start: a seat whose piece is sent home before its first turn reports too.
         ListenTo(p);
     }
+    if (auto snapshot = MatchResume::Take()) {
+        Resume(*snapshot);
+        return;
+    }
     // Against bots the very first roll is a six.
     GiveTurn(m_TurnIndex, GameManager::GetGameType() == Enums::GameType::WithBot);
+}
+
+void GamePlay::Resume(const DataPersistence::MatchSnapshot& snapshot) {
+    MatchState& match = MatchState::Get();
+    bool forceSix = false;
+    m_TurnIndex = 0;
+    for (size_t i = 0; i < m_Players.size(); ++i) {
+        Player* p = m_Players[i];
+        for (const auto& seat : snapshot.Seats) {
+            if (seat.Id != p->Id) continue;
+            p->Restore(seat);
+            match.DiceCounts[static_cast<size_t>(seat.Id)] = seat.Dice;
+            if (seat.Id == snapshot.Turn) {
+                m_TurnIndex = static_cast<int>(i);
+                forceSix = seat.ForcedSixDue;
+            }
+        }
+    }
+    m_FreeTurnTaken = snapshot.ExtraTurnPending;
+    match.WaitForBackOff = false;  // a snapshot is taken with every move resolved
+    match.Die.SetState(snapshot.DiceRandom);
+    Engine::Runtime::Current().GetRandom().SetState(snapshot.MatchRandom);
+    match.SetClockSeconds(snapshot.ClockSeconds);
+    OnResumed.Raise(m_Players);
+    GiveTurn(m_TurnIndex, forceSix);
 }
 
 void GamePlay::ListenTo(Player* seat) {
@@ -79,6 +111,8 @@ void GamePlay::ListenTo(Player* seat) {
 
 void GamePlay::GiveTurn(int index, bool forceSix) {
     Player* seat = m_Players[static_cast<size_t>(index)];
+    // Every move before this turn is resolved: what a resume starts from.
+    MatchSnapshotCapture::Write(m_Players, index, m_FreeTurnTaken, forceSix);
     if (forceSix)
         if (Dice* dice = seat->PlayerDice.Get()) dice->PreConfigureRollIdx(5, DiceRollKind::ForcedSix);
     ListenTo(seat);

@@ -6,6 +6,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/match/MatchState.h"
+#include "game/persistence/MatchSnapshot.h"
 
 namespace Kestrune {
 
@@ -20,6 +21,8 @@ public:
     static inline const MatchEvent<Player*> OnGameEnd{&MatchState::GameEnd};
     // Raised each time a seat's turn starts, with whether its die was preset to a six.
     static inline const MatchEvent<Player*, bool> OnTurnStart{&MatchState::TurnStart};
+    // Raised when a stopped match has been laid out again from its snapshot.
+    static inline const MatchEvent<const std::vector<Player*>&> OnResumed{&MatchState::Resumed};
 
     // The piece whose move started last; none once its match has gone.
     static Piece* CurrentPiece();
@@ -42,6 +45,7 @@ protected:
 
 private:
     void OnBoardSetupComplete(const std::vector<Player*>& players);
+    void Resume(const DataPersistence::MatchSnapshot& snapshot);
     void ListenTo(Player* seat);
     void GiveTurn(int index, bool forceSix);
     void ChangeTurn(bool forceSix);

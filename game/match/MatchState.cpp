@@ -1,5 +1,7 @@
 #include "game/match/MatchState.h"
 
+#include <algorithm>
+
 #include "game/match/Piece.h"
 
 namespace Kestrune {
@@ -12,7 +14,14 @@ void MatchState::Begin(const Settings& settings) {
     // dice start from the system's entropy.
     Engine::Runtime& engine = Engine::Runtime::Current();
     Die.Seed(engine.Options().seeded ? engine.GetRandom().Next() : DiceSource::SystemSeed());
+    m_StartedAt = engine.GetTime().time;
 }
+
+double MatchState::ClockSeconds() const {
+    return std::max(0.0, Engine::Runtime::Current().GetTime().time - m_StartedAt);
+}
+
+void MatchState::SetClockSeconds(double seconds) { m_StartedAt = Engine::Runtime::Current().GetTime().time - seconds; }
 
 void MatchState::OnSceneUnload() {
     ClearFlags();

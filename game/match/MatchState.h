@@ -62,6 +62,8 @@ public:
     const DiceFaceCounts& CountsOf(Enums::PlayerId seat) const { return DiceCounts[static_cast<size_t>(seat)]; }
 
     Engine::Event<Player*> GameEnd;
+    // A stopped match has been laid out again, before its turn is given.
+    Engine::Event<const std::vector<Player*>&> Resumed;
     Engine::Event<Player*, bool> TurnStart;
     Engine::Event<const std::vector<Player*>&> BoardSetupComplete;
     Engine::Event<Engine::Vec3> PieceMove;
@@ -74,9 +76,14 @@ public:
     Engine::Event<Piece&, Engine::GameObject&> BombPlaced;
     Engine::Event<Player&, const std::vector<int>&> BombsArmed;
 
+    // Seconds the match has been played, across a resume.
+    double ClockSeconds() const;
+    void SetClockSeconds(double seconds);
+
     void OnSceneUnload() override;
 
 private:
+    double m_StartedAt = 0;
     void ClearFlags();
     std::optional<Settings> m_Settings;
 };

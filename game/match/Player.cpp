@@ -294,6 +294,38 @@ void Player::DisableBombsButton() {
     }
 }
 
+void Player::Restore(const DataPersistence::MatchSnapshot::Seat& seat) {
+    using Bomb = DataPersistence::MatchSnapshot::BombState;
+    std::vector<Piece*> pieces = GetPieces();
+    std::sort(pieces.begin(), pieces.end(), [](Piece* a, Piece* b) { return a->Id() < b->Id(); });
+    for (size_t k = 0; k < pieces.size() && k < seat.Pieces.size(); ++k) {
+        Piece* piece = pieces[k];
+        const auto& state = seat.Pieces[k];
+        piece->PlaceAt(state.Cell);
+        if (PieceBomb* holder = piece->PieceBombRef()) {
+            switch (state.Bomb) {
+                case Bomb::Carried: holder->Hide(); break;
+                case Bomb::Armed: holder->Show(); break;
+                case Bomb::Laid:
+                    if (Engine::GameObject* cell = piece->CellAt(state.BombCell))
+                        holder->LieAgain(cell->GetTransform(), state.BombCell);
+                    break;
+                case Bomb::None:
+                    if (GameManager::GetGameMode() == Enums::GameMode::Battle) holder->Spend();
+                    break;
+            }
+        }
+        if (piece->IsAtEnd()) {
+            // Home before the break: out of play, as a finished move leaves it.
+            m_PieceSubscriptions.erase(piece->InstanceId().Packed());
+            m_EndedPiecesScore += piece->GetCurrentIndex();
+            std::erase_if(m_Pieces, [piece](const Engine::Ref<Piece>& r) { return r.Get() == piece; });
+        }
+    }
+    m_SkipTurns = seat.SkipTurns;
+    m_FreeTurnTaken = seat.FreeTurnTaken;
+}
+
 void Player::AfterMoveBombs(Piece* piece) {
     // A finished piece has left the list; it shows no bomb it can no longer lay.
     if (piece && piece->IsAtEnd())

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "game/common/Enums.h"
+#include "game/persistence/MatchSnapshot.h"
 #include "game/match/BotStrategy.h"
 
 namespace Kestrune {
@@ -75,6 +76,8 @@ public:
     // Presets the die to show `roll` (clamped to 1-6) on its next roll.
     void SetDiceRoll(int roll);
     void SetName();
+    // A resumed match: pieces, bombs and counts as the snapshot's seat has them.
+    void Restore(const DataPersistence::MatchSnapshot::Seat& seat);
     // The manual-roll button takes presses now (this seat's turn, before a piece moves).
     bool IsManualRollEnabled() const { return m_ManualRollEnabled && ManualRollButton.IsAlive(); }
 

@@ -5,6 +5,7 @@
 #include "game/flow/SceneLoader.h"
 #include "game/match/GameManager.h"
 #include "game/menus/widgets/Popup.h"
+#include "game/persistence/MatchSnapshotStore.h"
 #include "game/services/LudoAnalytics.h"
 #include "game/services/ads/AdsManager.h"
 
@@ -29,6 +30,8 @@ bool ConfirmExitPopup::IsOpen() const {
 
 void ConfirmExitPopup::OnClickYes() {
     LudoAnalytics::LogEvent(LudoAnalytics::EventClickLeaveGameConfirm);
+    // Leaving gives the match up: nothing to resume.
+    DataPersistence::MatchSnapshotStore::Delete();
     Ads::AdsManager::ShowInterstitial();
     // Straight to the menu, without the Loading scene.
     const char* start = SceneLoader::NameOf(SceneLoader::Scene::Start);

@@ -1,10 +1,14 @@
 #include "game/menus/StartController.h"
 
+#include "engine/core/GameObject.h"
 #include "game/auth/AuthenticationManager.h"
+#include "game/flow/SceneLoader.h"
+#include "game/match/MatchResume.h"
 #include "game/backend/PlayFabManager.h"
 #include "game/match_ui/GameStartHandler.h"
 #include "game/menus/widgets/Popup.h"
 #include "game/persistence/DateTime.h"
+#include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/SaveData.h"
 #include "game/services/FirebaseInit.h"
 #include "game/services/LudoAnalytics.h"
@@ -26,6 +30,9 @@ void StartController::Awake() {
 }
 
 void StartController::Start() {
+    // An unreadable snapshot is set aside and reported by Load; the screen then offers nothing.
+    m_Snapshot = DataPersistence::MatchSnapshotStore::Load();
+    ShowResume();
     if (!SaveData::HasState()) return;
     SaveData::State().LastLogin = DataPersistence::DateTime::UtcNow();
     SaveData::SaveLocal();
@@ -33,6 +40,24 @@ void StartController::Start() {
 
 void StartController::Open(GameType type) {
     if (GameStartHandler* h = StartHandler.Get()) h->Open(type);
+}
+
+void StartController::ShowResume() {
+    if (Engine::GameObject* row = ResumeRow.Get()) row->SetActive(m_Snapshot.has_value());
+}
+
+void StartController::ResumeMatch() {
+    if (!m_Snapshot) return;
+    MatchResume::Request(*m_Snapshot);
+    m_Snapshot.reset();
+    ShowResume();
+    SceneLoader::LoadWithLoadingScene(SceneLoader::Scene::Game);
+}
+
+void StartController::AbandonMatch() {
+    DataPersistence::MatchSnapshotStore::Delete();
+    m_Snapshot.reset();
+    ShowResume();
 }
 
 void StartController::PlayLocal() {

@@ -1,7 +1,14 @@
 #pragma once
+#include <optional>
+
 #include "engine/core/Ref.h"
+#include "game/persistence/MatchSnapshot.h"
 #include "game/common/Enums.h"
 #include "game/flow/BaseController.h"
+
+namespace Kestrune::Engine {
+class GameObject;
+}
 
 namespace Kestrune {
 class Popup;
@@ -18,6 +25,15 @@ public:
     Engine::Ref<GameStartHandler> StartHandler;
     // Shown for the online mode, which is not there yet.
     Engine::Ref<Popup> ComingSoonPopup;
+
+    // Shown while a match stopped before its end can be resumed.
+    Engine::Ref<Engine::GameObject> ResumeRow;
+
+    // Goes on with the stopped match through the Loading scene.
+    void ResumeMatch();
+    // Gives the stopped match up, as leaving it does: no refund, no statistics.
+    void AbandonMatch();
+    bool CanResume() const { return m_Snapshot.has_value(); }
 
     void PlayLocal();
     void PlayOffline();
@@ -39,6 +55,8 @@ protected:
 
 private:
     void Open(Enums::GameType type);
+    void ShowResume();
+    std::optional<DataPersistence::MatchSnapshot> m_Snapshot;
     static inline bool m_PlayFabPushRegistered = false;
 };
 

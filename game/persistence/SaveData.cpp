@@ -8,6 +8,7 @@
 #include "game/common/Constants.h"
 #include "game/common/Enums.h"
 #include "game/persistence/GameStateJson.h"
+#include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/StoredRecord.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
@@ -81,6 +82,8 @@ bool SaveData::LoadStored() {
 }
 
 void SaveData::Reset() {
+    // A match of the old record never resumes on the new one.
+    MatchSnapshotStore::Delete();
     SetState(GameState());
     SaveLocal();
 }
@@ -88,7 +91,9 @@ void SaveData::Reset() {
 bool SaveData::HasLocal() { return Store().HasKey(Key()); }
 
 void SaveData::DeleteLocal() {
+    // Signing out and deleting the account come here: a match never resumes under another account.
     Store().DeleteKey(Key());
+    Store().DeleteKey(MatchSnapshotStore::Key());
     FlushOrReport("the removal of the save record");
 }
 

@@ -72,6 +72,20 @@ void BuildHome(GameObject* content, StartController* controller) {
     die->AddComponent<UI::DieView>()->raycastTarget = false;
     die->GetTransform().SetLocalRotation(Quat::Euler({-20, 30, 0}));
 
+    // A match stopped before its end: go on with it or give it up.
+    // A card over the die, so the play buttons keep their place.
+    GameObject* resume = B::MakeNode(content, "Resume row", {0, 150}, {860, 330});
+    B::AddImage(resume, UiTheme::Panel(), Color::White(), false);
+    B::MakeLabel(resume, "Caption", "Your match is waiting", 48, {0, 85}, {800, 70}, UiTheme::Ink)->raycastTarget = false;
+    B::MakeLabel(resume, "Hint", "Go on where you stopped, or give it up", 32, {0, 30}, {800, 50}, UiTheme::Muted,
+                 TextAnchor::MiddleCenter, FontStyle::Regular)
+        ->raycastTarget = false;
+    Wire(WidgetBuilder::MakeLudoButton(resume, "Resume match", "RESUME", {-185, -75}, {400, 120}, UiTheme::Green),
+         controller, &StartController::ResumeMatch);
+    Wire(WidgetBuilder::MakeLudoButton(resume, "Abandon", "ABANDON", {215, -75}, {340, 120}, UiTheme::Red), controller,
+         &StartController::AbandonMatch);
+    resume->SetActive(false);
+    controller->ResumeRow = resume;
     Wire(WidgetBuilder::MakeLudoButton(content, "Play vs bots", "PLAY VS BOTS", {0, -200}, {760, 180}, UiTheme::Green), controller,
          &StartController::PlayOffline);
     Wire(WidgetBuilder::MakeLudoButton(content, "Pass and play", "PASS AND PLAY", {0, -410}, {760, 180}, UiTheme::Blue), controller,

@@ -9,6 +9,7 @@
 #include "game/battle/Bomb.h"
 #include "game/match/GameManager.h"
 #include "game/match_ui/GameResultsPopup.h"
+#include "game/persistence/MatchSnapshot.h"
 #include "game/persistence/SaveData.h"
 #include "game/battle/BombArming.h"
 #include "game/battle/PieceBomb.h"
@@ -89,6 +90,21 @@ MatchTrace::MatchTrace(LineWriter writer, json startFields)
                            {"to", x->GetSquaresMoved() + x->GetPendingSteps()},
                            {"cell", CellNumber(target)}});
                 }));
+    }));
+    // The board as a resumed match lays it out: squares moved of every piece, by seat.
+    m_Subscriptions.push_back(GamePlay::OnResumed.Subscribe([this](const std::vector<Player*>& players) {
+        json pieces = json::object();
+        for (Player* p : players) {
+            json cells = json::array();
+            for (int k = 0; k < 4; ++k) {
+                int cell = DataPersistence::MatchSnapshot::PathLength;
+                for (Piece* piece : p->GetPieces())
+                    if (piece->Id() == k) cell = piece->GetSquaresMoved();
+                cells.push_back(cell);
+            }
+            pieces[Name(p->Id)] = cells;
+        }
+        Write({{"e", "resume"}, {"pieces", pieces}});
     }));
     m_Subscriptions.push_back(GamePlay::OnTurnStart.Subscribe([this](Player* p, bool forced) {
         Write({{"e", "turn"}, {"seat", Name(p->Id)}, {"forced_six", forced}});

@@ -1,0 +1,73 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Random.h"
+#include "game/common/Enums.h"
+#include "game/match/DiceFaceCounts.h"
+
+namespace Kestrune::DataPersistence {
+
+// Everything a match in progress needs to go on after the game was closed or killed, as it stood
+// when the last move had been resolved: the settings, every seat with its pieces and bombs, the
+// turn and its flags, the clock, the dice counts, the fee, and the state of both random sources
+// the match draws from. Written as versioned JSON; reading checks that the position is one the
+// rules can reach and throws Kestrune::Exception saying why when it is not.
+struct MatchSnapshot {
+    static constexpr int Version = 1;
+    static constexpr int PiecesPerSeat = 4;
+    // Cells a piece can have moved: 0 is the yard, PathLength is home.
+    static constexpr int PathLength = 57;
+
+    // A Battle piece carries its bomb hidden, shows it armed for a move, and lays it once.
+    enum class BombState { None, Carried, Armed, Laid };
+
+    struct PieceState {
+        int Cell = 0;
+        BombState Bomb = BombState::None;
+        // The cell a laid bomb lies on, on this piece's path.
+        int BombCell = 0;
+        bool operator==(const PieceState&) const = default;
+    };
+
+    struct Seat {
+        Enums::PlayerId Id = Enums::PlayerId::One;
+        Enums::PlayerColor Color = Enums::PlayerColor::Blue;
+        std::optional<Enums::BotLevel> Bot;  // none: a person plays it
+        std::array<PieceState, PiecesPerSeat> Pieces{};
+        int SkipTurns = 0;
+        bool FreeTurnTaken = false;
+        bool ForcedSixDue = false;
+        int Score = 0;
+        int BombsLeft = 0;
+        DiceFaceCounts Dice{};
+        bool operator==(const Seat&) const = default;
+    };
+
+    Enums::GameMode Mode = Enums::GameMode::Classic;
+    Enums::GameType Type = Enums::GameType::WithBot;
+    Enums::PlayersCount Count = Enums::PlayersCount::Two;
+    Enums::PlayerColor Color = Enums::PlayerColor::Blue;
+    std::vector<Seat> Seats;
+    Enums::PlayerId Turn = Enums::PlayerId::One;
+    bool ExtraTurnPending = false;
+    bool WaitForBackOff = false;
+    double ClockSeconds = 0;
+    bool FeePaid = false;
+    Engine::RandomSource::State DiceRandom{};
+    Engine::RandomSource::State MatchRandom{};
+
+    bool operator==(const MatchSnapshot&) const = default;
+
+    static std::string Write(const MatchSnapshot& snapshot);
+    // Throws on text that is not a snapshot of this version or holds an impossible position.
+    static MatchSnapshot Read(std::string_view text);
+    // Throws when the position is not one the rules can reach.
+    static void Validate(const MatchSnapshot& snapshot);
+};
+
+}  // namespace Kestrune::DataPersistence

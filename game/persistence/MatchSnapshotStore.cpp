@@ -1,0 +1,78 @@
+#include "game/persistence/MatchSnapshotStore.h"
+
+#include <algorithm>
+#include <chrono>
+
+#include "engine/core/StringHash.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/persistence/DateTime.h"
+#include "game/services/Exception.h"
+#include "game/services/Logger.h"
+
+namespace Kestrune::DataPersistence {
+namespace {
+
+std::optional<std::string> g_LastBackupKey;
+
+Engine::PreferenceStore& Store() { return Engine::PreferenceStore::Current(); }
+
+bool FlushOrReport(const char* what) {
+    if (Store().Flush()) return true;
+    Logger::LogError(std::string("Could not write ") + what + " to disk (" + Store().LastFlushError() + ")");
+    return false;
+}
+
+std::string NewBackupKey() {
+    const auto now = std::chrono::time_point_cast<DateTime::Ticks>(std::chrono::system_clock::now());
+    std::string stamp = DateTime::FromUtc(now).ToIso8601();
+    std::erase(stamp, '-');
+    std::erase(stamp, ':');
+    const std::string base = MatchSnapshotStore::CorruptBackupPrefix() + stamp;
+    std::string key = base;
+    for (int n = 2; Store().HasKey(key); ++n) key = base + "-" + std::to_string(n);
+    return key;
+}
+
+}  // namespace
+
+std::string MatchSnapshotStore::Key() { return Engine::StringHash::HashedKey("$DB_MatchSnapshot"); }
+
+std::string MatchSnapshotStore::CorruptBackupPrefix() { return Key() + ".corrupt-"; }
+
+const std::optional<std::string>& MatchSnapshotStore::LastBackupKey() { return g_LastBackupKey; }
+
+bool MatchSnapshotStore::Save(const MatchSnapshot& snapshot) {
+    Store().SetString(Key(), MatchSnapshot::Write(snapshot));
+    return FlushOrReport("the match snapshot");
+}
+
+bool MatchSnapshotStore::Has() { return Store().HasKey(Key()); }
+
+std::optional<MatchSnapshot> MatchSnapshotStore::Load() {
+    if (!Has()) return std::nullopt;
+    const std::string text = Store().GetString(Key());
+    try {
+        return MatchSnapshot::Read(text);
+    } catch (const std::exception& e) {
+        const std::string backupKey = NewBackupKey();
+        Store().SetString(backupKey, text);
+        Store().DeleteKey(Key());
+        const bool kept = FlushOrReport("the backup of an unreadable match snapshot");
+        g_LastBackupKey = backupKey;
+        Logger::LogException(Exception(std::string("The match snapshot could not be read (") + e.what() +
+                                           "); it was kept under the preference entry \"" + backupKey + "\"" +
+                                           (kept ? "" : " (not yet on disk)") + "; the game starts afresh",
+                                       "MatchSnapshotStore", "Load"));
+        return std::nullopt;
+    }
+}
+
+void MatchSnapshotStore::Delete() {
+    if (!Has()) return;
+    Store().DeleteKey(Key());
+    FlushOrReport("the removal of the match snapshot");
+}
+
+void MatchSnapshotStore::DeleteWithNextFlush() { Store().DeleteKey(Key()); }
+
+}  // namespace Kestrune::DataPersistence

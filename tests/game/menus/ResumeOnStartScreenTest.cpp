@@ -1,0 +1,92 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/HeadlessRunner.h"
+#include "engine/prefs/PreferenceStore.h"
+#include "game/match/GameManager.h"
+#include "game/match/GameFixture.h"
+#include "game/match/MatchResume.h"
+#include "game/menus/StartController.h"
+#include "game/persistence/MatchSnapshotStore.h"
+#include "game/scenes/StartScene.h"
+#include "platform/DeviceInfo.h"
+
+namespace Kestrune::Testing {
+namespace {
+
+using DataPersistence::MatchSnapshot;
+using DataPersistence::MatchSnapshotStore;
+
+MatchSnapshot TwoSeatMatch() {
+    MatchSnapshot s;
+    s.Type = Enums::GameType::Local;
+    for (auto id : {Enums::PlayerId::One, Enums::PlayerId::Three}) {
+        MatchSnapshot::Seat seat;
+        seat.Id = id;
+        seat.Color = id == Enums::PlayerId::One ? Enums::PlayerColor::Blue : Enums::PlayerColor::Green;
+        seat.Pieces[0].Cell = 9;
+        s.Seats.push_back(seat);
+    }
+    s.DiceRandom = {1, 2, 3, 4};
+    s.MatchRandom = {5, 6, 7, 8};
+    return s;
+}
+
+class ResumeOnStartScreenTest : public TestSupport::GameFixture {
+protected:
+    void Open() {
+        m_Runner = std::make_unique<Engine::HeadlessRunner>(9);
+        PrepareEngine(m_Runner->GetEngine());
+        StartScene::Register(m_Runner->GetEngine());
+        m_Runner->LoadScene(StartScene::Name);
+        m_Runner->Step();
+    }
+    Controllers::StartController& Controller() {
+        return *m_Runner->GetEngine().FindObjectOfType<Controllers::StartController>();
+    }
+    bool RowShown() {
+        Engine::GameObject* row = Controller().ResumeRow.Get();
+        return row && row->ActiveInHierarchy();
+    }
+};
+
+TEST_F(ResumeOnStartScreenTest, OfferedOnlyForAReadableSnapshotAndGoneOnceAbandoned) {
+    Open();
+    EXPECT_FALSE(RowShown());
+
+    ASSERT_TRUE(MatchSnapshotStore::Save(TwoSeatMatch()));
+    Open();
+    EXPECT_TRUE(RowShown());
+    Controller().AbandonMatch();
+    EXPECT_FALSE(RowShown());
+    EXPECT_FALSE(MatchSnapshotStore::Has());
+    EXPECT_FALSE(MatchResume::Pending());
+    Open();
+    EXPECT_FALSE(RowShown());
+
+    // An unreadable one is set aside: the screen offers nothing.
+    Engine::PreferenceStore::Current().SetString(MatchSnapshotStore::Key(), "{\"Version\":9}");
+    Open();
+    EXPECT_FALSE(RowShown());
+    ASSERT_TRUE(MatchSnapshotStore::LastBackupKey());
+    EXPECT_EQ(Engine::PreferenceStore::Current().GetString(*MatchSnapshotStore::LastBackupKey()), "{\"Version\":9}");
+}
+
+TEST_F(ResumeOnStartScreenTest, ResumingHandsTheMatchAndItsSettingsToTheNextBoard) {
+    ASSERT_TRUE(MatchSnapshotStore::Save(TwoSeatMatch()));
+    Open();
+    ASSERT_TRUE(RowShown());
+    Controller().ResumeMatch();
+    EXPECT_FALSE(RowShown());
+    EXPECT_TRUE(MatchResume::Pending());
+    EXPECT_EQ(GameManager::GetGameType(), Enums::GameType::Local);
+    EXPECT_EQ(GameManager::GetPlayerCount(), Enums::PlayersCount::Two);
+    // The snapshot stays until the resumed match replaces it, so a kill while loading loses nothing.
+    EXPECT_TRUE(MatchSnapshotStore::Has());
+    const auto pending = MatchResume::Take();
+    ASSERT_TRUE(pending);
+    EXPECT_EQ(*pending, TwoSeatMatch());
+}
+
+}  // namespace
+}  // namespace Kestrune::Testing

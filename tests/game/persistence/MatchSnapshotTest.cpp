@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "SaveStoreFixture.h"
+#include "game/persistence/MatchSnapshot.h"
+#include "game/persistence/MatchSnapshotStore.h"
+#include "game/persistence/SaveData.h"
+
+namespace Kestrune::DataPersistence {
+namespace {
+
+using Bomb = MatchSnapshot::BombState;
+
+// A Battle match of four seats a few turns in: seat one a person, the others bots.
+MatchSnapshot FourSeatMatch() {
+    MatchSnapshot s;
+    s.Mode = Enums::GameMode::Battle;
+    s.Type = Enums::GameType::WithBot;
+    s.Count = Enums::PlayersCount::Four;
+    s.Color = Enums::PlayerColor::Red;
+    for (int i = 0; i < 4; ++i) {
+        MatchSnapshot::Seat seat;
+        seat.Id = static_cast<Enums::PlayerId>(i);
+        seat.Color = static_cast<Enums::PlayerColor>((i + 1) % 4);
+        if (i > 0) seat.Bot = static_cast<Enums::BotLevel>(i - 1);
+        seat.Pieces = {{{0}, {3 + i}, {12 + i}, {0}}};
+        seat.BombsLeft = 2;
+        seat.Dice.Add(6, DiceRollKind::Random);
+        seat.Dice.Add(i + 1, DiceRollKind::Random);
+        s.Seats.push_back(seat);
+    }
+    s.Turn = Enums::PlayerId::Three;
+    s.ClockSeconds = 83.25;
+    s.FeePaid = true;
+    s.DiceRandom = {0x0123456789abcdefull, 0xfedcba9876543210ull, 0xffffffffffffffffull, 1};
+    s.MatchRandom = {7, 8, 9, 0x8000000000000000ull};
+    return s;
+}
+
+class MatchSnapshotTest : public Test::SaveStoreTest {
+protected:
+    void LeaveSnapshot(const std::string& text) {
+        Store().SetString(MatchSnapshotStore::Key(), text);
+        ASSERT_TRUE(Store().Flush());
+        Restart();
+    }
+};
+
+TEST_F(MatchSnapshotTest, EveryKindOfStateComesBackAsItWasAfterARestart) {
+    struct Case {
+        const char* name;
+        std::function<void(MatchSnapshot&)> change;
+    };
+    const Case cases[] = {
+        {"a fresh match", [](MatchSnapshot&) {}},
+        {"bombs carried, armed and laid",
+         [](MatchSnapshot& s) {
+             s.Seats[0].Pieces[0].Bomb = Bomb::Carried;  // in the yard
+             s.Seats[0].Pieces[1].Bomb = Bomb::Carried;
+             s.Seats[1].Pieces[2].Bomb = Bomb::Armed;
+             s.Seats[2].Pieces[1] = {20, Bomb::Laid, 9};
+             s.Seats[3].Pieces[0] = {0, Bomb::Laid, 50};  // laid, then the piece was captured
+         }},
+        // A piece knocked back and still flying to its yard is kept where the move left it.
+        {"a piece on its way home after a capture", [](MatchSnapshot& s) { s.Seats[1].Pieces[1].Cell = 0; }},
+        {"an extra turn pending", [](MatchSnapshot& s) { s.ExtraTurnPending = true; }},
+        {"a forced six due and a free turn taken",
+         [](MatchSnapshot& s) {
+             s.Seats[2].ForcedSixDue = true;
+             s.Seats[2].FreeTurnTaken = true;
+             s.Seats[2].Dice.Add(6, DiceRollKind::ForcedSix);
+             s.Seats[0].Dice.Add(4, DiceRollKind::Chosen);
+         }},
+        {"skipped turns, back-off wait and scores",
+         [](MatchSnapshot& s) {
+             s.Seats[3].SkipTurns = 2;
+             s.WaitForBackOff = true;
+             s.Seats[0].Pieces[3].Cell = MatchSnapshot::PathLength;
+             s.Seats[0].Score = 1;
+         }},
+        {"three seats of a local Classic match without the fee",
+         [](MatchSnapshot& s) {
+             s.Mode = Enums::GameMode::Classic;
+             s.Type = Enums::GameType::Local;
+             s.Count = Enums::PlayersCount::Three;
+             s.Seats.pop_back();
+             for (auto& seat : s.Seats) seat.Bot.reset();
+             s.Turn = Enums::PlayerId::One;
+             s.FeePaid = false;
+         }},
+        {"two seats, bots of every level", [](MatchSnapshot& s) {
+             s.Count = Enums::PlayersCount::Two;
+             s.Seats.resize(2);
+             s.Seats[0].Bot = Enums::BotLevel::Hard;
+             s.Turn = Enums::PlayerId::Two;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchSnapshot s = FourSeatMatch();
+        c.change(s);
+        ASSERT_NO_THROW(MatchSnapshot::Validate(s));
+        ASSERT_TRUE(MatchSnapshotStore::Save(s));
+        Restart();
+        ASSERT_TRUE(MatchSnapshotStore::Has());
+        const auto back = MatchSnapshotStore::Load();
+        ASSERT_TRUE(back);
+        EXPECT_EQ(*back, s);
+        EXPECT_EQ(MatchSnapshot::Write(*back), MatchSnapshot::Write(s));
+    }
+    EXPECT_TRUE(CrashReports().empty());
+}
+
+TEST_F(MatchSnapshotTest, AnUnreadableSnapshotIsKeptAsideReportedAndTheGameStartsFresh) {
+    const std::string good = MatchSnapshot::Write(FourSeatMatch());
+    auto edited = [&](const std::function<void(nlohmann::json&)>& change) {
+        auto j = nlohmann::json::parse(good);
+        change(j);
+        return j.dump();
+    };
+    struct Case {
+        const char* name;
+        std::string stored;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"Version\":1,\"Seats\":[", "not JSON"},
+        {"cut short", good.substr(0, good.size() / 2), "not JSON"},
+        {"a list", "[1,2,3]", "not a JSON object"},
+        {"a later version", edited([](auto& j) { j["Version"] = 2; }), "version 2"},
+        {"no version", edited([](auto& j) { j.erase("Version"); }), "\"Version\" is missing"},
+        {"five pieces of one colour",
+         edited([](auto& j) { j["Seats"][1]["Pieces"].push_back(j["Seats"][1]["Pieces"][0]); }), "5 pieces"},
+        {"a piece beyond home", edited([](auto& j) { j["Seats"][0]["Pieces"][2]["Cell"] = 58; }), "off its path"},
+        {"a piece before the yard", edited([](auto& j) { j["Seats"][2]["Pieces"][0]["Cell"] = -1; }), "off its path"},
+        {"two seats of one colour", edited([](auto& j) { j["Seats"][1]["Color"] = j["Seats"][0]["Color"]; }),
+         "same colour"},
+        {"the turn to a seat not playing", edited([](auto& j) {
+             j["Count"] = 2;
+             j["Seats"].erase(2);
+             j["Seats"].erase(2);
+         }), "not in the match"},
+        {"seats not matching the count", edited([](auto& j) { j["Count"] = 3; }), "4 seats"},
+        {"a bomb laid in the yard",
+         edited([](auto& j) { j["Seats"][0]["Pieces"][0] = {{"Cell", 0}, {"Bomb", "Laid"}, {"BombCell", 0}}; }),
+         "laid off its path"},
+        {"a bomb armed on a piece in the yard",
+         edited([](auto& j) { j["Seats"][0]["Pieces"][0]["Bomb"] = "Armed"; }), "not on the board"},
+        {"an unknown bomb state", edited([](auto& j) { j["Seats"][0]["Pieces"][1]["Bomb"] = "Ticking"; }),
+         "\"Bomb\""},
+        {"a bomb in a Classic match", edited([](auto& j) {
+             j["Mode"] = 0;
+             j["Seats"][0]["Pieces"][1]["Bomb"] = "Armed";
+         }), "Classic"},
+        {"a negative clock", edited([](auto& j) { j["ClockSeconds"] = -4; }), "clock"},
+        {"a dice source that cannot exist", edited([](auto& j) { j["DiceRandom"] = {0, 0, 0, 0}; }), "all-zero"},
+        {"every seat home", edited([](auto& j) {
+             for (auto& seat : j["Seats"])
+                 for (auto& p : seat["Pieces"]) p["Cell"] = MatchSnapshot::PathLength;
+         }), "every seat is home"},
+    };
+    size_t reportsBefore = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_THROW(MatchSnapshot::Read(c.stored), Exception);
+        LeaveSnapshot(c.stored);
+
+        EXPECT_FALSE(MatchSnapshotStore::Load());
+        EXPECT_FALSE(MatchSnapshotStore::Has());
+        const auto backup = MatchSnapshotStore::LastBackupKey();
+        ASSERT_TRUE(backup);
+        EXPECT_EQ(backup->rfind(MatchSnapshotStore::CorruptBackupPrefix(), 0), 0u);
+
+        // Kept byte for byte on disk; the next start offers nothing to resume.
+        Restart();
+        EXPECT_EQ(Store().GetString(*backup), c.stored);
+        EXPECT_FALSE(MatchSnapshotStore::Load());
+
+        const auto reports = CrashReports();
+        ASSERT_EQ(reports.size(), reportsBefore + 1);
+        const std::string message = reports.back()["message"];
+        EXPECT_NE(message.find(*backup), std::string::npos) << message;
+        EXPECT_NE(message.find(c.why), std::string::npos) << message;
+        reportsBefore = reports.size();
+    }
+}
+
+TEST_F(MatchSnapshotTest, TheSnapshotGoesWithTheRecordItBelongsTo) {
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+    };
+    const Case cases[] = {
+        {"leaving the match", [] { MatchSnapshotStore::Delete(); }},
+        // Signing out and deleting the account both remove the local record.
+        {"signing out", [] { SaveData::DeleteLocal(); }},
+        {"resetting the record", [] { SaveData::Reset(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveData::LoadLocal();
+        SaveData::SaveLocal();
+        ASSERT_TRUE(MatchSnapshotStore::Save(FourSeatMatch()));
+        c.act();
+        Restart();
+        EXPECT_FALSE(MatchSnapshotStore::Has());
+        EXPECT_FALSE(MatchSnapshotStore::Load());
+    }
+    // Nothing there to delete is no fault either.
+    EXPECT_NO_THROW(MatchSnapshotStore::Delete());
+    EXPECT_TRUE(CrashReports().empty());
+}
+
+}  // namespace
+}  // namespace Kestrune::DataPersistence
