@@ -1,5 +1,7 @@
 #include "game/scenes/ProfileTabBuilder.h"
 
+#include "game/wallet/PlayerXpUI.h"
+
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/UiBuilder.h"
@@ -101,6 +103,15 @@ UI::ProfileUI* ProfileTabBuilder::Build(GameObject* content) {
     InputField* input = B::MakeInputField(card, "Name Input", "Your name", {50, -5}, {560, 100}, 30);
     Text* error = B::MakeLabel(card, "Name Error", "", 28, {70, -90}, {600, 50}, UiTheme::Red, TextAnchor::MiddleLeft, FontStyle::Regular);
     error->raycastTarget = false;
+
+    // The player's experience, small in the card's top corner.
+    GameObject* xpNode = B::MakeNode(card, "XP", {320, 100}, {220, 48});
+    B::MakeImage(xpNode, "Icon", UiTheme::Star(), {-62, 0}, {44, 44})->raycastTarget = false;
+    Text* xpCount = B::MakeLabel(xpNode, "Count", "0", 40, {-16, 0}, {80, 48}, UiTheme::Ink, TextAnchor::MiddleRight);
+    xpCount->raycastTarget = false;
+    xpCount->wrap = false;
+    B::MakeLabel(xpNode, "Unit", "XP", 30, {68, 0}, {60, 48}, UiTheme::Muted, TextAnchor::MiddleLeft)->raycastTarget = false;
+    xpNode->AddComponent<UI::PlayerXpUI>()->CountText = xpCount;
 
     auto* editor = card->AddComponent<UI::PlayerNameEditHandler>();
     LudoButton* toggle =
