@@ -1,7 +1,5 @@
 #include "game/flow/SceneRegistry.h"
 
-#include "game/flow/SceneLoader.h"
-
 #include "engine/core/Runtime.h"
 #include "engine/ui/WidgetGallery.h"
 #include "game/menus/widgets/WidgetGalleryPage.h"
@@ -9,7 +7,6 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingSceneBuilder.h"
 #include "game/scenes/LoginSceneBuilder.h"
-#include "game/scenes/PlaceholderScene.h"
 #include "game/scenes/SplashSceneBuilder.h"
 #include "game/scenes/StartScene.h"
 
@@ -24,8 +21,6 @@ void RegisterGameScenes(Engine::Runtime& engine) {
     LoginSceneBuilder::Register(engine);
     StartScene::Register(engine);
     DemoScene::Register(engine);  // development: kestrune --scene demo
-    for (const char* name : SceneLoader::SceneNames)
-        if (!engine.HasScene(name)) PlaceholderScene::Register(engine, name);
 }
 
 }  // namespace Kestrune

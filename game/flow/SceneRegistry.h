@@ -17,7 +17,6 @@ namespace Kestrune {
 // services (save record, backend client, ads, sign-in) through those services' own entry points,
 // never through a static of another screen. A new screen adds: its name in SceneNames.h, a
 // builder in game/scenes, one Register line here, and its components in their area's folder.
-// Until a scene's real screen exists, a placeholder stands in for it.
 void RegisterGameScenes(Engine::Runtime& engine);
 
 // The scene the game opens with.

@@ -30,7 +30,7 @@ struct Option {
     void (GameStartHandler::*choose)();
 };
 
-struct RowSpec {
+struct RowChoice {
     const char* caption;
     const char* name;
     float width;
@@ -47,13 +47,13 @@ void Caption(GameObject* parent, const char* text, float y) {
 }
 
 // A row of options with a sliding highlight under the chosen one.
-UI::SelectableButtons* OptionRow(GameObject* parent, const RowSpec& spec, float y, GameStartHandler* handler) {
-    const auto& options = spec.options;
+UI::SelectableButtons* OptionRow(GameObject* parent, const RowChoice& choice, float y, GameStartHandler* handler) {
+    const auto& options = choice.options;
     const bool chips = options.front().label.empty();
-    const float width = spec.width;
+    const float width = choice.width;
     const float h = chips ? 150 : 130;
     const float step = width / static_cast<float>(options.size());
-    GameObject* row = B::MakeNode(parent, spec.name, {0, y}, {width, h});
+    GameObject* row = B::MakeNode(parent, choice.name, {0, y}, {width, h});
     if (!chips)
         B::MakeImage(row, "Track", UiTheme::Pill(), {0, 0}, {width + 20, h + 20}, Color(0.15f, 0.18f, 0.35f, 0.1f))
             ->raycastTarget = false;
@@ -92,11 +92,11 @@ UI::SelectableButtons* OptionRow(GameObject* parent, const RowSpec& spec, float 
     }
     group->Highlighter = &highlight->GetGameObject();
     group->CheckMark = &checkBack->GetGameObject();
-    group->ActiveIndex = spec.current();
+    group->ActiveIndex = choice.current();
     return group;
 }
 
-std::vector<RowSpec> Rows() {
+std::vector<RowChoice> Rows() {
     using G = GameStartHandler;
     return {
         {"MODE", "Mode", 760,
@@ -136,7 +136,7 @@ GameObject* FeeDisplay(GameObject* parent, float y) {
 }  // namespace
 
 GameStartHandler* MatchSetupPopupBuilder::Build(bool keepChoicesForNextMatch) {
-    const std::vector<RowSpec> rows = Rows();
+    const std::vector<RowChoice> rows = Rows();
     const float rowsHeight = RowStep * static_cast<float>(rows.size());
     const Vec2 panel{960, rowsHeight + 620};
     Popup* popup = UI::WidgetBuilder::MakePopup("Match Setup", "Offline", panel, SortingOrder);
@@ -149,12 +149,12 @@ GameStartHandler* MatchSetupPopupBuilder::Build(bool keepChoicesForNextMatch) {
     // Body space runs from +height/2 (under the title) down to the buttons.
     const float top = (panel.y - 260) / 2;
     float y = top - 40;
-    for (const RowSpec& spec : rows) {
-        UI::SelectableButtons* options = OptionRow(body, spec, y - CaptionAbove, handler);
+    for (const RowChoice& choice : rows) {
+        UI::SelectableButtons* options = OptionRow(body, choice, y - CaptionAbove, handler);
         // The caption goes with its row, so a row can be left out as a whole.
-        Caption(&options->GetGameObject(), spec.caption, CaptionAbove);
-        handler->Rows.push_back({options, spec.current});
-        if (std::string(spec.name) == "Bots") handler->BotLevelRow = &options->GetGameObject();
+        Caption(&options->GetGameObject(), choice.caption, CaptionAbove);
+        handler->Rows.push_back({options, choice.current});
+        if (std::string(choice.name) == "Bots") handler->BotLevelRow = &options->GetGameObject();
         y -= RowStep;
     }
     handler->EntryFeeDisplay = FeeDisplay(body, y - 10);

@@ -94,24 +94,24 @@ void BuildHome(GameObject* content, StartController* controller) {
          &StartController::PlayOnline);
 }
 
-struct TabSpec {
+struct TabEntry {
     const char* name;
     const char* caption;
     SpritePtr icon;
     ControllerAction logClick;
 };
 
-Tabs::TabUI* BuildTab(GameObject* contents, GameObject* bar, const TabSpec& spec, int index, float x, StartController* controller,
+Tabs::TabUI* BuildTab(GameObject* contents, GameObject* bar, const TabEntry& entry, int index, float x, StartController* controller,
                       GameObject** contentOut) {
-    GameObject* content = B::MakeNode(contents, std::string(spec.name) + " Content", {0, 0}, ContentSize);
-    GameObject* buttonObj = B::MakeNode(bar, std::string(spec.name) + " Tab", {x, 0}, {330, 170});
+    GameObject* content = B::MakeNode(contents, std::string(entry.name) + " Content", {0, 0}, ContentSize);
+    GameObject* buttonObj = B::MakeNode(bar, std::string(entry.name) + " Tab", {x, 0}, {330, 170});
     Button* button = B::AddButton(buttonObj, UiTheme::Pill(), TabInactive);
     button->transition = Selectable::Transition::None;
-    B::MakeImage(buttonObj, "Icon", spec.icon, {0, 22}, {76, 76})->raycastTarget = false;
-    Text* label = B::MakeLabel(buttonObj, "Label", spec.caption, 32, {0, -50}, {300, 44}, Color::White());
+    B::MakeImage(buttonObj, "Icon", entry.icon, {0, 22}, {76, 76})->raycastTarget = false;
+    Text* label = B::MakeLabel(buttonObj, "Label", entry.caption, 32, {0, -50}, {300, 44}, Color::White());
     label->raycastTarget = false;
     Ref<StartController> ref(controller);
-    ControllerAction log = spec.logClick;
+    ControllerAction log = entry.logClick;
     button->onClick.AddListener([ref, log] {
         if (StartController* c = ref.Get()) (c->*log)();
     });
@@ -224,13 +224,13 @@ void StartScene::Build() {
     B::AddImage(bar, UiTheme::Panel(), Color(0.07f, 0.09f, 0.22f, 0.85f), true);
     auto* controls = canvas->AddComponent<Tabs::TabControls>();
     swipes->Controls = controls;
-    const TabSpec specs[] = {{"Shop", "SHOP", MenuArt::ShopIcon(), &StartController::LogShopClick},
+    const TabEntry entries[] = {{"Shop", "SHOP", MenuArt::ShopIcon(), &StartController::LogShopClick},
                              {"Home", "HOME", MenuArt::HomeIcon(), &StartController::LogHomeClick},
                              {"Profile", "PROFILE", MenuArt::ProfileIcon(), &StartController::LogProfileClick}};
     std::vector<GameObject*> panels;
     for (int i = 0; i < 3; ++i) {
         GameObject* content = nullptr;
-        controls->Tabs.emplace_back(BuildTab(contents, bar, specs[i], i, -350.0f + 350.0f * float(i), controller, &content));
+        controls->Tabs.emplace_back(BuildTab(contents, bar, entries[i], i, -350.0f + 350.0f * float(i), controller, &content));
         panels.push_back(content);
     }
     controls->DefaultIndex = HomeTab;

@@ -10,7 +10,6 @@
 #include "game/menus/widgets/NetworkChecker.h"
 #include "game/menus/widgets/Utf8.h"
 #include "game/menus/widgets/WidgetBuilder.h"
-#include "game/scenes/PlaceholderScene.h"
 
 namespace Kestrune::Testing {
 namespace {
@@ -86,7 +85,7 @@ TEST_F(NetworkCheckerTest, OverlayTakesTheTapsOfTheScreenBelow) {
 }
 
 TEST_F(NetworkCheckerTest, TryAgainStartsOverFromTheSplashScreen) {
-    PlaceholderScene::Register(E(), SceneLoader::NameOf(SceneLoader::Scene::Splash));
+    E().RegisterScene(SceneLoader::NameOf(SceneLoader::Scene::Splash), [] {});
     Utils::ForceOffline(true);
     Make();
     runner.Step();
@@ -194,7 +193,7 @@ TEST_F(NetworkAlertTest, TryAgainWithoutNetworkShowsTheErrorAndKeepsTheButton) {
 }
 
 TEST_F(NetworkAlertTest, TryAgainWithNetworkLoadsSplash) {
-    PlaceholderScene::Register(E(), "1. Splash");
+    E().RegisterScene("1. Splash", [] {});
     Utils::ForceOffline(true);
     Build();
     Utils::ForceOffline(false);

@@ -25,13 +25,13 @@ namespace {
 namespace fs = std::filesystem;
 using Testing::TempFolder;
 
-struct SpecialCase {
+struct NonRegularCase {
     const char* Name;
     std::function<void(const TempFolder&, const fs::path&)> Place;
     const char* Said;  // words the open error must hold
 };
 
-std::vector<SpecialCase> SpecialCases() {
+std::vector<NonRegularCase> NonRegularCases() {
     return {
         {"named pipe", [](auto&, const fs::path& f) { ASSERT_EQ(::mkfifo(f.c_str(), 0644), 0); },
          "is a named pipe (FIFO), not a regular file"},
@@ -106,12 +106,12 @@ mode_t TypeOf(const fs::path& path) {
     return ::lstat(path.c_str(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
 }
 
-TEST(SpecialFile, InPlaceOfAStoreFileItIsKeptAsideUnreadAndTheStoreStartsEmpty) {
+TEST(NonRegularFile, InPlaceOfAStoreFileItIsKeptAsideUnreadAndTheStoreStartsEmpty) {
     const std::pair<const char*, std::function<Opened(const fs::path&)>> stores[] = {
         {"preference store", Open<PreferenceStore>},
         {"credential store", Open<CredentialStore>},
     };
-    for (const SpecialCase& c : SpecialCases()) {
+    for (const NonRegularCase& c : NonRegularCases()) {
         for (const auto& [storeName, open] : stores) {
             SCOPED_TRACE(std::string(c.Name) + " as the file of the " + storeName);
             TempFolder folder;
@@ -140,8 +140,8 @@ TEST(SpecialFile, InPlaceOfAStoreFileItIsKeptAsideUnreadAndTheStoreStartsEmpty) 
     }
 }
 
-TEST(SpecialFile, ReadingTheFileAloneLeavesItWhereItIs) {
-    for (const SpecialCase& c : SpecialCases()) {
+TEST(NonRegularFile, ReadingTheFileAloneLeavesItWhereItIs) {
+    for (const NonRegularCase& c : NonRegularCases()) {
         SCOPED_TRACE(c.Name);
         TempFolder folder;
         const fs::path file = folder / "prefs.json";
