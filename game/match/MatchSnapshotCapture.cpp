@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/core/Runtime.h"
+#include "game/battle/BombsButton.h"
 #include "game/battle/PieceBomb.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchState.h"
@@ -73,6 +74,10 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
         }
         for (size_t k = 0; k < seat.Pieces.size(); ++k)
             if (!inPlay[k]) seat.Pieces[k] = {MatchSnapshot::PathLength};
+        // A pass-and-play Battle seat's stock lasts the match; against bots it is the stored one.
+        if (s.Type == Enums::GameType::Local && s.Mode == Enums::GameMode::Battle)
+            if (const BombsButton* button = p.GetBombsButton())
+                if (const auto* stock = button->GetInventory()) seat.BombsLeft = stock->Get();
         seat.SkipTurns = p.GetSkipTurns();
         seat.FreeTurnTaken = p.IsFreeTurnTaken();
         seat.ForcedSixDue = forceSix && static_cast<int>(i) == turn;
