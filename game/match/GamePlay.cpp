@@ -11,6 +11,8 @@
 #include "engine/core/Runtime.h"
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
+#include "game/persistence/MatchSnapshotStore.h"
+#include "game/persistence/SaveBatch.h"
 #include "game/services/LudoAnalytics.h"
 
 namespace Kestrune {
@@ -129,12 +131,21 @@ void GamePlay::CheckNextAction(Player* seat) {
     if (m_GameOver) return;
     for (Player* p : m_Players) {
         if (!p->IsOutOfPieces()) continue;
-        m_GameOver = true;
-        LudoAnalytics::LogEvent(LudoAnalytics::EventGameEnd);
-        OnGameEnd.Raise(p);
+        EndMatch(p);
         return;
     }
     DecideNextTurn(seat);
+}
+
+void GamePlay::EndMatch(Player* winner) {
+    m_GameOver = true;
+    LudoAnalytics::LogEvent(LudoAnalytics::EventGameEnd);
+    // Everything the end pays (rewards, statistics, dice counts) and the removal of the snapshot
+    // reach the disk in one write: a kill finds the match either still to finish or paid, never
+    // both and never neither.
+    DataPersistence::SaveBatch results;
+    DataPersistence::MatchSnapshotStore::DeleteWithNextFlush();
+    OnGameEnd.Raise(winner);
 }
 
 void GamePlay::DecideNextTurn(Player* seat) {

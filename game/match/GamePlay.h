@@ -51,6 +51,7 @@ private:
     void ChangeTurn(bool forceSix);
     void CheckNextAction(Player* seat);
     void DecideNextTurn(Player* seat);
+    void EndMatch(Player* winner);
 
     std::vector<Player*> m_Players;
     std::map<int, std::pair<Engine::Subscription, Engine::Subscription>> m_SeatSubscriptions;
