@@ -5,6 +5,7 @@
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -222,6 +223,63 @@ TEST(InterruptedSimulationLossTest, TheRulesCatchAResumeThatMovedAPiece) {
     // Without a turn before it (a trace that begins with the resumed match) the layout is taken.
     EXPECT_NONFATAL_FAILURE(CheckTraceRules(moved + after, GameType::Local), "from");
     CheckTraceRules(good + after, GameType::Local);
+}
+
+std::string ReadAll(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The check of a large run made with the tool (not run by default): KESTRUNE_SIM_TRACES names a
+// folder of trace pairs "plain-NAME.jsonl" (kestrune-sim) and "interrupted-NAME.jsonl" (the same
+// with --interrupt). Prints for each pair how many interrupted matches finished, kept the rules
+// and ended as the unbroken run of their seed did.
+TEST(InterruptedSimulationFiguresTest, DISABLED_TraceFilesOfTheTool) {
+    const char* folder = std::getenv("KESTRUNE_SIM_TRACES");
+    if (!folder) GTEST_SKIP() << "KESTRUNE_SIM_TRACES names no folder";
+    std::printf("%-24s %8s %8s %8s %8s %12s %12s %12s\n", "setting", "matches", "finished", "rules", "resumes",
+                "same winner", "same events", "arms cut off");
+    std::fflush(stdout);
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("interrupted-", 0) != 0 || entry.path().extension() != ".jsonl") continue;
+        const std::string setting = name.substr(12, name.size() - 12 - 6);
+        const auto plain = SettleTrace(ReadAll(entry.path().parent_path() / ("plain-" + setting + ".jsonl")));
+        const auto broken = SettleTrace(ReadAll(entry.path()));
+        int finished = 0, rules = 0, resumes = 0, sameWinner = 0, sameEvents = 0, armsCutOff = 0;
+        for (const auto& [index, match] : broken) {
+            const auto type = match.Raw.find("\"type\":\"Local\"") != std::string::npos ? GameType::Local : GameType::WithBot;
+            testing::TestPartResultArray failures;
+            int ends = 0;
+            {
+                testing::ScopedFakeTestPartResultReporter quiet(
+                    testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &failures);
+                ends = CheckTraceRules(match.Raw, type);
+            }
+            finished += ends == 1;
+            rules += ends == 1 && failures.size() == 0;
+            resumes += match.Resumes;
+            armsCutOff += match.ArmsCutOff;
+            const auto other = plain.find(index);
+            if (other == plain.end()) continue;
+            sameWinner += !match.Winner.empty() && match.Winner == other->second.Winner;
+            // The wallet line carries the earlier matches of the run: a match that went another
+            // way before would make every later one differ.
+            const auto events = [](const std::vector<std::string>& lines) {
+                std::vector<std::string> out;
+                for (const std::string& line : lines)
+                    if (line.find("{\"e\":\"wallet\"") != 0) out.push_back(line);
+                return out;
+            };
+            sameEvents += events(match.Lines) == events(other->second.Lines);
+        }
+        std::printf("%-24s %8zu %8d %8d %8d %12d %12d %12d\n", setting.c_str(), broken.size(), finished, rules, resumes,
+                    sameWinner, sameEvents, armsCutOff);
+        EXPECT_EQ(finished, static_cast<int>(broken.size())) << setting;
+        EXPECT_EQ(rules, finished) << setting;
+    }
 }
 
 }  // namespace
