@@ -45,6 +45,7 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
         s.Type = settings->Type;
         s.Count = settings->Count;
         s.Color = settings->Color;
+        s.FeePaid = settings->FeePaid;
     }
     for (size_t i = 0; i < seats.size(); ++i) {
         const Player& p = *seats[i];
@@ -89,8 +90,6 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
     s.ExtraTurnPending = sixBonusTaken;
     s.WaitForBackOff = match.WaitForBackOff;
     s.ClockSeconds = match.ClockSeconds();
-    // A match against bots is entered only once its fee is taken.
-    s.FeePaid = s.Type == Enums::GameType::WithBot;
     s.DiceRandom = match.Die.GetState();
     s.MatchRandom = Engine::Runtime::Current().GetRandom().GetState();
     return s;
