@@ -52,13 +52,12 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
         seat.Id = p.Id;
         seat.Color = p.GetColor();
         if (p.IsBot()) seat.Bot = p.GetBotLevel();
-        std::vector<Piece*> pieces = p.GetPieces();
-        std::sort(pieces.begin(), pieces.end(), [](Piece* a, Piece* b) { return a->Id() < b->Id(); });
-        // Pieces brought home leave their seat's list: they are the ones missing.
-        size_t k = 0;
-        for (Piece* piece : pieces)
-            if (k < seat.Pieces.size()) seat.Pieces[k++] = PieceOf(*piece, s.Mode);
-        for (; k < seat.Pieces.size(); ++k) seat.Pieces[k].Cell = MatchSnapshot::PathLength;
+        // Pieces brought home leave their seat's list: they are the ones missing. Each piece
+        // keeps its own place, so a resumed match moves the same piece the trace knows.
+        for (auto& piece : seat.Pieces) piece.Cell = MatchSnapshot::PathLength;
+        for (Piece* piece : p.GetPieces())
+            if (piece->Id() >= 0 && static_cast<size_t>(piece->Id()) < seat.Pieces.size())
+                seat.Pieces[static_cast<size_t>(piece->Id())] = PieceOf(*piece, s.Mode);
         seat.SkipTurns = p.GetSkipTurns();
         seat.FreeTurnTaken = p.IsFreeTurnTaken();
         seat.ForcedSixDue = forceSix && static_cast<int>(i) == turn;

@@ -175,6 +175,26 @@ TEST_F(SnapshotWhenTheAppStopsTest, APieceInFlightResumesFromTheStartOfItsTurn) 
     }
 }
 
+// A piece brought home leaves its seat's list, yet each piece keeps its own place in the snapshot:
+// the resumed match moves the very piece the player (and the trace) knows.
+TEST_F(SnapshotWhenTheAppStopsTest, APieceBroughtHomeKeepsItsPlace) {
+    Start(GameType::Local, PlayersCount::Two);
+    Place(PlayerId::One, 0, MatchSnapshot::PathLength - 1);
+    Place(PlayerId::One, 2, 20);
+    Roll(PlayerId::One, 1);
+    Tap(PieceOf(PlayerId::One, 0));
+    Settle();
+    const MatchSnapshot s = Stored();
+    ASSERT_EQ(s.Turn, PlayerId::One);  // home earns another roll
+    const int cells[] = {MatchSnapshot::PathLength, 0, 20, 0};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s.Seats[0].Pieces[static_cast<size_t>(i)].Cell, cells[i]) << "piece " << i;
+    StopGame();
+
+    Resume(s);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(PieceOf(PlayerId::One, i)->GetSquaresMoved(), cells[i]) << "piece " << i;
+    EXPECT_EQ(Seat(PlayerId::One)->GetPieces().size(), 3u);
+}
+
 // Each state a Battle bomb can be in at the start of a turn comes back through the board.
 TEST_F(SnapshotWhenTheAppStopsTest, BombsInEachStateComeBackOnTheBoard) {
     struct Case {
