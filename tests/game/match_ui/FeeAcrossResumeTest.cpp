@@ -1,0 +1,95 @@
+// A match against bots paid from the menu, killed half-way, resumed from the start screen and
+// finished: the wallet moves by the fee once and by the reward once, and the match counts once.
+#include "../match/MatchBoard.h"
+#include "../menus/MenuFixture.h"
+#include "game/common/Constants.h"
+#include "game/match_ui/GameResultsPopup.h"
+#include "game/menus/widgets/Popup.h"
+#include "game/persistence/MatchSnapshotStore.h"
+#include "game/persistence/SaveData.h"
+#include "game/wallet/CoinsManager.h"
+
+namespace Kestrune::TestSupport {
+namespace {
+
+using DataPersistence::MatchSnapshotStore;
+using DataPersistence::SaveData;
+using Enums::PlayerId;
+using Managers::CoinsManager;
+
+class FeeAcrossResumeTest : public MenuFixture, public MatchBoard {
+protected:
+    void NewEngine() {
+        m_Runner = std::make_unique<Engine::HeadlessRunner>(5);
+        Runner = m_Runner.get();
+        PrepareEngine(E());
+        RegisterGameScenes(E());
+    }
+    void WaitForTheMatch() {
+        ASSERT_TRUE(m_Runner->RunUntil([&] { return E().ActiveScene() == "4. Game"; }, 6)) << E().ActiveScene();
+        m_Runner->Step();
+    }
+    // The process dies: nothing it still had in memory reaches the disk; the next start reads
+    // the folder afresh.
+    void Kill() {
+        GameShutdown();
+        m_Runner.reset();
+        StartupOptions options;
+        options.dataDir = m_DataDir;
+        options.offline = true;
+        ASSERT_EQ(GameStartup(options), "");
+    }
+};
+
+TEST_F(FeeAcrossResumeTest, TheFeeIsTakenOnceAndTheRewardPaidOnce) {
+    constexpr int Coins = 150;
+    Runner = m_Runner.get();
+    SaveData::State().Currency.Coins = Coins;
+    SaveData::SaveLocal();
+    const auto before = SaveData::State().Player;
+    m_Runner->LoadScene("3. Start");
+    m_Runner->Step();
+    Press("Play vs bots");
+    RunFor(Popup::AnimationDuration);
+    Press("Start");
+    WaitForTheMatch();
+    ASSERT_EQ(CoinsManager::Get(), Coins - Constants::EntryFee);
+
+    // Seat One's first piece home, the three others one square from it: its turn again.
+    for (int i = 0; i < 4; ++i) Place(PlayerId::One, i, DataPersistence::MatchSnapshot::PathLength - 1);
+    Roll(PlayerId::One, 1);
+    Tap(PieceOf(PlayerId::One, 0));
+    Settle();
+    ASSERT_TRUE(MatchSnapshotStore::Has());
+    Kill();
+
+    NewEngine();
+    m_Runner->LoadScene("3. Start");
+    m_Runner->Step();
+    EXPECT_EQ(CoinsManager::Get(), Coins - Constants::EntryFee);
+    Press("Resume match");
+    WaitForTheMatch();
+    EXPECT_EQ(CoinsManager::Get(), Coins - Constants::EntryFee) << "no second fee";
+    for (int i = 1; i < 4; ++i) {
+        Roll(PlayerId::One, 1);
+        Tap(PieceOf(PlayerId::One, i));
+        Settle();
+    }
+    ASSERT_TRUE(E().FindObjectOfType<GamePlay>()->IsGameOver());
+    const int reward = GameResultsPopup::RewardFor(1, 2);
+    EXPECT_EQ(CoinsManager::Get(), Coins - Constants::EntryFee + reward);
+    EXPECT_FALSE(MatchSnapshotStore::Has());
+
+    // Closing the game now and starting it again changes nothing more.
+    Kill();
+    const auto& after = SaveData::State().Player;
+    EXPECT_EQ(SaveData::State().Currency.Coins, Coins - Constants::EntryFee + reward);
+    EXPECT_EQ(after.TotalEarnings, before.TotalEarnings + reward);
+    EXPECT_EQ(after.TotalGames, before.TotalGames + 1);
+    EXPECT_EQ(after.GameWins, before.GameWins + 1);
+    // The four rolls of the match, the one before the break included, counted once.
+    EXPECT_EQ(SaveData::State().DiceRolls.Total(), 4);
+}
+
+}  // namespace
+}  // namespace Kestrune::TestSupport
