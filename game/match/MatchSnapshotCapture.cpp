@@ -1,8 +1,9 @@
 #include "game/match/MatchSnapshotCapture.h"
 
-#include <algorithm>
+#include <array>
 
 #include "engine/core/Runtime.h"
+#include "game/battle/BombsButton.h"
 #include "game/battle/PieceBomb.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchState.h"
@@ -52,12 +53,32 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
         seat.Id = p.Id;
         seat.Color = p.GetColor();
         if (p.IsBot()) seat.Bot = p.GetBotLevel();
-        // Pieces brought home leave their seat's list: they are the ones missing. Each piece
-        // keeps its own place, so a resumed match moves the same piece the trace knows.
-        for (auto& piece : seat.Pieces) piece.Cell = MatchSnapshot::PathLength;
-        for (Piece* piece : p.GetPieces())
-            if (piece->Id() >= 0 && static_cast<size_t>(piece->Id()) < seat.Pieces.size())
-                seat.Pieces[static_cast<size_t>(piece->Id())] = PieceOf(*piece, s.Mode);
+        // Each piece under its own number: pieces brought home leave their seat's list, and
+        // the ones still in it must not move up into their places.
+        std::array<bool, MatchSnapshot::PiecesPerSeat> inPlay{};
+        for (Piece* piece : p.GetPieces()) {
+            const int k = piece->Id();
+            if (k < 0 || k >= MatchSnapshot::PiecesPerSeat) continue;
+            seat.Pieces[static_cast<size_t>(k)] = PieceOf(*piece, s.Mode);
+            inPlay[static_cast<size_t>(k)] = true;
+        }
+        for (Piece* piece : Engine::Runtime::Current().FindObjectsOfType<Piece>(true)) {
+            const int k = piece->Id();
+            if (piece->GetOwner() != p.Id || k < 0 || k >= MatchSnapshot::PiecesPerSeat) continue;
+            if (inPlay[static_cast<size_t>(k)]) continue;
+            // Home; a bomb it laid on the way still lies on the board.
+            MatchSnapshot::PieceState home = PieceOf(*piece, s.Mode);
+            if (home.Bomb != MatchSnapshot::BombState::Laid) home = {};
+            home.Cell = MatchSnapshot::PathLength;
+            seat.Pieces[static_cast<size_t>(k)] = home;
+            inPlay[static_cast<size_t>(k)] = true;
+        }
+        for (size_t k = 0; k < seat.Pieces.size(); ++k)
+            if (!inPlay[k]) seat.Pieces[k] = {MatchSnapshot::PathLength};
+        // A pass-and-play Battle seat's stock lasts the match; against bots it is the stored one.
+        if (s.Type == Enums::GameType::Local && s.Mode == Enums::GameMode::Battle)
+            if (const BombsButton* button = p.GetBombsButton())
+                if (const auto* stock = button->GetInventory()) seat.BombsLeft = stock->Get();
         seat.SkipTurns = p.GetSkipTurns();
         seat.FreeTurnTaken = p.IsFreeTurnTaken();
         seat.ForcedSixDue = forceSix && static_cast<int>(i) == turn;
