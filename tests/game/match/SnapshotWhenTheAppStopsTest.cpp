@@ -12,6 +12,7 @@
 #include "game/match_ui/ConfirmExitPopup.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/MatchSnapshotStore.h"
+#include "game/wallet/TimeSpentDisplay.h"
 
 namespace Kestrune {
 namespace {
@@ -193,6 +194,20 @@ TEST_F(SnapshotWhenTheAppStopsTest, APieceBroughtHomeKeepsItsPlace) {
     Resume(s);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(PieceOf(PlayerId::One, i)->GetSquaresMoved(), cells[i]) << "piece " << i;
     EXPECT_EQ(Seat(PlayerId::One)->GetPieces().size(), 3u);
+}
+
+// The clock over the board goes on from the time the match had been played before the break.
+TEST_F(SnapshotWhenTheAppStopsTest, AResumedMatchShowsTheTimeItHasBeenPlayed) {
+    Start(GameType::Local, PlayersCount::Two);
+    MatchSnapshot s = Stored();
+    s.ClockSeconds = 95.5;
+    StopGame();
+    Resume(s);
+    m_Runner->RunFor(1);
+    auto* clock = Eng().FindObjectOfType<TimeSpentDisplay>();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->GetShownText(), "01:36");
+    EXPECT_NEAR(clock->GetElapsedTime(), MatchState::Get().ClockSeconds(), 0.05);
 }
 
 // Each state a Battle bomb can be in at the start of a turn comes back through the board.
