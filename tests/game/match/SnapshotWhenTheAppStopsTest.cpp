@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <functional>
 
+#include "../battle/BattleFixture.h"
 #include "MatchFixture.h"
 #include "engine/core/Application.h"
+#include "game/battle/Bomb.h"
 #include "game/battle/PieceBomb.h"
 #include "game/match/MatchResume.h"
 #include "game/match_ui/ConfirmExitPopup.h"
@@ -37,6 +39,13 @@ const Stop Stops[] = {
 
 class SnapshotWhenTheAppStopsTest : public TestSupport::MatchFixture {
 protected:
+    void BeforeLoad() override {
+        MatchFixture::BeforeLoad();
+        m_Battle.Runner = m_Runner.get();
+    }
+    TestSupport::BattleBoard m_Battle;
+    bool m_Exploded = false;
+    Engine::Subscription m_ExplodeSub;
     static MatchSnapshot Stored() {
         auto s = MatchSnapshotStore::Load();
         EXPECT_TRUE(s);
@@ -128,31 +137,54 @@ TEST_F(SnapshotWhenTheAppStopsTest, AMatchGivenUpOrFinishedIsNotWrittenAgain) {
 }
 
 // Stopped while a piece is under way, the match resumes from the start of that turn with the
-// same dice, and the move made again ends as it would have.
+// same dice, and the move made again ends exactly as it does in a match never stopped.
 TEST_F(SnapshotWhenTheAppStopsTest, APieceInFlightResumesFromTheStartOfItsTurn) {
     struct Case {
         const char* name;
         int roll;
-        double runFor;  // after the tap, into the move
         std::function<bool()> inFlight;
-        int oneAfter, threeAfter;
-        PlayerId nextTurn;
+        int oneAfter, threeAfter;  // the two pieces once the move is over
     };
     const Case cases[] = {
-        {"a piece moving", 2, 0.3, [this] { return PieceOf(PlayerId::One, 0)->IsMoving(); }, 9, 36, PlayerId::Three},
-        {"a piece flying home after a capture", 3, 3 * 0.26 + 0.05, [] { return GamePlay::WaitForBackOff(); }, 10, 0,
-         PlayerId::One},
+        {"a piece moving", 1, [this] { return PieceOf(PlayerId::One, 0)->IsMoving(); }, 8, 36},
+        {"a piece flying home after a capture", 3, [] { return GamePlay::WaitForBackOff(); }, 10, 0},
+        {"a piece flying home after a bomb", 2,
+         [this] { return m_Exploded && (PieceOf(PlayerId::One, 0)->IsMoving() || GamePlay::WaitForBackOff()); }, 0, 36},
+    };
+    // Battle, seat One at 7 and seat Three at 36, seat Three's bomb on seat One's cell 9, seat
+    // One to play: a 1 only moves, a 2 meets the bomb, a 3 captures.
+    auto setUp = [this] {
+        StartMatch(GameType::Local, PlayersCount::Two, GameMode::Battle, Enums::PlayerColor::Blue, 11);
+        Place(PlayerId::One, 0, 9);
+        const std::string cell = PieceOf(PlayerId::One, 0)->GetCurrentSquare()->Name();
+        Place(PlayerId::Three, 1, m_Battle.SquaresTo(PlayerId::Three, cell));
+        PieceOf(PlayerId::Three, 1)->PieceBombRef()->Show();
+        PieceOf(PlayerId::Three, 1)->PlaceBomb();
+        Place(PlayerId::Three, 1, 0);
+        const MatchSnapshot s = OneFacingACapture();
+        EXPECT_EQ(s.Seats[1].Pieces[1].Bomb, Bomb::Laid);
+        return s;
+    };
+    auto makeTheMove = [this](int roll) {
+        m_Exploded = false;
+        m_ExplodeSub = Kestrune::Bomb::OnExplode.Subscribe([this](Engine::Vec3) { m_Exploded = true; });
+        Roll(PlayerId::One, roll);
+        Tap(PieceOf(PlayerId::One, 0));
     };
     for (const Case& c : cases) {
+        setUp();
+        makeTheMove(c.roll);
+        Settle();
+        const MatchSnapshot never = Stored();
+        EXPECT_EQ(never.Seats[0].Pieces[0].Cell, c.oneAfter) << c.name;
+        EXPECT_EQ(never.Seats[1].Pieces[0].Cell, c.threeAfter) << c.name;
+
         for (const Stop& stop : Stops) {
             SCOPED_TRACE(std::string(c.name) + ", " + stop.name);
-            Start(GameType::Local, PlayersCount::Two);
-            const MatchSnapshot atTurn = OneFacingACapture();
+            const MatchSnapshot atTurn = setUp();
             ASSERT_EQ(atTurn.Turn, PlayerId::One);
-            Roll(PlayerId::One, c.roll);
-            Tap(PieceOf(PlayerId::One, 0));
-            m_Runner->RunFor(c.runFor);
-            ASSERT_TRUE(c.inFlight());
+            makeTheMove(c.roll);
+            ASSERT_TRUE(m_Runner->RunUntil(c.inFlight, 5));
             stop.raise();
             const MatchSnapshot kept = Stored();
             EXPECT_EQ(WithClock(kept, atTurn.ClockSeconds), atTurn);
@@ -165,13 +197,9 @@ TEST_F(SnapshotWhenTheAppStopsTest, APieceInFlightResumesFromTheStartOfItsTurn) 
             EXPECT_EQ(m_Turns.back().seat, PlayerId::One);
             EXPECT_EQ(MatchState::Get().Die.GetState(), atTurn.DiceRandom);
 
-            Roll(PlayerId::One, c.roll);
-            Tap(PieceOf(PlayerId::One, 0));
+            makeTheMove(c.roll);
             Settle();
-            EXPECT_EQ(PieceOf(PlayerId::One, 0)->GetSquaresMoved(), c.oneAfter);
-            EXPECT_EQ(PieceOf(PlayerId::Three, 0)->GetSquaresMoved(), c.threeAfter);
-            EXPECT_EQ(m_Turns.back().seat, c.nextTurn);
-            EXPECT_EQ(Stored().Turn, c.nextTurn);
+            EXPECT_EQ(WithClock(Stored(), never.ClockSeconds), never);
         }
     }
 }
