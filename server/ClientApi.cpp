@@ -120,7 +120,7 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
     m_Handlers["ConsumeItem"] = [this](const std::string& t, const RequestReader& r) {
         std::string instanceId = r.RequireText("ItemInstanceId");
         int64_t count = r.RequireInt("ConsumeCount");
-        return AsPlayerWrite(t, [&](SqlConnection& db, const std::string& player) {
+        return AsPlayerUpdate(t, [&](SqlConnection& db, const std::string& player) {
             int64_t left = m_Players.Consume(db, player, instanceId, count);
             return json{{"ItemInstanceId", instanceId}, {"RemainingUses", left}};
         });
@@ -143,7 +143,7 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
             throw ApiError(ApiErrorCode::InvalidParams, "ConfirmationMessage must be at most " +
                                                             std::to_string(MaxConfirmationMessageBytes) + " bytes long");
         }
-        return AsPlayerWrite(t, [&](SqlConnection& db, const std::string& player) {
+        return AsPlayerUpdate(t, [&](SqlConnection& db, const std::string& player) {
             m_Players.RegisterPush(db, player, *token, message, m_NowMs());
             return json::object();
         });
@@ -176,22 +176,29 @@ ClientApi::Reply ClientApi::Handle(const std::string& operation, const std::stri
     }
 }
 
-json ClientApi::AsPlayerRead(const std::string& ticket, const PlayerWork& work) {
-    json result;
-    m_Database.Read([&](SqlConnection& db) {
+Database::Work ClientApi::AsPlayer(const std::string& ticket, const PlayerWork& work, json& result) {
+    // The ticket is checked inside the same transaction, so an account deleted meanwhile is refused.
+    return [this, &ticket, &work, &result](SqlConnection& db) {
         std::string player = m_Tickets.Validate(db, ticket, m_NowMs());
         result = work(db, player);
-    });
+    };
+}
+
+json ClientApi::AsPlayerRead(const std::string& ticket, const PlayerWork& work) {
+    json result;
+    m_Database.Read(AsPlayer(ticket, work, result));
     return result;
 }
 
 json ClientApi::AsPlayerWrite(const std::string& ticket, const PlayerWork& work) {
     json result;
-    // The ticket is checked inside the same transaction, so an account deleted meanwhile is refused.
-    m_Database.Write([&](SqlConnection& db) {
-        std::string player = m_Tickets.Validate(db, ticket, m_NowMs());
-        result = work(db, player);
-    });
+    m_Database.Write(AsPlayer(ticket, work, result));
+    return result;
+}
+
+json ClientApi::AsPlayerUpdate(const std::string& ticket, const PlayerWork& work) {
+    json result;
+    m_Database.WriteStatementChecked(AsPlayer(ticket, work, result));
     return result;
 }
 
@@ -243,7 +250,7 @@ json ClientApi::ChangeCurrency(const std::string& ticket, const RequestReader& r
     std::string code = request.RequireText("VirtualCurrency");
     int64_t amount = request.RequireInt("Amount");
     if (amount <= 0) throw ApiError(ApiErrorCode::NonPositiveValue, "Amount must be greater than 0");
-    return AsPlayerWrite(ticket, [&](SqlConnection& db, const std::string& player) {
+    return AsPlayerUpdate(ticket, [&](SqlConnection& db, const std::string& player) {
         int64_t balance = m_Players.ChangeBalance(db, player, code, sign * amount);
         return json{{"PlayFabId", player}, {"VirtualCurrency", code}, {"BalanceChange", sign * amount}, {"Balance", balance}};
     });
@@ -267,7 +274,7 @@ json ClientApi::UpdateStatistics(const std::string& ticket, const RequestReader&
         if (name.size() > 128) throw ApiError(ApiErrorCode::InvalidParams, "StatisticName is too long");
         values.emplace_back(name, statistic.RequireInt("Value"));
     }
-    return AsPlayerWrite(ticket, [&](SqlConnection& db, const std::string& player) {
+    return AsPlayerUpdate(ticket, [&](SqlConnection& db, const std::string& player) {
         m_Players.UpdateStatistics(db, player, values);
         return json::object();
     });
@@ -316,7 +323,7 @@ json ClientApi::UpdateUserData(const std::string& ticket, const RequestReader& r
     if (permission != "Private" && permission != "Public") {
         throw ApiError(ApiErrorCode::InvalidParams, "Permission must be Private or Public");
     }
-    return AsPlayerWrite(ticket, [&](SqlConnection& db, const std::string& player) {
+    return AsPlayerUpdate(ticket, [&](SqlConnection& db, const std::string& player) {
         int64_t version = m_Players.UpdateUserData(db, player, changes, permission, m_NowMs());
         return json{{"DataVersion", version}};
     });
@@ -330,7 +337,7 @@ json ClientApi::UpdateDisplayName(const std::string& ticket, const RequestReader
                                                         std::to_string(MaxDisplayNameLength) + " characters long");
     }
     if (auto problem = DisplayName::Problem(name)) throw ApiError(ApiErrorCode::InvalidParams, *problem);
-    return AsPlayerWrite(ticket, [&](SqlConnection& db, const std::string& player) {
+    return AsPlayerUpdate(ticket, [&](SqlConnection& db, const std::string& player) {
         m_Players.SetDisplayName(db, player, name);
         return json{{"DisplayName", name}};
     });

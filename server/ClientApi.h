@@ -53,8 +53,12 @@ private:
     using Handler = std::function<nlohmann::json(const std::string& ticket, const RequestReader& request)>;
     using PlayerWork = std::function<nlohmann::json(SqlConnection& db, const std::string& playerId)>;
 
+    // The transaction's work: the ticket's player, then `work` for it, its reply kept in `result`.
+    Database::Work AsPlayer(const std::string& ticket, const PlayerWork& work, nlohmann::json& result);
     nlohmann::json AsPlayerRead(const std::string& ticket, const PlayerWork& work);
     nlohmann::json AsPlayerWrite(const std::string& ticket, const PlayerWork& work);
+    // For work whose checks are each made by the statement that changes (Database::WriteStatementChecked).
+    nlohmann::json AsPlayerUpdate(const std::string& ticket, const PlayerWork& work);
 
     nlohmann::json Login(const RequestReader& request, const std::string& provider,
                          const std::function<std::string(SqlConnection&)>& subject);

@@ -25,6 +25,12 @@ public:
     // again from the start when another server's transaction got in its way, so it must not act
     // outside the connection other than by keeping its result.
     virtual void Write(Work work) = 0;
+    // Write for work in which every check is made by the statement that makes the change (an
+    // UPDATE ... WHERE balance + ?n >= 0 RETURNING, an upsert), and every change needs the
+    // player's row to still exist (a foreign key, or a check of the rows changed). A store may
+    // run it with less isolation than Write, because nothing it reads decides another
+    // statement's change.
+    virtual void WriteStatementChecked(Work work) { Write(std::move(work)); }
 
     // A PostgreSQL database for "postgresql://..." or "postgres://..." (the PG* environment
     // variables fill in what the URI leaves out), an SQLite file for anything else.

@@ -132,7 +132,10 @@ json PlayerStore::AccountInfo(SqlConnection& db, const std::string& playerId) co
 }
 
 void PlayerStore::SetDisplayName(SqlConnection& db, const std::string& playerId, const std::string& name) const {
-    db.Prepare("UPDATE players SET display_name = ?2 WHERE id = ?1").Bind(playerId, name).Run();
+    auto& update = db.Prepare("UPDATE players SET display_name = ?2 WHERE id = ?1 RETURNING id");
+    const bool found = update.Bind(playerId, name).Step();
+    update.Reset();
+    if (!found) throw ApiError(ApiErrorCode::AccountNotFound, "The account no longer exists");
 }
 
 std::map<std::string, int64_t> PlayerStore::Balances(SqlConnection& db, const std::string& playerId) const {
@@ -346,10 +349,14 @@ int64_t PlayerStore::UpdateUserData(SqlConnection& db, const std::string& player
             db.Prepare("DELETE FROM user_data WHERE player_id = ?1 AND key = ?2").Bind(playerId, key).Run();
         }
     }
-    db.Prepare("UPDATE players SET data_version = data_version + 1 WHERE id = ?1").Bind(playerId).Run();
-    auto& version = db.Prepare("SELECT data_version FROM players WHERE id = ?1");
+    // Deleted meanwhile: what was written above goes with the refusal.
+    auto& version = db.Prepare("UPDATE players SET data_version = data_version + 1 WHERE id = ?1 RETURNING data_version");
     version.Bind(playerId);
-    int64_t result = version.Step() ? version.Int(0) : 0;
+    if (!version.Step()) {
+        version.Reset();
+        throw ApiError(ApiErrorCode::AccountNotFound, "The account no longer exists");
+    }
+    const int64_t result = version.Int(0);
     version.Reset();
     return result;
 }

@@ -94,15 +94,6 @@ CREATE TABLE IF NOT EXISTS provider_credentials (
 // Any constant shared by every server of this game: the lock that lets one of them migrate.
 constexpr const char* MigrationLock = "SELECT pg_advisory_xact_lock(7314159265)";
 
-void RollBack(PostgresConnection& connection) {
-    if (connection.IsBroken()) return;
-    try {
-        connection.Execute("ROLLBACK");
-    } catch (...) {
-        // The connection broke meanwhile; it is dropped below.
-    }
-}
-
 void BackOff(int attempt) {
     thread_local std::mt19937 random(std::random_device{}());
     const int ceilingUs = 100 << std::min(attempt, 6);
@@ -126,13 +117,13 @@ std::unique_ptr<PostgresConnection> PostgresDatabase::Connect() {
 
 void PostgresDatabase::MigrateSchema() {
     auto connection = Connect();
-    connection->Execute("BEGIN");
+    connection->Begin("BEGIN");
     try {
         connection->Execute(MigrationLock);
         SchemaMigrations::Apply(*connection, Steps, "PostgreSQL");
-        connection->Execute("COMMIT");
+        connection->Commit();
     } catch (...) {
-        RollBack(*connection);
+        connection->RollBack();
         throw;
     }
     std::lock_guard lock(m_PoolMutex);
@@ -176,39 +167,66 @@ void PostgresDatabase::Release(std::unique_ptr<PostgresConnection> connection) {
     m_PoolChanged.notify_one();
 }
 
-void PostgresDatabase::Run(const char* begin, const Work& work, bool retryConflicts) {
+void PostgresDatabase::Run(const char* begin, const Work& work, Kind kind) {
     for (int attempt = 1;; ++attempt) {
         auto connection = Acquire();
-        bool begun = false;
+        bool committing = false;
         try {
-            connection->Execute(begin);
-            begun = true;
-            work(*connection);
-            connection->Execute("COMMIT");
+            connection->Begin(begin);
+            try {
+                work(*connection);
+            } catch (const PostgresError&) {
+                throw;
+            } catch (...) {
+                // A refusal: a statement queued before it may have failed, and then that failure
+                // decides, as it would have, had it been waited for.
+                connection->Flush();
+                throw;
+            }
+            committing = true;
+            if (kind == Kind::Read) {
+                connection->CommitUnwaited();
+            } else {
+                connection->Commit();
+            }
             Release(std::move(connection));
             return;
         } catch (const PostgresError& error) {
-            RollBack(*connection);
+            connection->RollBack();
             const bool broken = connection->IsBroken();
             Release(std::move(connection));
-            // A connection found broken before the transaction began sent nothing of it: try a
-            // fresh one. One that broke later may have committed, so that is reported as failed.
-            if (!begun && broken && attempt < MaxAttempts) continue;
-            if (retryConflicts && error.IsConflict() && attempt < MaxAttempts) {
+            // Nothing of a transaction whose connection broke before its COMMIT went out is kept:
+            // it is run again on a fresh one. One that broke during the commit may have been
+            // committed, so that is reported as failed.
+            if (broken && !committing && attempt < MaxAttempts) continue;
+            if (IsRetried(error, kind) && attempt < MaxAttempts) {
                 BackOff(attempt);
                 continue;
             }
             throw;
         } catch (...) {
-            RollBack(*connection);
+            connection->RollBack();
             Release(std::move(connection));
             throw;
         }
     }
 }
 
-void PostgresDatabase::Read(const Work& work) { Run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", work, false); }
+bool PostgresDatabase::IsRetried(const PostgresError& error, Kind kind) {
+    if (kind == Kind::Read) return false;
+    if (error.IsConflict()) return true;
+    // Under READ COMMITTED a row another transaction inserted meanwhile (unique_violation) or a
+    // player deleted meanwhile (foreign_key_violation) shows as such a failure; run again, the
+    // work sees that row, or refuses the ticket of the deleted player.
+    return kind == Kind::StatementChecked && (error.SqlState() == "23505" || error.SqlState() == "23503");
+}
 
-void PostgresDatabase::Write(Work work) { Run("BEGIN ISOLATION LEVEL SERIALIZABLE", work, true); }
+void PostgresDatabase::Read(const Work& work) { Run("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY", work, Kind::Read); }
+
+void PostgresDatabase::Write(Work work) { Run("BEGIN ISOLATION LEVEL SERIALIZABLE", work, Kind::Serializable); }
+
+void PostgresDatabase::WriteStatementChecked(Work work) {
+    Run("BEGIN ISOLATION LEVEL READ COMMITTED", work, Kind::StatementChecked);
+}
 
 }  // namespace Kestrune::Server

@@ -8,15 +8,18 @@
 
 #include "server/Database.h"
 #include "server/PostgresConnection.h"
+#include "server/PostgresError.h"
 
 namespace Kestrune::Server {
 
 // The backend's PostgreSQL store, which any number of servers share. Each request is one
 // transaction on a pooled connection: reads see one snapshot (REPEATABLE READ, read only), writes
 // are SERIALIZABLE, so a balance check and the change it allows can never interleave with another
-// server's; a write that loses such a race is run again from the start. A commit is answered
-// once PostgreSQL has it on disk (unless commits are not synced), and PostgreSQL syncs the commits
-// waiting at once together.
+// server's; a write that loses such a race is run again from the start. Writes whose every check
+// is made by the statement that changes (WriteStatementChecked) run READ COMMITTED: PostgreSQL
+// locks each row such a statement changes and evaluates its condition on the row's latest
+// version, which is all they need. A commit is answered once PostgreSQL has it on disk (unless
+// commits are not synced), and PostgreSQL syncs the commits waiting at once together.
 //
 // Connections that broke (PostgreSQL killed or restarted) are dropped and new ones opened on the
 // next request, so the server answers again as soon as the database is back.
@@ -32,6 +35,7 @@ public:
 
     void Read(const Work& work) override;
     void Write(Work work) override;
+    void WriteStatementChecked(Work work) override;
 
     // How often a write is tried before its conflict is reported as a failure.
     static constexpr int MaxAttempts = 100;
@@ -40,7 +44,9 @@ private:
     std::unique_ptr<PostgresConnection> Connect();
     std::unique_ptr<PostgresConnection> Acquire();
     void Release(std::unique_ptr<PostgresConnection> connection);
-    void Run(const char* begin, const Work& work, bool retryConflicts);
+    enum class Kind { Read, Serializable, StatementChecked };
+    void Run(const char* begin, const Work& work, Kind kind);
+    static bool IsRetried(const PostgresError& error, Kind kind);
     void MigrateSchema();
 
     std::string m_Uri;

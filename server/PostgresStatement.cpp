@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "server/PostgresConnection.h"
 #include "server/PostgresError.h"
 
 namespace Kestrune::Server {
@@ -27,10 +28,10 @@ std::string PostgresStatement::TranslateParameters(std::string_view sql) {
     return out;
 }
 
-PostgresStatement::PostgresStatement(pg_conn* connection, std::string name, std::string_view sql)
+PostgresStatement::PostgresStatement(PostgresConnection& connection, std::string name, std::string_view sql)
     : m_Connection(connection), m_Name(std::move(name)) {
     const std::string text = TranslateParameters(sql);
-    PGresult* result = PQprepare(m_Connection, m_Name.c_str(), text.c_str(), 0, nullptr);
+    PGresult* result = PQprepare(m_Connection.Handle(), m_Name.c_str(), text.c_str(), 0, nullptr);
     const bool ok = PQresultStatus(result) == PGRES_COMMAND_OK;
     if (!ok) {
         PostgresError error(result, "prepare");
@@ -44,21 +45,21 @@ PostgresStatement::~PostgresStatement() { PQclear(m_Result); }
 
 bool PostgresStatement::Step() {
     if (!m_Result) {
-        std::vector<const char*> values;
-        values.reserve(m_Values.size());
-        for (const auto& value : m_Values) values.push_back(value ? value->c_str() : nullptr);
-        m_Result = PQexecPrepared(m_Connection, m_Name.c_str(), static_cast<int>(values.size()), values.data(),
-                                  nullptr, nullptr, 0);
-        const ExecStatusType status = PQresultStatus(m_Result);
-        if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK) {
-            PostgresError error(m_Result, "step");
+        try {
+            m_Result = m_Connection.Fetch(m_Name, m_Values);
+        } catch (...) {
             Reset();
-            throw error;
+            throw;
         }
         m_Row = -1;
     }
     ++m_Row;
     return m_Row < PQntuples(m_Result);
+}
+
+void PostgresStatement::Run() {
+    m_Connection.Queue(m_Name, std::move(m_Values));
+    Reset();
 }
 
 int64_t PostgresStatement::Int(int column) const {

@@ -7,21 +7,24 @@
 
 #include "server/SqlStatement.h"
 
-struct pg_conn;
 struct pg_result;
 
 namespace Kestrune::Server {
 
+class PostgresConnection;
+
 // One statement prepared on a PostgreSQL connection. Values travel as text parameters, typed by
-// the server from where they are used; the rows come back whole when it is first stepped.
+// the server from where they are used; the rows come back whole when it is first stepped. Run
+// only queues it on its connection, to be sent with the next statement that is waited for.
 class PostgresStatement : public SqlStatement {
 public:
-    PostgresStatement(pg_conn* connection, std::string name, std::string_view sql);
+    PostgresStatement(PostgresConnection& connection, std::string name, std::string_view sql);
     ~PostgresStatement() override;
     PostgresStatement(const PostgresStatement&) = delete;
     PostgresStatement& operator=(const PostgresStatement&) = delete;
 
     bool Step() override;
+    void Run() override;
     int64_t Int(int column) const override;
     std::string Text(int column) const override;
     bool IsNull(int column) const override;
@@ -38,7 +41,7 @@ protected:
 private:
     void Set(int index, std::optional<std::string> value);
 
-    pg_conn* m_Connection;
+    PostgresConnection& m_Connection;
     std::string m_Name;
     std::vector<std::optional<std::string>> m_Values;
     pg_result* m_Result = nullptr;

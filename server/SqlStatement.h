@@ -23,8 +23,9 @@ public:
 
     // Advances to the next row; false when done.
     virtual bool Step() = 0;
-    // Runs to completion (for statements without rows).
-    void Run();
+    // Runs to completion (for statements without rows). A store may send it later, with the
+    // next statement or the commit, so a failure of it can come from either of those.
+    virtual void Run();
 
     virtual int64_t Int(int column) const = 0;
     virtual std::string Text(int column) const = 0;

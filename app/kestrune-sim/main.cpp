@@ -36,6 +36,10 @@ int main(int argc, char** argv) {
                    "Battle against bots: seat One's stored bombs at each match start (-1: as stored)");
     app.add_option("--bots", bots, "How the bot seats play: easy, normal or hard");
     app.add_option("--seat-one", seatOne, "Who plays seat One against bots: person, easy, normal or hard");
+    app.add_option("--interrupt", options.InterruptChance,
+                   "Chance per move that the match is ended abruptly soon after and resumed from its snapshot "
+                   "in a new engine")
+        ->check(CLI::Range(0.0, 1.0));
     CLI11_PARSE(app, argc, argv);
 
     const auto t = Enums::ParseGameType(type);
@@ -65,10 +69,17 @@ int main(int argc, char** argv) {
         Platform::DeviceInfo::SetDataDir(dataDir);
         stores = DataPersistence::DataFolder::OpenStores(dataDir);
         DataPersistence::SaveData::LoadOnStartup();
+        // After an interruption everything is read again from disk, as by a new process.
+        options.Restart = [&stores, dataDir] {
+            stores = {};
+            stores = DataPersistence::DataFolder::OpenStores(dataDir);
+            DataPersistence::SaveData::LoadOnStartup();
+        };
     } else {
         Platform::AnalyticsSink::SetCollectionEnabled(false);
         Engine::PreferenceStore::SetCurrent(&memory);
         DataPersistence::SaveData::LoadLocal();
+        options.Restart = [] { DataPersistence::SaveData::LoadLocal(); };
     }
 
     std::unique_ptr<std::ofstream> trace;

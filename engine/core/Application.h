@@ -11,6 +11,9 @@ public:
     static inline Event<bool> OnPause;
     // The app's window gained (true) or lost (false) the input focus.
     static inline Event<bool> OnFocus;
+    // The app is about to close (its window was closed, a script quit): the scene still runs, so
+    // this is the last moment to keep what must survive.
+    static inline Event<> OnQuit;
 };
 
 }  // namespace Kestrune::Engine

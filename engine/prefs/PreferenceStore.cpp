@@ -218,7 +218,9 @@ void PreferenceStore::DeleteAll() {
 
 bool PreferenceStore::Flush() {
     if (m_File.empty()) return true;
-    return StoreFile::Flush(m_File, m_MayWrite, Serialize(m_Values), 0644, m_FlushError);
+    if (!StoreFile::Flush(m_File, m_MayWrite, Serialize(m_Values), 0644, m_FlushError)) return false;
+    if (AfterFlush) AfterFlush();
+    return true;
 }
 
 PreferenceStore& PreferenceStore::Current() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -33,6 +34,8 @@ public:
     // Writes the whole store: temp file, fsync, rename, fsync of the folder. Returns false
     // (and keeps the old file) when the disk refuses.
     bool Flush();
+    // Called after each flush that reached the disk: for tools and tests that watch the writes.
+    std::function<void()> AfterFlush;
 
     const std::filesystem::path& File() const { return m_File; }
     const std::optional<std::string>& LastOpenError() const { return m_OpenError; }

@@ -31,7 +31,16 @@ void PieceBomb::Place(Engine::Transform& parent) {
     BombRef.Reset();
     m_IsPlaced = true;
     m_LaidBomb = bomb;
-    if (const Piece* piece = GetComponent<Piece>()) m_LaidCell = piece->GetSquaresMoved();
+    // Where the bomb lies on this piece's path, found from the cell itself: a piece sent home on
+    // the cell it lays on has already left it.
+    if (const Piece* piece = GetComponent<Piece>()) {
+        m_LaidCell = piece->GetSquaresMoved();
+        for (int k = 1; k <= piece->GetPathLength(); ++k)
+            if (const Engine::GameObject* cell = piece->CellAt(k); cell && &cell->GetTransform() == &parent) {
+                m_LaidCell = k;
+                break;
+            }
+    }
     if (Piece* piece = GetComponent<Piece>()) OnPlaced.Raise(*piece, parent.GetGameObject());
 }
 

@@ -3,6 +3,7 @@
 #include <memory>
 #include <system_error>
 
+#include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "game/audio/SceneAudio.h"
 #include "game/backend/BackendConfig.h"
@@ -72,6 +73,7 @@ std::string GameStartup(const StartupOptions& options) {
 }
 
 void GameShutdown(Engine::Runtime& engine) {
+    Engine::Application::OnQuit.Raise();
     engine.OnUncaughtError = nullptr;
     GameShutdown();
 }

@@ -27,7 +27,8 @@ struct StartupOptions {
 // local backend, open the stores, load the save record, and report what the engine's
 // components let escape as the game's errors. An error text stops the launch.
 std::string GameStartup(Engine::Runtime& engine, const StartupOptions& options);
-// Undoes GameStartup before the engine goes away.
+// The app closes: Application::OnQuit while its scene still runs, then GameStartup undone
+// before the engine goes away.
 void GameShutdown(Engine::Runtime& engine);
 
 // The same in two halves, for hosts that make engines after the start-up (tests running several

@@ -27,6 +27,8 @@ void GameManager::SetBotLevel(Enums::BotLevel level) { m_Chosen.Bots = level; }
 Enums::BotLevel GameManager::GetBotLevel() { return Current(m_Chosen).Bots; }
 void GameManager::SetSeatOneBot(std::optional<Enums::BotLevel> level) { m_Chosen.SeatOneBot = level; }
 std::optional<Enums::BotLevel> GameManager::GetSeatOneBot() { return Current(m_Chosen).SeatOneBot; }
+void GameManager::SetEntryFeePaid(bool paid) { m_Chosen.FeePaid = paid; }
+bool GameManager::IsEntryFeePaid() { return Current(m_Chosen).FeePaid; }
 
 void GameManager::SetLastMovedPiece(Piece* piece) { MatchState::Get().LastMovedPiece = piece; }
 Piece* GameManager::GetLastMovedPiece() {

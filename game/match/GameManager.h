@@ -29,6 +29,10 @@ public:
     // so); none: the person plays it.
     static void SetSeatOneBot(std::optional<Enums::BotLevel> level);
     static std::optional<Enums::BotLevel> GetSeatOneBot();
+    // Whether the entry fee was taken for the match: set when it is paid (or a resumed match
+    // had paid it), gone with the other settings when the match scene closes.
+    static void SetEntryFeePaid(bool paid);
+    static bool IsEntryFeePaid();
     // What the menu chose, for the next match to copy.
     static MatchState::Settings Chosen();
 

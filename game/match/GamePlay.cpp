@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "engine/core/Application.h"
 #include "game/match/BoardSetup.h"
 #include "game/match/Dice.h"
 #include "game/match/GameManager.h"
@@ -11,6 +12,8 @@
 #include "engine/core/Runtime.h"
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
+#include "game/persistence/MatchSnapshotStore.h"
+#include "game/persistence/SaveBatch.h"
 #include "game/services/LudoAnalytics.h"
 
 namespace Kestrune {
@@ -39,6 +42,24 @@ void GamePlay::OnDestroy() {
 void GamePlay::OnEnable() {
     ListenWhileEnabled(BoardSetup::OnBoardSetupComplete.Subscribe(
         [this](const std::vector<Player*>& players) { OnBoardSetupComplete(players); }));
+    // A phone may kill the game any time after it leaves the screen; a closed window is gone.
+    ListenWhileEnabled(Engine::Application::OnPause.Subscribe([this](bool paused) {
+        if (paused) KeepSnapshot();
+    }));
+    ListenWhileEnabled(Engine::Application::OnFocus.Subscribe([this](bool focused) {
+        if (!focused) KeepSnapshot();
+    }));
+    ListenWhileEnabled(Engine::Application::OnQuit.Subscribe([this] { KeepSnapshot(); }));
+}
+
+void GamePlay::KeepSnapshot() {
+    // A match given up or paid has had its snapshot removed: it stays removed.
+    if (m_GameOver || !m_TurnSnapshot || !DataPersistence::MatchSnapshotStore::Has()) return;
+    // Whatever happened since the turn was given (a roll, a piece on its way, one flying home)
+    // is that turn unfinished: a resume gives it again from the same dice, so only the clock moves.
+    DataPersistence::MatchSnapshot s = *m_TurnSnapshot;
+    s.ClockSeconds = MatchState::Get().ClockSeconds();
+    DataPersistence::MatchSnapshotStore::Save(s);
 }
 
 void GamePlay::OnBoardSetupComplete(const std::vector<Player*>& players) {
@@ -112,7 +133,10 @@ void GamePlay::ListenTo(Player* seat) {
 void GamePlay::GiveTurn(int index, bool forceSix) {
     Player* seat = m_Players[static_cast<size_t>(index)];
     // Every move before this turn is resolved: what a resume starts from.
-    MatchSnapshotCapture::Write(m_Players, index, m_FreeTurnTaken, forceSix);
+    if (MatchState::Get().MatchSettings()) {
+        m_TurnSnapshot = MatchSnapshotCapture::Take(m_Players, index, m_FreeTurnTaken, forceSix);
+        DataPersistence::MatchSnapshotStore::Save(*m_TurnSnapshot);
+    }
     if (forceSix)
         if (Dice* dice = seat->PlayerDice.Get()) dice->PreConfigureRollIdx(5, DiceRollKind::ForcedSix);
     ListenTo(seat);
@@ -129,12 +153,22 @@ void GamePlay::CheckNextAction(Player* seat) {
     if (m_GameOver) return;
     for (Player* p : m_Players) {
         if (!p->IsOutOfPieces()) continue;
-        m_GameOver = true;
-        LudoAnalytics::LogEvent(LudoAnalytics::EventGameEnd);
-        OnGameEnd.Raise(p);
+        EndMatch(p);
         return;
     }
     DecideNextTurn(seat);
+}
+
+void GamePlay::EndMatch(Player* winner) {
+    m_GameOver = true;
+    m_TurnSnapshot.reset();
+    LudoAnalytics::LogEvent(LudoAnalytics::EventGameEnd);
+    // Everything the end pays (rewards, statistics, dice counts) and the removal of the snapshot
+    // reach the disk in one write: a kill finds the match either still to finish or paid, never
+    // both and never neither.
+    DataPersistence::SaveBatch results;
+    DataPersistence::MatchSnapshotStore::DeleteWithNextFlush();
+    OnGameEnd.Raise(winner);
 }
 
 void GamePlay::DecideNextTurn(Player* seat) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -51,9 +52,15 @@ private:
     void ChangeTurn(bool forceSix);
     void CheckNextAction(Player* seat);
     void DecideNextTurn(Player* seat);
+    void EndMatch(Player* winner);
+    // The app is leaving the screen or closing: the snapshot of the turn under way is written
+    // again with the clock of now.
+    void KeepSnapshot();
 
     std::vector<Player*> m_Players;
     std::map<int, std::pair<Engine::Subscription, Engine::Subscription>> m_SeatSubscriptions;
+    // Taken as the current turn was given: the last state with every move resolved.
+    std::optional<DataPersistence::MatchSnapshot> m_TurnSnapshot;
     bool m_FreeTurnTaken = false;
     bool m_GameOver = false;
     int m_TurnIndex = 0;

@@ -12,6 +12,8 @@ void MatchResume::Request(const DataPersistence::MatchSnapshot& snapshot) {
     GameManager::SetGameType(snapshot.Type);
     GameManager::SetPlayerCount(snapshot.Count);
     GameManager::SetPlayerColor(snapshot.Color);
+    // Paid when the match first started: a resume takes no second fee.
+    GameManager::SetEntryFeePaid(snapshot.FeePaid);
     for (const auto& seat : snapshot.Seats) {
         if (seat.Id == Enums::PlayerId::One)
             GameManager::SetSeatOneBot(seat.Bot);

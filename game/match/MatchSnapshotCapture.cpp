@@ -1,8 +1,9 @@
 #include "game/match/MatchSnapshotCapture.h"
 
-#include <algorithm>
+#include <array>
 
 #include "engine/core/Runtime.h"
+#include "game/battle/BombsButton.h"
 #include "game/battle/PieceBomb.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchState.h"
@@ -44,6 +45,7 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
         s.Type = settings->Type;
         s.Count = settings->Count;
         s.Color = settings->Color;
+        s.FeePaid = settings->FeePaid;
     }
     for (size_t i = 0; i < seats.size(); ++i) {
         const Player& p = *seats[i];
@@ -51,13 +53,32 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
         seat.Id = p.Id;
         seat.Color = p.GetColor();
         if (p.IsBot()) seat.Bot = p.GetBotLevel();
-        std::vector<Piece*> pieces = p.GetPieces();
-        std::sort(pieces.begin(), pieces.end(), [](Piece* a, Piece* b) { return a->Id() < b->Id(); });
-        // Pieces brought home leave their seat's list: they are the ones missing.
-        size_t k = 0;
-        for (Piece* piece : pieces)
-            if (k < seat.Pieces.size()) seat.Pieces[k++] = PieceOf(*piece, s.Mode);
-        for (; k < seat.Pieces.size(); ++k) seat.Pieces[k].Cell = MatchSnapshot::PathLength;
+        // Each piece under its own number: pieces brought home leave their seat's list, and
+        // the ones still in it must not move up into their places.
+        std::array<bool, MatchSnapshot::PiecesPerSeat> inPlay{};
+        for (Piece* piece : p.GetPieces()) {
+            const int k = piece->Id();
+            if (k < 0 || k >= MatchSnapshot::PiecesPerSeat) continue;
+            seat.Pieces[static_cast<size_t>(k)] = PieceOf(*piece, s.Mode);
+            inPlay[static_cast<size_t>(k)] = true;
+        }
+        for (Piece* piece : Engine::Runtime::Current().FindObjectsOfType<Piece>(true)) {
+            const int k = piece->Id();
+            if (piece->GetOwner() != p.Id || k < 0 || k >= MatchSnapshot::PiecesPerSeat) continue;
+            if (inPlay[static_cast<size_t>(k)]) continue;
+            // Home; a bomb it laid on the way still lies on the board.
+            MatchSnapshot::PieceState home = PieceOf(*piece, s.Mode);
+            if (home.Bomb != MatchSnapshot::BombState::Laid) home = {};
+            home.Cell = MatchSnapshot::PathLength;
+            seat.Pieces[static_cast<size_t>(k)] = home;
+            inPlay[static_cast<size_t>(k)] = true;
+        }
+        for (size_t k = 0; k < seat.Pieces.size(); ++k)
+            if (!inPlay[k]) seat.Pieces[k] = {MatchSnapshot::PathLength};
+        // A pass-and-play Battle seat's stock lasts the match; against bots it is the stored one.
+        if (s.Type == Enums::GameType::Local && s.Mode == Enums::GameMode::Battle)
+            if (const BombsButton* button = p.GetBombsButton())
+                if (const auto* stock = button->GetInventory()) seat.BombsLeft = stock->Get();
         seat.SkipTurns = p.GetSkipTurns();
         seat.FreeTurnTaken = p.IsFreeTurnTaken();
         seat.ForcedSixDue = forceSix && static_cast<int>(i) == turn;
@@ -69,8 +90,6 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
     s.ExtraTurnPending = sixBonusTaken;
     s.WaitForBackOff = match.WaitForBackOff;
     s.ClockSeconds = match.ClockSeconds();
-    // A match against bots is entered only once its fee is taken.
-    s.FeePaid = s.Type == Enums::GameType::WithBot;
     s.DiceRandom = match.Die.GetState();
     s.MatchRandom = Engine::Runtime::Current().GetRandom().GetState();
     return s;

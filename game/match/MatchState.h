@@ -38,6 +38,8 @@ public:
         // How the bot seats play; seat One stays the person unless the simulator plays it too.
         Enums::BotLevel Bots = Enums::BotLevel::Easy;
         std::optional<Enums::BotLevel> SeatOneBot;
+        // The entry fee was taken for this match (never for a development start of the scene).
+        bool FeePaid = false;
     };
 
     // The current engine's.

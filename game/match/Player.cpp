@@ -267,8 +267,11 @@ void Player::SetUpBombsButton() {
     if (!object || !button || !object->ActiveInHierarchy()) return;
     const bool battle = GameManager::GetGameMode() == Enums::GameMode::Battle;
     if (GameManager::GetGameType() == Enums::GameType::Local) {
-        if (battle)
-            button->Init(this, std::make_shared<TempBombsInventory>());
+        if (battle) {
+            auto stock = std::make_shared<TempBombsInventory>();
+            if (m_RestoredBombs) stock->Use(stock->Get() - *m_RestoredBombs);
+            button->Init(this, stock);
+        }
         else
             object->SetActive(false);
         return;
@@ -324,6 +327,12 @@ void Player::Restore(const DataPersistence::MatchSnapshot::Seat& seat) {
     }
     m_SkipTurns = seat.SkipTurns;
     m_FreeTurnTaken = seat.FreeTurnTaken;
+    if (GameManager::GetGameType() == Enums::GameType::Local && GameManager::GetGameMode() == Enums::GameMode::Battle) {
+        // The stock is the match's own; set up already, or when the button is set up.
+        m_RestoredBombs = seat.BombsLeft;
+        if (Kestrune::BombsButton* button = GetBombsButton())
+            if (auto* stock = button->GetInventory()) stock->Use(stock->Get() - seat.BombsLeft);
+    }
 }
 
 void Player::AfterMoveBombs(Piece* piece) {

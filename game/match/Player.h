@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <map>
 #include <string>
 #include <vector>
@@ -112,6 +113,8 @@ private:
     int m_CurrentToken = 0;
     int m_SkipTurns = 0;
     int m_EndedPiecesScore = 0;
+    // A resumed pass-and-play Battle seat's bombs left, for its button's stock of the match.
+    std::optional<int> m_RestoredBombs;
     std::string m_Name;
     Engine::Subscription m_RollSubscription;
     std::map<uint64_t, std::pair<Engine::Subscription, Engine::Subscription>> m_PieceSubscriptions;

@@ -1,7 +1,6 @@
 #include "game/match_ui/Avatar.h"
 
 #include "engine/core/Runtime.h"
-#include "engine/core/Random.h"
 #include "engine/ui/Image.h"
 
 namespace Kestrune {
@@ -36,6 +35,7 @@ void Avatar::SetEyes(bool open) {
 
 void Avatar::Start() {
     SetEyes(true);
+    m_Blinks.Seed(InstanceId().Packed());
     ScheduleBlink();
 }
 
@@ -43,7 +43,7 @@ void Avatar::ScheduleBlink() {
     auto& scheduler = Engine::Runtime::Current().GetScheduler();
     Engine::Ref<Avatar> self(this);
     scheduler.Invoke(
-        Engine::Random::Range(1.0f, 5.0f),
+        m_Blinks.Range(1.0f, 5.0f),
         [self] {
             Avatar* a = self.Get();
             if (!a) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "game/common/Enums.h"
@@ -36,6 +37,10 @@ private:
 
     Enums::PlayerColor m_Color = Enums::PlayerColor::Blue;
     Engine::SpritePtr m_Face;
+    // Blinks come every few seconds of play, so they draw from a source of their own: drawn
+    // from the engine's, they would shift every later bot choice by how long the match ran,
+    // and a resumed match could not go on as it would have.
+    Engine::RandomSource m_Blinks;
 };
 
 }  // namespace Kestrune

@@ -9,7 +9,6 @@
 #include "game/match/GamePlay.h"
 #include "game/match/Player.h"
 #include "game/match_ui/GameStartHandler.h"
-#include "game/persistence/MatchSnapshotStore.h"
 #include "game/match_ui/RankUI.h"
 #include "game/menus/widgets/Popup.h"
 #include "game/services/LudoAnalytics.h"
@@ -53,8 +52,6 @@ void GameResultsPopup::HandleGameEnd() {
         return aPlays && !bPlays;
     });
 
-    // Gone with the first write of the results, never before it nor after.
-    DataPersistence::MatchSnapshotStore::DeleteWithNextFlush();
     UpdateStats(*order.front());
     const int seats = static_cast<int>(GameManager::GetPlayerCount());
     m_Ranking.clear();

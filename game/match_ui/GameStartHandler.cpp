@@ -74,9 +74,11 @@ void GameStartHandler::PlayGame(Engine::Button* button) {
 
 bool GameStartHandler::PayEntryFee() {
     // The chosen type, not the running match's (this popup also opens over a finished match).
+    GameManager::SetEntryFeePaid(false);
     if (GameManager::Chosen().Type != GameType::WithBot) return true;
     if (CoinsManager::Get() < Constants::EntryFee) return false;
     CoinsManager::Use(Constants::EntryFee, true);
+    GameManager::SetEntryFeePaid(true);
     return true;
 }
 
@@ -85,6 +87,7 @@ void GameStartHandler::HandleAdWatched() {
     m_AdWatched.Unsubscribe();
     // The reward has just been paid, so the balance holds the fee.
     CoinsManager::Use(Constants::EntryFee, true);
+    GameManager::SetEntryFeePaid(true);
     StartMatch();
 }
 

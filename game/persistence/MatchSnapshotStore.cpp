@@ -1,11 +1,8 @@
 #include "game/persistence/MatchSnapshotStore.h"
 
-#include <algorithm>
-#include <chrono>
-
 #include "engine/core/StringHash.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "game/persistence/DateTime.h"
+#include "game/persistence/BackupKey.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
 
@@ -22,22 +19,11 @@ bool FlushOrReport(const char* what) {
     return false;
 }
 
-std::string NewBackupKey() {
-    const auto now = std::chrono::time_point_cast<DateTime::Ticks>(std::chrono::system_clock::now());
-    std::string stamp = DateTime::FromUtc(now).ToIso8601();
-    std::erase(stamp, '-');
-    std::erase(stamp, ':');
-    const std::string base = MatchSnapshotStore::CorruptBackupPrefix() + stamp;
-    std::string key = base;
-    for (int n = 2; Store().HasKey(key); ++n) key = base + "-" + std::to_string(n);
-    return key;
-}
-
 }  // namespace
 
 std::string MatchSnapshotStore::Key() { return Engine::StringHash::HashedKey("$DB_MatchSnapshot"); }
 
-std::string MatchSnapshotStore::CorruptBackupPrefix() { return Key() + ".corrupt-"; }
+std::string MatchSnapshotStore::CorruptBackupPrefix() { return BackupKey::Prefix(Key()); }
 
 const std::optional<std::string>& MatchSnapshotStore::LastBackupKey() { return g_LastBackupKey; }
 
@@ -54,7 +40,7 @@ std::optional<MatchSnapshot> MatchSnapshotStore::Load() {
     try {
         return MatchSnapshot::Read(text);
     } catch (const std::exception& e) {
-        const std::string backupKey = NewBackupKey();
+        const std::string backupKey = BackupKey::Next(Store(), Key());
         Store().SetString(backupKey, text);
         Store().DeleteKey(Key());
         const bool kept = FlushOrReport("the backup of an unreadable match snapshot");

@@ -7,8 +7,10 @@
 #include "game/battle/Bomb.h"
 #include "game/common/Constants.h"
 #include "game/common/Enums.h"
+#include "game/persistence/BackupKey.h"
 #include "game/persistence/GameStateJson.h"
 #include "game/persistence/MatchSnapshotStore.h"
+#include "game/persistence/SaveBatch.h"
 #include "game/persistence/StoredRecord.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
@@ -39,7 +41,7 @@ int ReadOldCount(const std::string& key, const char* what) {
 
 std::string SaveData::Key() { return Engine::StringHash::HashedKey("$DB_SaveData"); }
 
-std::string SaveData::CorruptBackupPrefix() { return Key() + ".corrupt-"; }
+std::string SaveData::CorruptBackupPrefix() { return BackupKey::Prefix(Key()); }
 
 GameState& SaveData::State() {
     if (!g_State) throw Exception("the save state is used before it was loaded", "SaveData", "State");
@@ -53,6 +55,7 @@ void SaveData::SetState(GameState state) { g_State = std::move(state); }
 
 void SaveData::SaveLocal() {
     GameState& state = State();
+    if (SaveBatch::Hold()) return;  // written whole when the batch ends
     state.LastSaved = DateTime::Now();
     const std::string text = GameStateJson::Write(state);
     Logger::Log("Saving local data: " + text);
@@ -151,17 +154,6 @@ void SaveData::MigrateFromOld() {
     }
 }
 
-std::string SaveData::NewBackupKey() {
-    const auto now = std::chrono::time_point_cast<DateTime::Ticks>(std::chrono::system_clock::now());
-    std::string stamp = DateTime::FromUtc(now).ToIso8601();  // 2024-05-01T10:20:30.1234567Z
-    std::erase(stamp, '-');
-    std::erase(stamp, ':');
-    const std::string base = CorruptBackupPrefix() + stamp;
-    std::string key = base;
-    for (int n = 2; Store().HasKey(key); ++n) key = base + "-" + std::to_string(n);
-    return key;
-}
-
 std::optional<std::string> SaveData::LoadOnStartup() {
     try {
         MigrateFromOld();
@@ -177,7 +169,7 @@ std::optional<std::string> SaveData::LoadOnStartup() {
     } catch (const std::exception& e) {
         // Keep the unreadable record before anything can overwrite it, then start afresh.
         auto& store = Store();
-        const std::string backupKey = NewBackupKey();
+        const std::string backupKey = BackupKey::Next(store, Key());
         store.SetString(backupKey, store.GetString(Key()));
         store.DeleteKey(Key());
         const bool kept = FlushOrReport("the backup of an unreadable save record");

@@ -15,7 +15,8 @@ public:
     static bool HasState();
     static bool IsLoaded();
 
-    // Stamps LastSaved with local time and writes the whole record, flushed at once.
+    // Stamps LastSaved with local time and writes the whole record, flushed at once (inside a
+    // SaveBatch: when the batch ends).
     static void SaveLocal();
     // Replaces the state with the stored one, or a new one when there is none. Throws when the
     // stored record does not decrypt or parse; the state is then unchanged. Values outside what
@@ -45,7 +46,6 @@ private:
     static void SetState(GameState state);
     // LoadLocal; true when values had to be brought into range.
     static bool LoadStored();
-    static std::string NewBackupKey();
 };
 
 }  // namespace Kestrune::DataPersistence

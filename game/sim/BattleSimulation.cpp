@@ -35,4 +35,19 @@ BattleSimulation::Counts BattleSimulation::GetCounts() const {
     return c;
 }
 
+BattleSimulation::Memory BattleSimulation::Remember() const {
+    Memory m;
+    if (SimulatedBombPresses* p = m_Presses.Get()) m.Rng = p->Rng.GetState();
+    m.Done = GetCounts();
+    return m;
+}
+
+void BattleSimulation::Recall(const Memory& memory) {
+    SimulatedBombPresses* p = m_Presses.Get();
+    if (!p) return;
+    p->Rng.SetState(memory.Rng);
+    p->Presses = memory.Done.Presses;
+    p->ShopOpens = memory.Done.ShopOpens;
+}
+
 }  // namespace Kestrune

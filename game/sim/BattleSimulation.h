@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "game/common/Enums.h"
 
@@ -26,6 +27,15 @@ public:
     void Attach(const std::vector<Player*>& persons, uint64_t seed);
 
     Counts GetCounts() const;
+
+    // What the simulated persons had decided on their bombs buttons at some moment: a match
+    // resumed from a snapshot of that moment goes on with the same presses.
+    struct Memory {
+        Engine::RandomSource::State Rng{};
+        Counts Done;
+    };
+    Memory Remember() const;
+    void Recall(const Memory& memory);
 
 private:
     Engine::Ref<SimulatedBombPresses> m_Presses;

@@ -14,6 +14,8 @@
 #include "game/sim/MatchTrace.h"
 #include "game/match/Dice.h"
 #include "game/match/GameManager.h"
+#include "game/match/GamePlay.h"
+#include "game/match/MatchResume.h"
 #include "game/match/MatchState.h"
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
@@ -21,6 +23,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/match_ui/EntryAdPopup.h"
 #include "game/match_ui/GameStartHandler.h"
+#include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/SaveData.h"
 #include "game/wallet/CoinsManager.h"
 
@@ -110,40 +113,55 @@ uint64_t MatchSimulator::MatchSeed(uint64_t seed, int index) {
 std::unique_ptr<MatchSimulator::Match> MatchSimulator::Begin(int index, std::ostream* trace) {
     std::unique_ptr<Match> m(new Match());
     m->m_Options = m_Options;
-    MatchResult& result = m->m_Result;
-    result.Index = index;
-    result.Seed = MatchSeed(m_Options.Seed, index);
+    m->m_Trace = trace;
+    m->m_Result.Index = index;
+    m->m_Result.Seed = MatchSeed(m_Options.Seed, index);
+    m->m_InterruptRng.Seed(m->m_Result.Seed ^ 0x1a7e44u);
+    m->m_MaxFrames = static_cast<uint64_t>(m_Options.MaxGameSeconds / m_Options.Step);
+    m->Build(nullptr);
+    return m;
+}
 
-    // The match copies these when its scene is built; another match may choose others later.
-    GameManager::SetPlayerCount(m_Options.Players);
-    GameManager::SetGameType(m_Options.Type);
-    GameManager::SetGameMode(m_Options.Mode);
-    GameManager::SetPlayerColor(m_Options.Color);
-
-    m->m_Runner = std::make_unique<HeadlessRunner>(result.Seed, std::filesystem::path{}, m_Options.Step);
-    Kestrune::Engine::Runtime& engine = m->m_Runner->GetEngine();
-    // The fee is paid as the set-up popup pays it; a player short of it watches the entry
-    // advertisement, whose reward then pays it.
-    if (DataPersistence::SaveData::HasState() && m_Options.Type == Enums::GameType::WithBot) {
-        if (!GameStartHandler::PayEntryFee()) {
-            Managers::CoinsManager::Add(EntryAdPopup::Reward, true);
-            result.EntryAdWatched = true;
-            GameStartHandler::PayEntryFee();
-        }
-        result.FeePaid = true;
+void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed) {
+    MatchResult& result = m_Result;
+    if (!resumed) {
+        // The match copies these when its scene is built; another match may choose others later.
+        GameManager::SetPlayerCount(m_Options.Players);
+        GameManager::SetGameType(m_Options.Type);
+        GameManager::SetGameMode(m_Options.Mode);
+        GameManager::SetPlayerColor(m_Options.Color);
     }
-    GameManager::SetBotLevel(m_Options.Bots);
-    GameManager::SetSeatOneBot(m_Options.SeatOne);
+
+    m_Runner = std::make_unique<HeadlessRunner>(result.Seed, std::filesystem::path{}, m_Options.Step);
+    Kestrune::Engine::Runtime& engine = m_Runner->GetEngine();
+    if (!resumed) {
+        // The fee is paid as the set-up popup pays it; a player short of it watches the entry
+        // advertisement, whose reward then pays it. A resumed match has paid it already.
+        if (DataPersistence::SaveData::HasState() && m_Options.Type == Enums::GameType::WithBot) {
+            if (!GameStartHandler::PayEntryFee()) {
+                Managers::CoinsManager::Add(EntryAdPopup::Reward, true);
+                result.EntryAdWatched = true;
+                GameStartHandler::PayEntryFee();
+            }
+            result.FeePaid = true;
+        }
+        GameManager::SetBotLevel(m_Options.Bots);
+        GameManager::SetSeatOneBot(m_Options.SeatOne);
+    }
 
     GameScene::Register(engine);
 
-    m->m_Battle = std::make_unique<BattleSimulation>();
-    BattleSimulation::PrepareMatch(m_Options.Type, m_Options.Mode, m_Options.BombStock);
-    m->m_Events = std::make_unique<MatchTrace>([trace](const json& line) { WriteLine(trace, line); },
-                                               json{{"match", index}, {"seed", result.Seed}});
+    m_Battle = std::make_unique<BattleSimulation>();
+    if (!resumed) BattleSimulation::PrepareMatch(m_Options.Type, m_Options.Mode, m_Options.BombStock);
+    auto writer = [trace = m_Trace](const json& line) { WriteLine(trace, line); };
+    if (resumed)
+        m_Events = std::make_unique<MatchTrace>(writer, *resumed);
+    else
+        m_Events = std::make_unique<MatchTrace>(writer, json{{"match", result.Index}, {"seed", result.Seed}});
+    m_TurnWatch = GamePlay::OnTurnStart.Subscribe([this](Player*, bool) { OnTurnGiven(); });
 
-    m->m_Runner->LoadScene(GameScene::Name);
-    m->m_Events->AttachScene(engine);
+    m_Runner->LoadScene(GameScene::Name);
+    m_Events->AttachScene(engine);
 
     GameObject* driverObject = GameObject::Create("Simulated Persons");
     auto* persons = driverObject->AddComponent<SimulatedPersons>();
@@ -155,17 +173,66 @@ std::unique_ptr<MatchSimulator::Match> MatchSimulator::Begin(int index, std::ost
         std::vector<Player*> people;
         for (const auto& ref : persons->Persons)
             if (Player* p = ref.Get()) people.push_back(p);
-        m->m_Battle->Attach(people, result.Seed);
+        m_Battle->Attach(people, result.Seed);
     }
-    m->m_Persons = persons;
-    m->m_MaxFrames = static_cast<uint64_t>(m_Options.MaxGameSeconds / m_Options.Step);
-    return m;
+    if (resumed) {
+        persons->Rng.SetState(m_PersonsRngAtTurn);
+        persons->Timeouts = m_TimeoutsAtTurn;
+        m_Battle->Recall(m_BattleAtTurn);
+    }
+    m_Persons = persons;
+    Remember();
+}
+
+void MatchSimulator::Match::Remember() {
+    auto* persons = dynamic_cast<SimulatedPersons*>(m_Persons.Get());
+    if (!persons || !m_Battle) return;
+    m_PersonsRngAtTurn = persons->Rng.GetState();
+    m_TimeoutsAtTurn = persons->Timeouts;
+    m_BattleAtTurn = m_Battle->Remember();
+}
+
+void MatchSimulator::Match::OnTurnGiven() {
+    Remember();
+    const int moves = m_Events ? m_Events->GetCounts().Moves : 0;
+    if (moves == m_MovesAtTurn) return;  // an empty roll, or the turn given again on resuming
+    m_MovesAtTurn = moves;
+    if (m_Options.InterruptChance <= 0 || m_InterruptAt >= 0) return;
+    if (m_InterruptRng.Value() >= m_Options.InterruptChance) return;
+    const int window = std::max(0, static_cast<int>(m_Options.InterruptWindow / m_Options.Step));
+    m_InterruptAt = static_cast<int64_t>(m_Result.Frames) + m_InterruptRng.Range(0, window + 1);
+}
+
+bool MatchSimulator::Match::Interrupt() {
+    ++m_Result.Interruptions;
+    const MatchTrace::Counts counts = m_Events->GetCountsAtTurn();
+    // Nothing of the old engine outlives it; what survives is what the store holds.
+    m_Persons.Reset();
+    m_TurnWatch = {};
+    m_Events.reset();
+    m_Battle.reset();
+    m_Runner.reset();
+    if (m_Options.Restart) m_Options.Restart();
+    const auto snapshot = DataPersistence::MatchSnapshotStore::Load();
+    if (!snapshot) {
+        m_Lost = true;
+        m_LostCounts = counts;
+        return false;
+    }
+    MatchResume::Request(*snapshot);
+    Build(&counts);
+    ++m_Result.Resumes;
+    return true;
 }
 
 MatchSimulator::Match::~Match() = default;
 
 bool MatchSimulator::Match::Step() {
-    if (m_Events->GetCounts().Ended || m_Result.Frames >= m_MaxFrames) return false;
+    if (m_Lost || m_Events->GetCounts().Ended || m_Result.Frames >= m_MaxFrames) return false;
+    if (m_InterruptAt >= 0 && static_cast<int64_t>(m_Result.Frames) >= m_InterruptAt) {
+        m_InterruptAt = -1;
+        if (!Interrupt()) return false;
+    }
     m_Runner->Step();
     ++m_Result.Frames;
     return true;
@@ -173,7 +240,7 @@ bool MatchSimulator::Match::Step() {
 
 MatchSimulator::MatchResult MatchSimulator::Match::Finish() {
     MatchResult result = m_Result;
-    const MatchTrace::Counts& counts = m_Events->GetCounts();
+    const MatchTrace::Counts& counts = m_Events ? m_Events->GetCounts() : m_LostCounts;
     result.Finished = counts.Ended;
     result.Winner = counts.Winner;
     result.WinnerHasAllHome = counts.WinnerHasAllHome;
@@ -186,8 +253,9 @@ MatchSimulator::MatchResult MatchSimulator::Match::Finish() {
     result.Explosions = counts.Explosions;
     result.GameSeconds = static_cast<double>(result.Frames) * m_Options.Step;
     if (auto* persons = dynamic_cast<SimulatedPersons*>(m_Persons.Get())) result.Timeouts = persons->Timeouts;
-    result.ShopOpens = m_Battle->GetCounts().ShopOpens;
-    if (auto* match = m_Runner->GetEngine().FindService<MatchState>()) result.DiceCounts = match->DiceCounts;
+    if (m_Battle) result.ShopOpens = m_Battle->GetCounts().ShopOpens;
+    if (m_Runner)
+        if (auto* match = m_Runner->GetEngine().FindService<MatchState>()) result.DiceCounts = match->DiceCounts;
     return result;
 }
 
@@ -222,6 +290,9 @@ MatchSimulator::Summary MatchSimulator::Run(std::ostream* trace, const std::func
         s.Explosions += r.Explosions;
         s.ShopOpens += r.ShopOpens;
         s.MatchesWithExplosions += r.Explosions > 0;
+        s.Interruptions += r.Interruptions;
+        s.Resumes += r.Resumes;
+        s.MatchesInterrupted += r.Interruptions > 0;
         s.EntryFees += r.FeePaid;
         s.EntryAds += r.EntryAdWatched;
         if (each) each(r);
@@ -281,6 +352,12 @@ std::string MatchSimulator::Format(const Summary& s, const Options& o) {
                       "statistics: games %d, wins %d, seat wins Two %d Three %d Four %d, win streak %d\n",
                       s.Coins, s.Gems, s.Earnings, s.EntryFees, s.EntryAds, s.TotalGames, s.GameWins, s.Player2Wins,
                       s.Player3Wins, s.Player4Wins, s.WinStreak);
+        out += buf;
+    }
+    if (o.InterruptChance > 0) {
+        std::snprintf(buf, sizeof buf, "interruptions %d (in %d matches, %.2f per match), resumes %d\n",
+                      s.Interruptions, s.MatchesInterrupted,
+                      s.Matches ? static_cast<double>(s.Interruptions) / s.Matches : 0.0, s.Resumes);
         out += buf;
     }
     if (o.Mode == Enums::GameMode::Battle) {

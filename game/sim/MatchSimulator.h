@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/HeadlessRunner.h"
+#include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "game/common/Enums.h"
 #include "game/match/DiceFaceCounts.h"
@@ -41,6 +43,14 @@ public:
         // How the bot seats play, and seat One played by a bot of a level (none: the person).
         Enums::BotLevel Bots = Enums::BotLevel::Easy;
         std::optional<Enums::BotLevel> SeatOne;
+        // Chance, after each move, that the match is ended abruptly at a random moment within
+        // InterruptWindow seconds and goes on from its stored snapshot in a new engine, as the
+        // game does after being killed. Drawn from a source of the simulator's own.
+        double InterruptChance = 0;
+        double InterruptWindow = 3.0;
+        // Run between an interruption and reading the snapshot back: what a new process does
+        // first (the tool reopens the data folder's stores from disk).
+        std::function<void()> Restart;
     };
 
     struct MatchResult {
@@ -60,6 +70,9 @@ public:
         int Lays = 0;
         int Explosions = 0;
         int ShopOpens = 0;
+        // Abrupt ends, and resumes from the snapshot that followed them.
+        int Interruptions = 0;
+        int Resumes = 0;
         double GameSeconds = 0;
         uint64_t Frames = 0;
         std::vector<std::pair<Enums::PlayerId, int>> Scores;
@@ -82,6 +95,9 @@ public:
         int Explosions = 0;
         int ShopOpens = 0;
         int MatchesWithExplosions = 0;
+        int Interruptions = 0;
+        int Resumes = 0;
+        int MatchesInterrupted = 0;
         std::map<Enums::PlayerId, int> Wins;
         std::vector<uint64_t> StuckSeeds;
         // The economy after the run: fees paid, short balances topped up by the entry
@@ -110,13 +126,37 @@ public:
     private:
         friend class MatchSimulator;
         Match() = default;
+        // A new engine playing the match: from its start, or, with `resumed`, on from the
+        // stored snapshot the resume has been requested with, the trace counting on from there.
+        void Build(const MatchTrace::Counts* resumed);
+        // Called as each turn is given (the snapshot has just been written).
+        void OnTurnGiven();
+        // Keeps what the simulated persons had drawn so far.
+        void Remember();
+        // Ends the engine as a kill would, then resumes; false when nothing could be resumed.
+        bool Interrupt();
+
         Options m_Options;
         MatchResult m_Result;
+        std::ostream* m_Trace = nullptr;
         std::unique_ptr<Engine::HeadlessRunner> m_Runner;
         std::unique_ptr<BattleSimulation> m_Battle;
         std::unique_ptr<MatchTrace> m_Events;
+        Engine::Subscription m_TurnWatch;
         Engine::Ref<Engine::Component> m_Persons;
         uint64_t m_MaxFrames = 0;
+        // The simulator's own chance of interrupting; the match's random sources never see it.
+        Engine::RandomSource m_InterruptRng;
+        int64_t m_InterruptAt = -1;  // frame
+        int m_MovesAtTurn = 0;
+        bool m_Lost = false;  // interrupted with no snapshot to go on from
+        MatchTrace::Counts m_LostCounts;
+        // What the simulated persons had drawn when the last turn was given: after a resume
+        // they replay the turn the break cut off as they first played it, so every difference
+        // from an unbroken run is the match's own.
+        Engine::RandomSource::State m_PersonsRngAtTurn{};
+        int m_TimeoutsAtTurn = 0;
+        BattleSimulation::Memory m_BattleAtTurn;
     };
 
     // Sets match `index` up; its trace lines go to `trace` when given.

@@ -51,6 +51,12 @@ void MatchTrace::Write(const json& line) const {
     if (m_Writer) m_Writer(line);
 }
 
+MatchTrace::MatchTrace(LineWriter writer, const Counts& counts) : MatchTrace(std::move(writer)) {
+    m_Counts = counts;
+    m_CountsAtTurn = counts;
+    m_Continuing = true;
+}
+
 MatchTrace::MatchTrace(LineWriter writer, json startFields)
     : m_Writer(std::move(writer)), m_StartFields(std::move(startFields)) {
     m_Subscriptions.push_back(BoardSetup::OnBoardSetupComplete.Subscribe([this](const std::vector<Player*>& players) {
@@ -76,7 +82,7 @@ MatchTrace::MatchTrace(LineWriter writer, json startFields)
         line["seat_one"] = seatOne ? Lower(Enums::ToString(*seatOne)) : std::string("person");
         line["seats"] = seats;
         line["safe"] = safe;
-        Write(line);
+        if (!m_Continuing) Write(line);
         // Moves are heard on the pieces themselves, before their seats hear them.
         for (Player* p : players)
             for (Piece* piece : p->GetPieces())
@@ -107,6 +113,7 @@ MatchTrace::MatchTrace(LineWriter writer, json startFields)
         Write({{"e", "resume"}, {"pieces", pieces}});
     }));
     m_Subscriptions.push_back(GamePlay::OnTurnStart.Subscribe([this](Player* p, bool forced) {
+        m_CountsAtTurn = m_Counts;
         Write({{"e", "turn"}, {"seat", Name(p->Id)}, {"forced_six", forced}});
     }));
     m_Subscriptions.push_back(Piece::OnPieceCaptured.Subscribe([this](Piece& by, Piece& victim) {

@@ -38,6 +38,9 @@ public:
     // Listens to the match events from now until destroyed. `startFields` go into the start
     // line after its "e" (the simulator's match index and seed, say).
     MatchTrace(LineWriter writer, nlohmann::ordered_json startFields = nlohmann::ordered_json::object());
+    // The trace of a match resumed in a new engine, going on from `counts`: its start line was
+    // written before the break, so the resume line follows on directly.
+    MatchTrace(LineWriter writer, const Counts& counts);
     MatchTrace(const MatchTrace&) = delete;
     MatchTrace& operator=(const MatchTrace&) = delete;
 
@@ -45,6 +48,9 @@ public:
     void AttachScene(Engine::Runtime& engine);
 
     const Counts& GetCounts() const { return m_Counts; }
+    // The counts as they stood when the last turn was given: what a snapshot of that moment
+    // holds, and where a resumed trace counts on from.
+    const Counts& GetCountsAtTurn() const { return m_CountsAtTurn; }
 
 private:
     void Write(const nlohmann::ordered_json& line) const;
@@ -58,6 +64,8 @@ private:
     LineWriter m_Writer;
     nlohmann::ordered_json m_StartFields;
     Counts m_Counts;
+    Counts m_CountsAtTurn;
+    bool m_Continuing = false;
     std::vector<Engine::Subscription> m_Subscriptions;
 };
 

@@ -75,14 +75,23 @@ TEST_F(MatchKill, AKilledMatchResumesWhereItsLastMoveEnded) {
         std::ofstream play(dir / "play.txt");
         for (int t = 1; t < 120; ++t)
             play << "at " << t * 0.25 << (t % 2 ? " tap Dice\n" : " tap (Player One) Blue Piece 1\n");
-        play << "at 60 quit\n";
+        play << "at 600 quit\n";
     }
     auto first = Common();
     for (const char* a : {"--scene", "game", "--type", "withbot", "--mode", "battle", "--players", "4"}) first.push_back(a);
     first.insert(first.end(), {"--script", (dir / "play.txt").string(), "--trace", (dir / "first.jsonl").string()});
     const pid_t pid = Launch(first);
     ASSERT_GT(pid, 0);
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    // Killed once a few turns have been given: offscreen, the game runs faster than the clock,
+    // so waiting a fixed time could find it already gone.
+    auto turnsSoFar = [&] {
+        int n = 0;
+        for (const json& j : ReadTrace(dir / "first.jsonl")) n += j.value("e", "") == "turn";
+        return n;
+    };
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (turnsSoFar() < 8 && std::chrono::steady_clock::now() < giveUp && ::waitpid(pid, nullptr, WNOHANG) == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     ASSERT_EQ(::kill(pid, SIGKILL), 0);
     int status = 0;
     ::waitpid(pid, &status, 0);

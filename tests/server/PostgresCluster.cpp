@@ -104,11 +104,12 @@ void PostgresCluster::Create() {
         if (chown(m_Dir.c_str(), owner->pw_uid, owner->pw_gid) != 0) throw std::runtime_error("chown " + m_Dir.string());
     }
     RunTool("initdb", {"-D", Data().string(), "-A", "trust", "-U", Superuser, "-E", "UTF8", "--no-sync"});
-    // Room for several servers' pools; the socket alone, in the cluster's folder. commit_delay:
-    // with many small commits at once, one sync takes a millisecond's worth together.
+    // Room for several servers' pools; the socket alone, in the cluster's folder. Commits waiting
+    // at once share one sync anyway; commit_delay would hold each sync back to gather more, which
+    // only pays on a disk whose sync takes milliseconds (this one's takes about 0.1 ms).
     std::ofstream conf(Data() / "postgresql.conf", std::ios::app);
     conf << "listen_addresses = ''\nunix_socket_directories = '" << m_Dir.string() << "'\nport = " << Port
-         << "\nmax_connections = 300\nshared_buffers = 128MB\ncommit_delay = 1000\ncommit_siblings = 4\n";
+         << "\nmax_connections = 300\nshared_buffers = 128MB\ncommit_delay = 0\ncommit_siblings = 4\n";
     conf.close();
     Start();
 }

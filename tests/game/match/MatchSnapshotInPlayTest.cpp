@@ -3,7 +3,9 @@
 #include <functional>
 
 #include "MatchFixture.h"
+#include "game/common/Constants.h"
 #include "game/match/MatchResume.h"
+#include "game/match_ui/GameStartHandler.h"
 #include "game/persistence/MatchSnapshotStore.h"
 
 namespace Kestrune {
@@ -11,6 +13,7 @@ namespace {
 
 using DataPersistence::MatchSnapshot;
 using DataPersistence::MatchSnapshotStore;
+using DataPersistence::SaveData;
 using Enums::GameType;
 using Enums::PlayerId;
 using Enums::PlayersCount;
@@ -62,11 +65,19 @@ TEST_F(SnapshotInPlayTest, EachResolvedMoveIsWrittenWithTheTurnItLeadsTo) {
     EXPECT_EQ(s.DiceRandom, MatchState::Get().Die.GetState());
 }
 
-TEST_F(SnapshotInPlayTest, AMatchAgainstBotsIsWrittenWithItsFeePaidAndItsBots) {
+TEST_F(SnapshotInPlayTest, AMatchAgainstBotsIsWrittenWithItsBotsAndWhetherItsFeeWasTaken) {
+    // Paid through the set-up popup's payment; a development start of the scene pays nothing.
+    SaveData::State().Currency.Coins = 500;
+    GameManager::SetGameType(GameType::WithBot);
+    ASSERT_TRUE(GameStartHandler::PayEntryFee());
     Start(GameType::WithBot, PlayersCount::Four);
+    EXPECT_TRUE(Stored().FeePaid);
+    Start(GameType::WithBot, PlayersCount::Four);
+    EXPECT_FALSE(Stored().FeePaid) << "the closed match scene took the paid fee with it";
+    EXPECT_EQ(SaveData::State().Currency.Coins, 500 - Constants::EntryFee);
+
     const MatchSnapshot s = Stored();
     ASSERT_EQ(s.Seats.size(), 4u);
-    EXPECT_TRUE(s.FeePaid);
     EXPECT_FALSE(SeatIn(s, PlayerId::One).Bot);
     EXPECT_TRUE(SeatIn(s, PlayerId::Two).Bot);
     // Against bots the first roll is a forced six.

@@ -1,0 +1,214 @@
+// The match written when the app leaves the screen or closes, mid-turn as much as between turns:
+// a resume always starts from the last turn given, with every move before it resolved.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "MatchFixture.h"
+#include "engine/core/Application.h"
+#include "game/battle/PieceBomb.h"
+#include "game/match/MatchResume.h"
+#include "game/match_ui/ConfirmExitPopup.h"
+#include "game/persistence/DataFolder.h"
+#include "game/persistence/MatchSnapshotStore.h"
+
+namespace Kestrune {
+namespace {
+
+using DataPersistence::MatchSnapshot;
+using DataPersistence::MatchSnapshotStore;
+using Enums::GameMode;
+using Enums::GameType;
+using Enums::PlayerId;
+using Enums::PlayersCount;
+using Bomb = MatchSnapshot::BombState;
+
+struct Stop {
+    const char* name;
+    std::function<void()> raise;
+};
+const Stop Stops[] = {
+    {"the app goes to the background", [] { Engine::Application::OnPause.Raise(true); }},
+    {"the window loses the focus", [] { Engine::Application::OnFocus.Raise(false); }},
+    {"the app closes", [] { Engine::Application::OnQuit.Raise(); }},
+};
+
+class SnapshotWhenTheAppStopsTest : public TestSupport::MatchFixture {
+protected:
+    static MatchSnapshot Stored() {
+        auto s = MatchSnapshotStore::Load();
+        EXPECT_TRUE(s);
+        return s ? *s : MatchSnapshot{};
+    }
+    static MatchSnapshot WithClock(MatchSnapshot s, double clock) {
+        s.ClockSeconds = clock;
+        return s;
+    }
+    // Resumes `s` in a new engine as the start screen does; the resumed match writes its turn
+    // again, which is returned.
+    MatchSnapshot Resume(const MatchSnapshot& s) {
+        MatchResume::Request(s);
+        StartMatch(s.Type, s.Count, s.Mode, Enums::PlayerColor::Blue, 11);
+        EXPECT_FALSE(MatchResume::Pending());
+        return Stored();
+    }
+    // Seat One at 7 and seat Three at 36, seat One to play: a 3 captures, a 2 only moves.
+    MatchSnapshot OneFacingACapture() {
+        Place(PlayerId::One, 0, 5);
+        Place(PlayerId::Three, 0, 35);
+        Roll(PlayerId::One, 2);
+        Tap(PieceOf(PlayerId::One, 0));
+        Settle();
+        Roll(PlayerId::Three, 1);
+        Tap(PieceOf(PlayerId::Three, 0));
+        Settle();
+        return Stored();
+    }
+};
+
+TEST_F(SnapshotWhenTheAppStopsTest, EachWayTheAppStopsWritesTheTurnUnderWayWithTheClockOfNow) {
+    for (const Stop& stop : Stops) {
+        SCOPED_TRACE(stop.name);
+        Start(GameType::Local, PlayersCount::Two);
+        Roll(PlayerId::One, 6);
+        Tap(PieceOf(PlayerId::One, 0));
+        Settle();
+        const MatchSnapshot atTurn = Stored();
+        ASSERT_TRUE(atTurn.ExtraTurnPending);
+
+        // Coming back and gaining the focus write nothing.
+        m_Runner->RunFor(2);
+        Engine::Application::OnPause.Raise(false);
+        Engine::Application::OnFocus.Raise(true);
+        EXPECT_EQ(Stored(), atTurn);
+
+        // Rolled, not yet moved: the turn is not over, so the snapshot is still its start.
+        Roll(PlayerId::One, 4);
+        const double now = MatchState::Get().ClockSeconds();
+        stop.raise();
+        const MatchSnapshot kept = Stored();
+        EXPECT_NEAR(kept.ClockSeconds, now, 1e-6);
+        EXPECT_GT(kept.ClockSeconds, atTurn.ClockSeconds + 2.5);
+        EXPECT_EQ(WithClock(kept, atTurn.ClockSeconds), atTurn);
+        // On disk already, as the next start reads it.
+        const auto onDisk = Engine::PreferenceStore::ReadFile(DataPersistence::DataFolder::PreferenceFile(m_DataDir));
+        ASSERT_TRUE(onDisk.Values.count(MatchSnapshotStore::Key()));
+        EXPECT_EQ(MatchSnapshot::Read(std::get<std::string>(onDisk.Values.at(MatchSnapshotStore::Key()))), kept);
+    }
+}
+
+TEST_F(SnapshotWhenTheAppStopsTest, AMatchGivenUpOrFinishedIsNotWrittenAgain) {
+    for (const Stop& stop : Stops) {
+        SCOPED_TRACE(stop.name);
+        // Given up through the in-match menu.
+        Start(GameType::Local, PlayersCount::Two);
+        ASSERT_TRUE(MatchSnapshotStore::Has());
+        m_Runner->GetEngine().FindObjectOfType<ConfirmExitPopup>(true)->OnClickYes();
+        stop.raise();
+        EXPECT_FALSE(MatchSnapshotStore::Has());
+
+        // Finished: seat One brings its last piece home.
+        Start(GameType::Local, PlayersCount::Two);
+        for (int i = 0; i < 4; ++i) Place(PlayerId::One, i, i < 3 ? MatchSnapshot::PathLength - 1 : 51);
+        for (int i = 0; i < 3; ++i) {
+            Roll(PlayerId::One, 1);
+            Tap(PieceOf(PlayerId::One, i));
+            Settle();
+        }
+        Roll(PlayerId::One, 6);
+        Tap(PieceOf(PlayerId::One, 3));
+        Settle();
+        ASSERT_TRUE(m_Runner->GetEngine().FindObjectOfType<GamePlay>()->IsGameOver());
+        EXPECT_FALSE(MatchSnapshotStore::Has());
+        stop.raise();
+        EXPECT_FALSE(MatchSnapshotStore::Has());
+    }
+}
+
+// Stopped while a piece is under way, the match resumes from the start of that turn with the
+// same dice, and the move made again ends as it would have.
+TEST_F(SnapshotWhenTheAppStopsTest, APieceInFlightResumesFromTheStartOfItsTurn) {
+    struct Case {
+        const char* name;
+        int roll;
+        double runFor;  // after the tap, into the move
+        std::function<bool()> inFlight;
+        int oneAfter, threeAfter;
+        PlayerId nextTurn;
+    };
+    const Case cases[] = {
+        {"a piece moving", 2, 0.3, [this] { return PieceOf(PlayerId::One, 0)->IsMoving(); }, 9, 36, PlayerId::Three},
+        {"a piece flying home after a capture", 3, 3 * 0.26 + 0.05, [] { return GamePlay::WaitForBackOff(); }, 10, 0,
+         PlayerId::One},
+    };
+    for (const Case& c : cases) {
+        for (const Stop& stop : Stops) {
+            SCOPED_TRACE(std::string(c.name) + ", " + stop.name);
+            Start(GameType::Local, PlayersCount::Two);
+            const MatchSnapshot atTurn = OneFacingACapture();
+            ASSERT_EQ(atTurn.Turn, PlayerId::One);
+            Roll(PlayerId::One, c.roll);
+            Tap(PieceOf(PlayerId::One, 0));
+            m_Runner->RunFor(c.runFor);
+            ASSERT_TRUE(c.inFlight());
+            stop.raise();
+            const MatchSnapshot kept = Stored();
+            EXPECT_EQ(WithClock(kept, atTurn.ClockSeconds), atTurn);
+            StopGame();  // killed
+
+            EXPECT_EQ(WithClock(Resume(kept), kept.ClockSeconds), kept);
+            EXPECT_EQ(PieceOf(PlayerId::One, 0)->GetSquaresMoved(), 7);
+            EXPECT_EQ(PieceOf(PlayerId::Three, 0)->GetSquaresMoved(), 36);
+            ASSERT_FALSE(m_Turns.empty());
+            EXPECT_EQ(m_Turns.back().seat, PlayerId::One);
+            EXPECT_EQ(MatchState::Get().Die.GetState(), atTurn.DiceRandom);
+
+            Roll(PlayerId::One, c.roll);
+            Tap(PieceOf(PlayerId::One, 0));
+            Settle();
+            EXPECT_EQ(PieceOf(PlayerId::One, 0)->GetSquaresMoved(), c.oneAfter);
+            EXPECT_EQ(PieceOf(PlayerId::Three, 0)->GetSquaresMoved(), c.threeAfter);
+            EXPECT_EQ(m_Turns.back().seat, c.nextTurn);
+            EXPECT_EQ(Stored().Turn, c.nextTurn);
+        }
+    }
+}
+
+// Each state a Battle bomb can be in at the start of a turn comes back through the board.
+TEST_F(SnapshotWhenTheAppStopsTest, BombsInEachStateComeBackOnTheBoard) {
+    struct Case {
+        const char* name;
+        MatchSnapshot::PieceState piece;  // seat One's second piece
+    };
+    const Case cases[] = {
+        {"carried in the yard", {0, Bomb::Carried}},
+        {"carried on the board", {14, Bomb::Carried}},
+        {"armed for a move", {14, Bomb::Armed}},
+        {"laid behind its piece", {20, Bomb::Laid, 12}},
+        {"laid by a piece captured since", {0, Bomb::Laid, 30}},
+        {"gone off", {14, Bomb::None}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        StartMatch(GameType::Local, PlayersCount::Two, GameMode::Battle, Enums::PlayerColor::Blue, 11);
+        MatchSnapshot s = Stored();
+        s.Seats[0].Pieces[1] = c.piece;
+        ASSERT_NO_THROW(MatchSnapshot::Validate(s));
+        StopGame();
+
+        MatchSnapshot back = WithClock(Resume(s), s.ClockSeconds);
+        // The score follows from the piece's cell.
+        EXPECT_EQ(back.Seats[0].Score, std::max(0, c.piece.Cell - 1));
+        back.Seats[0].Score = 0;
+        EXPECT_EQ(back, s);
+        PieceBomb* bomb = PieceOf(PlayerId::One, 1)->PieceBombRef();
+        ASSERT_NE(bomb, nullptr);
+        EXPECT_EQ(bomb->IsCarrying(), c.piece.Bomb == Bomb::Armed);
+        EXPECT_EQ(bomb->IsAvailable(), c.piece.Bomb == Bomb::Carried || c.piece.Bomb == Bomb::Armed);
+        EXPECT_EQ(bomb->LaidCell(), c.piece.BombCell);
+    }
+}
+
+}  // namespace
+}  // namespace Kestrune
