@@ -151,6 +151,14 @@ TEST_F(RequestFraming, KeepAliveAndExpectContinueStillWork) {
     EXPECT_EQ(lastWords.ReadReply().Status, 200);
 }
 
+// Whether the server closes the connection within a moment (its FIN may trail the reply).
+bool ClosedSoon(const RawConnection& connection) {
+    for (int wait = 0; wait < 100 && connection.IsOpenAndSilent(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return !connection.IsOpenAndSilent();
+}
+
 struct NextRequestCase {
     const char* Name;
     // The bytes after the first reply, sent piece by piece with the pause before each.
@@ -214,7 +222,7 @@ TEST_F(RequestFraming, TheNextRequestOnAKeptConnectionIsAnsweredHoweverItComes) 
                 EXPECT_EQ(reply.Body["data"]["Balance"], balance += amount);
             }
         }
-        EXPECT_EQ(connection.IsOpenAndSilent(), c.StaysOpen);
+        EXPECT_EQ(c.StaysOpen ? connection.IsOpenAndSilent() : ClosedSoon(connection), true);
         EXPECT_EQ(Balance(player.Ticket, "GM"), balance);
     }
 }
@@ -232,11 +240,7 @@ TEST_F(RequestFraming, AConnectionClosesAfterItsAllowanceOfRequests) {
         ASSERT_EQ(reply.Status, 200);
         EXPECT_EQ(reply.Header("Connection") == "close", i == 3) << reply.Head;
     }
-    // The server closes its side once the reply is out.
-    for (int wait = 0; wait < 100 && connection.IsOpenAndSilent(); ++wait) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_FALSE(connection.IsOpenAndSilent());
+    EXPECT_TRUE(ClosedSoon(connection));
     // Sent all at once, the third is still the last.
     RawConnection burst(m_Server->Port());
     ASSERT_TRUE(burst.Send(inventory + inventory + inventory + inventory));
