@@ -11,6 +11,13 @@
 
 namespace Kestrune::Server {
 
+namespace {
+
+// Kept replies beyond this are sent on without waiting for the rest.
+constexpr size_t FlushBytes = 64 * 1024;
+
+}  // namespace
+
 BufferedStream::BufferedStream(int fd, const std::string& request, std::string peerAddress, int peerPort,
                                std::chrono::steady_clock::duration writeTimeout)
     : m_Fd(fd),
@@ -30,22 +37,35 @@ ssize_t BufferedStream::read(char* ptr, size_t size) {
 }
 
 ssize_t BufferedStream::write(const char* ptr, size_t size) {
+    if (m_Failed) return -1;
+    m_Reply.append(ptr, size);
+    if (m_Reply.size() >= FlushBytes && !Flush()) return -1;
+    return static_cast<ssize_t>(size);
+}
+
+bool BufferedStream::Flush() {
     size_t done = 0;
-    while (done < size) {
-        const ssize_t sent = ::send(m_Fd, ptr + done, size - done, MSG_NOSIGNAL);
+    while (!m_Failed && done < m_Reply.size()) {
+        const ssize_t sent = ::send(m_Fd, m_Reply.data() + done, m_Reply.size() - done, MSG_NOSIGNAL);
         if (sent > 0) {
             done += static_cast<size_t>(sent);
             continue;
         }
         if (sent < 0 && errno == EINTR) continue;
-        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return -1;
+        if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK) {
+            m_Failed = true;
+            break;
+        }
         // A client that does not take its reply holds the worker until the deadline, not longer.
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(m_WriteDeadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0) return -1;
         pollfd waiting{m_Fd, POLLOUT, 0};
-        if (::poll(&waiting, 1, static_cast<int>(std::min<long long>(left.count(), 1000))) < 0 && errno != EINTR) return -1;
+        if (left.count() <= 0 ||
+            (::poll(&waiting, 1, static_cast<int>(std::min<long long>(left.count(), 1000))) < 0 && errno != EINTR)) {
+            m_Failed = true;
+        }
     }
-    return static_cast<ssize_t>(done);
+    m_Reply.clear();
+    return !m_Failed;
 }
 
 void BufferedStream::get_remote_ip_and_port(std::string& ip, int& port) const {

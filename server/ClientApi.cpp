@@ -177,9 +177,10 @@ ClientApi::Reply ClientApi::Handle(const std::string& operation, const std::stri
 }
 
 Database::Work ClientApi::AsPlayer(const std::string& ticket, const PlayerWork& work, json& result) {
-    // The ticket is checked inside the same transaction, so an account deleted meanwhile is refused.
-    return [this, &ticket, &work, &result](SqlConnection& db) {
-        std::string player = m_Tickets.Validate(db, ticket, m_NowMs());
+    // The ticket is looked up inside the same transaction, so an account deleted meanwhile is
+    // refused; its form and hash are checked before, as they need no database.
+    return [this, key = SessionTickets::StoredKey(ticket), &work, &result](SqlConnection& db) {
+        std::string player = m_Tickets.PlayerOf(db, key, m_NowMs());
         result = work(db, player);
     };
 }

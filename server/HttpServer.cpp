@@ -1,5 +1,8 @@
 #include "server/HttpServer.h"
 
+#include <chrono>
+
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -8,6 +11,12 @@
 namespace Kestrune::Server {
 
 namespace {
+
+// How long a worker waits for the next request of a connection it has just answered; a client
+// that takes longer goes back to the gatherer.
+constexpr auto NextRequestWait = std::chrono::microseconds(1500);
+// Beyond this the next request is no quick one: the gatherer reads the rest.
+constexpr size_t ReadAheadBytes = 16 * 1024;
 
 // The accept loop's task queue: handing a connection over is quick, so it runs in place.
 class InPlaceTasks : public httplib::TaskQueue {
@@ -30,6 +39,7 @@ HttpServer::HttpServer(const ServerOptions& options)
     limits.MaxBodyBytes = options.MaxBodyBytes;
     limits.MaxConnectionsPerAddress = options.MaxConnectionsPerAddress;
     m_Gatherer = std::make_unique<RequestGatherer>(limits, [this](RequestGatherer::Request request) {
+        m_Waiting.fetch_add(1);
         m_Workers->enqueue([this, shared = std::make_shared<RequestGatherer::Request>(std::move(request))] {
             Serve(std::move(*shared));
         });
@@ -44,11 +54,13 @@ HttpServer::~HttpServer() { StopServing(); }
 void HttpServer::WidenBacklog() { ::listen(svr_sock_, SOMAXCONN); }
 
 void HttpServer::StartServing() {
+    m_Stopping = false;
     if (!m_Workers) m_Workers = std::make_unique<httplib::ThreadPool>(m_WorkerCount);
     m_Gatherer->Start();
 }
 
 void HttpServer::StopServing() {
+    m_Stopping = true;
     m_Gatherer->Stop();
     if (m_Workers) {
         m_Workers->shutdown();
@@ -62,20 +74,41 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
 }
 
 void HttpServer::Serve(RequestGatherer::Request request) {
-    const bool last = request.Served + 1 >= m_KeepAliveMaxRequests;
-    bool answered = false;
-    bool clientCloses = false;
-    try {
-        BufferedStream stream(request.Fd, request.Bytes, request.PeerAddress, request.PeerPort, m_WriteTimeout);
-        answered = process_request(stream, last, clientCloses, nullptr);
-    } catch (...) {
-        // Only the reply is lost; the handlers' own faults were answered by the exception handler.
-        answered = false;
+    m_Waiting.fetch_sub(1);
+    for (;;) {
+        const bool last = request.Served + 1 >= m_KeepAliveMaxRequests;
+        bool answered = false;
+        bool clientCloses = false;
+        try {
+            BufferedStream stream(request.Fd, request.Bytes, request.PeerAddress, request.PeerPort, m_WriteTimeout);
+            answered = process_request(stream, last, clientCloses, nullptr);
+            answered = stream.Flush() && answered;
+        } catch (...) {
+            // Only the reply is lost; the handlers' own faults were answered by the exception handler.
+            answered = false;
+        }
+        if (!answered || clientCloses || last) return m_Gatherer->Close(std::move(request));
+        if (!AwaitNext(request)) return m_Gatherer->KeepAlive(std::move(request));
     }
-    if (answered && !clientCloses && !last) {
-        m_Gatherer->KeepAlive(std::move(request));
-    } else {
-        m_Gatherer->Close(std::move(request));
+}
+
+bool HttpServer::AwaitNext(RequestGatherer::Request& request) {
+    using Clock = std::chrono::steady_clock;
+    const auto until = Clock::now() + NextRequestWait;
+    char chunk[4096];
+    for (;;) {
+        if (m_Stopping || m_Waiting.load() > 0) return false;
+        if (m_Gatherer->TakeWhole(request)) return true;
+        if (request.Rest.size() >= ReadAheadBytes) return false;
+        const auto left = std::chrono::ceil<std::chrono::microseconds>(until - Clock::now());
+        if (left.count() <= 0) return false;
+        const timespec wait{0, static_cast<long>(left.count()) * 1000};
+        pollfd readable{request.Fd, POLLIN, 0};
+        if (::ppoll(&readable, 1, &wait, nullptr) <= 0) return false;
+        const ssize_t n = ::recv(request.Fd, chunk, sizeof chunk, 0);
+        // The gatherer sees a closed or failed connection for itself.
+        if (n <= 0) return false;
+        request.Rest.append(chunk, static_cast<size_t>(n));
     }
 }
 

@@ -219,6 +219,25 @@ void RequestGatherer::KeepAlive(Request request) {
     Enqueue(std::move(connection));
 }
 
+bool RequestGatherer::TakeWhole(Request& request) const {
+    const std::string& bytes = request.Rest;
+    // Blank lines before a request are the gatherer's to drop.
+    if (bytes.empty() || bytes.front() == '\r' || bytes.front() == '\n') return false;
+    const size_t end = bytes.find("\r\n\r\n");
+    if (end == std::string::npos || end + 4 > m_Limits.MaxHeadBytes) return false;
+    const size_t headEnd = end + 4;
+    const HeadFacts facts = ReadHead(std::string_view(bytes).substr(0, headEnd));
+    if (!facts.Problem.empty() || facts.HasTransferEncoding || facts.ExpectBegin != std::string::npos ||
+        facts.Length > m_Limits.MaxBodyBytes || bytes.size() < headEnd + facts.Length) {
+        return false;
+    }
+    const size_t length = headEnd + static_cast<size_t>(facts.Length);
+    request.Bytes.assign(bytes, 0, length);
+    request.Rest.erase(0, length);
+    ++request.Served;
+    return true;
+}
+
 void RequestGatherer::Close(Request request) {
     Connection connection;
     connection.Fd = request.Fd;

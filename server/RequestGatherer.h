@@ -55,6 +55,11 @@ public:
     void Adopt(int fd);
     // The connection of an answered request, kept for its next one. Any thread.
     void KeepAlive(Request request);
+    // Moves the next request out of `request.Rest` into `request.Bytes` (counting the one just
+    // answered as served) when Rest holds all of it and it is one this gatherer would pass on
+    // as it is: nothing to refuse, no 100 Continue to send. False leaves the request untouched,
+    // for KeepAlive. Any thread.
+    bool TakeWhole(Request& request) const;
     // The connection of an answered request, to be closed. Any thread. Input still arriving is
     // read and dropped for a moment first, so the reply is not lost to a reset.
     void Close(Request request);

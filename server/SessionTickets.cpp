@@ -13,13 +13,17 @@ std::string SessionTickets::Issue(SqlConnection& db, const std::string& playerId
     return ticket;
 }
 
-std::string SessionTickets::Validate(SqlConnection& db, const std::string& ticket, int64_t nowMs) const {
+std::string SessionTickets::StoredKey(const std::string& ticket) {
     if (ticket.empty()) {
         throw ApiError(ApiErrorCode::NotAuthenticated, "This operation needs the session ticket of a login in X-Authorization");
     }
     if (!IsWellFormed(ticket)) throw ApiError(ApiErrorCode::NotAuthenticated, "The session ticket is not well formed");
+    return Crypto::Sha256Hex(ticket);
+}
+
+std::string SessionTickets::PlayerOf(SqlConnection& db, const std::string& key, int64_t nowMs) const {
     auto& query = db.Prepare("SELECT player_id, expires_ms FROM tickets WHERE ticket_hash = ?1");
-    query.Bind(Crypto::Sha256Hex(ticket));
+    query.Bind(key);
     if (!query.Step()) {
         query.Reset();
         throw ApiError(ApiErrorCode::NotAuthenticated, "The session ticket is not valid");

@@ -14,8 +14,11 @@ public:
 
     // Issues a new ticket for the player, valid for the lifetime from now.
     std::string Issue(SqlConnection& db, const std::string& playerId, int64_t nowMs) const;
-    // The player the ticket belongs to; throws NotAuthenticated when absent, unknown or expired.
-    std::string Validate(SqlConnection& db, const std::string& ticket, int64_t nowMs) const;
+    // What is stored of a ticket (its SHA-256); throws NotAuthenticated when the ticket is absent or
+    // not of the form Issue gives. Needs no database, so it is worked out before a transaction.
+    static std::string StoredKey(const std::string& ticket);
+    // The player of the ticket stored as `key`; throws NotAuthenticated when unknown or expired.
+    std::string PlayerOf(SqlConnection& db, const std::string& key, int64_t nowMs) const;
     void PurgeExpired(SqlConnection& db, int64_t nowMs) const;
 
     // Exactly the form Issue gives: the player id, "-", 64 lowercase hex digits.

@@ -1,6 +1,8 @@
 #include "server/SqliteDatabase.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstddef>
 
 #include "server/SchemaMigrations.h"
 #include "server/SqliteError.h"
@@ -11,6 +13,8 @@ namespace {
 
 // Bounded so that one batch cannot hold the write lock for long.
 constexpr size_t MaxBatch = 512;
+// The longest a commit waits for the writers of the one before it to come back.
+constexpr std::chrono::steady_clock::duration MaxGather = std::chrono::milliseconds(2);
 
 // Each step takes the schema from the version before it to its own; a file of the first
 // version written before versions were recorded is at version 0 and takes step 1 unchanged.
@@ -93,11 +97,11 @@ CREATE TABLE IF NOT EXISTS provider_credentials (
 }  // namespace
 
 // Lives on the requesting thread's stack until the writer has set `done` (under the queue's
-// mutex) and woken it: no heap for the hand-off.
+// mutex): no heap for the hand-off.
 struct SqliteDatabase::PendingWrite {
     Work work;
     std::exception_ptr error;
-    std::condition_variable wake;
+    uint64_t commit = 0;  // which commit answers it; the writer may move it to the next one
     bool done = false;
 };
 
@@ -150,9 +154,9 @@ void SqliteDatabase::ReleaseReader(std::unique_ptr<SqliteConnection> connection)
 void SqliteDatabase::Read(const Work& work) {
     auto connection = AcquireReader();
     try {
-        connection->Execute("BEGIN");
+        connection->Prepare("BEGIN").Run();
         work(*connection);
-        connection->Execute("COMMIT");
+        connection->Prepare("COMMIT").Run();
     } catch (...) {
         try {
             connection->Execute("ROLLBACK");
@@ -171,15 +175,17 @@ void SqliteDatabase::Write(Work work) {
     {
         std::unique_lock lock(m_QueueMutex);
         if (m_Stopping) throw SqliteError("database is closing");
+        pending.commit = m_OpenCommit;
         m_Queue.push_back(&pending);
         // Only the first of a batch has to wake the writer; the others find it awake.
         if (m_Queue.size() == 1) m_QueueChanged.notify_one();
-        pending.wake.wait(lock, [&] { return pending.done; });
+        while (!pending.done) m_Answered[pending.commit & 1].wait(lock);
     }
     if (pending.error) std::rethrow_exception(pending.error);
 }
 
 void SqliteDatabase::WriterLoop() {
+    using Clock = std::chrono::steady_clock;
     SqliteConnection& db = *m_Writer;
     // Prepared once and reused for every batch and every request.
     SqlStatement& begin = db.Prepare("BEGIN IMMEDIATE");
@@ -187,44 +193,78 @@ void SqliteDatabase::WriterLoop() {
     SqlStatement& savepoint = db.Prepare("SAVEPOINT request");
     SqlStatement& release = db.Prepare("RELEASE request");
     SqlStatement& rollbackTo = db.Prepare("ROLLBACK TO request");
+    auto runInSavepoint = [&](PendingWrite& pending) {
+        savepoint.Run();
+        try {
+            pending.work(db);
+            release.Run();
+        } catch (...) {
+            pending.error = std::current_exception();
+            rollbackTo.Run();
+            release.Run();
+        }
+    };
     std::vector<PendingWrite*> batch;
-    std::vector<PendingWrite*> rest;
+    std::vector<PendingWrite*> arrived;
+    // When a commit is answered: the writes already waiting, and the ones it answered, whose
+    // clients are likely to write again at once. The next commit waits for that many.
+    size_t expected = 0;
+    Clock::duration lastSync{};
     for (;;) {
         {
             std::unique_lock lock(m_QueueMutex);
             m_QueueChanged.wait(lock, [this] { return m_Stopping || !m_Queue.empty(); });
             if (m_Queue.empty()) return;  // stopping, nothing left
-            batch.clear();
-            batch.swap(m_Queue);
-            if (batch.size() > MaxBatch) {
-                // The oldest go first; the others wait for the next commit, in order.
-                rest.assign(batch.begin() + MaxBatch, batch.end());
-                batch.resize(MaxBatch);
-                m_Queue.insert(m_Queue.begin(), rest.begin(), rest.end());
-            }
         }
-
+        const auto gatherUntil = Clock::now() + std::min<Clock::duration>(lastSync, MaxGather);
+        batch.clear();
+        uint64_t number = 0;
         std::exception_ptr batchError;
+        bool begun = false;
         try {
-            begin.Run();
-            for (PendingWrite* pending : batch) {
-                savepoint.Run();
-                try {
-                    pending->work(db);
-                    release.Run();
-                } catch (...) {
-                    pending->error = std::current_exception();
-                    rollbackTo.Run();
-                    release.Run();
+            for (bool closed = false; !closed;) {
+                arrived.clear();
+                {
+                    std::unique_lock lock(m_QueueMutex);
+                    if (!batch.empty()) {
+                        m_QueueChanged.wait_until(lock, gatherUntil, [this] { return m_Stopping || !m_Queue.empty(); });
+                    } else {
+                        number = m_OpenCommit;
+                    }
+                    arrived.swap(m_Queue);
+                    const size_t room = MaxBatch - batch.size();
+                    if (arrived.size() > room) {
+                        // The oldest go first; the others wait for the next commit, in order.
+                        m_Queue.assign(arrived.begin() + static_cast<std::ptrdiff_t>(room), arrived.end());
+                        arrived.resize(room);
+                    }
+                    const size_t total = batch.size() + arrived.size();
+                    closed = arrived.empty() || total >= expected || total >= MaxBatch || m_Stopping ||
+                             Clock::now() >= gatherUntil;
+                    if (closed) {
+                        // Whatever is queued from now on is answered by the next commit.
+                        ++m_OpenCommit;
+                        for (PendingWrite* later : m_Queue) later->commit = m_OpenCommit;
+                    }
                 }
+                batch.insert(batch.end(), arrived.begin(), arrived.end());
+                if (!begun) {
+                    begin.Run();
+                    begun = true;
+                }
+                for (PendingWrite* pending : arrived) runInSavepoint(*pending);
             }
+            const auto syncStart = Clock::now();
             commit.Run();
+            lastSync = Clock::now() - syncStart;
         } catch (...) {
             batchError = std::current_exception();
-            try {
-                db.Execute("ROLLBACK");
-            } catch (...) {
-                // The failed statement may already have ended the transaction.
+            if (begun) {
+                try {
+                    db.Execute("ROLLBACK");
+                } catch (...) {
+                    // The failed statement may already have ended the transaction.
+                }
             }
         }
         {
@@ -233,9 +273,10 @@ void SqliteDatabase::WriterLoop() {
                 // Nothing of a failed batch reached the disk, so no request of it may be acknowledged.
                 if (batchError) pending->error = batchError;
                 pending->done = true;
-                pending->wake.notify_one();
             }
+            expected = std::min(m_Queue.size() + batch.size(), MaxBatch);
         }
+        m_Answered[number & 1].notify_all();
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <condition_variable>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <mutex>
@@ -13,10 +14,12 @@
 namespace Kestrune::Server {
 
 // The backend's SQLite store (WAL). Reads run on pooled connections, each in its own read
-// transaction. Writes are queued to one writer thread that commits whatever is waiting as one
+// transaction. Writes are queued to one writer thread that commits them together as one
 // transaction (one log sync for many requests), each write inside its own savepoint so a refused
-// one rolls back alone. Write() returns only after the commit (on disk, unless commits are not
-// synced).
+// one rolls back alone. While the writers of the last commit are still on their way back, the
+// writer holds its transaction open for them a little (at most about one sync's time), running
+// each write as it comes: a sync is the dear part, so it should carry everyone it can. Write()
+// returns only after the commit (on disk, unless commits are not synced).
 class SqliteDatabase : public Database {
 public:
     // syncEveryCommit false: commits are not synced (SQLite's synchronous=NORMAL), see
@@ -49,8 +52,13 @@ private:
 
     std::mutex m_QueueMutex;
     std::condition_variable m_QueueChanged;
-    // The writer swaps this list with its own batch, so neither grows its storage again once warm.
+    // The writer swaps this list with its own, so neither grows its storage again once warm.
     std::vector<PendingWrite*> m_Queue;
+    // Writes wait on the one of their commit's parity, so an answered commit wakes only its own
+    // writes, and the writer notifies after letting go of the queue: nobody wakes to a held lock.
+    std::condition_variable m_Answered[2];
+    // The commit the writes queued now will be in.
+    uint64_t m_OpenCommit = 0;
     bool m_Stopping = false;
     std::thread m_WriterThread;
 };

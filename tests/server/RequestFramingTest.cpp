@@ -1,6 +1,8 @@
 // What the HTTP side of the backend takes and refuses before an operation runs: header bytes,
 // the session ticket's form, methods, and the framing of a request.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BackendFixture.h"
@@ -147,6 +149,103 @@ TEST_F(RequestFraming, KeepAliveAndExpectContinueStillWork) {
     ASSERT_TRUE(lastWords.Send(RawPost("LoginWithAndroidDeviceID", login)));
     lastWords.CloseSending();
     EXPECT_EQ(lastWords.ReadReply().Status, 200);
+}
+
+// Whether the server closes the connection within a moment (its FIN may trail the reply).
+bool ClosedSoon(const RawConnection& connection) {
+    for (int wait = 0; wait < 100 && connection.IsOpenAndSilent(); ++wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return !connection.IsOpenAndSilent();
+}
+
+struct NextRequestCase {
+    const char* Name;
+    // The bytes after the first reply, sent piece by piece with the pause before each.
+    std::vector<std::string> Pieces;
+    std::chrono::milliseconds Pause;
+    std::vector<int> Statuses;  // the replies, in order
+    bool StaysOpen;
+};
+
+// A worker that has just answered waits a moment for the connection's next request; whatever
+// way that request comes, it is answered once, in order, with the same framing rules.
+TEST_F(RequestFraming, TheNextRequestOnAKeptConnectionIsAnsweredHoweverItComes) {
+    using namespace std::chrono_literals;
+    Session player = NewGuest();
+    const std::string auth = "X-Authorization: " + player.Ticket + "\r\n";
+    auto credit = [&](int amount) {
+        return RawPost("AddUserVirtualCurrency", json{{"VirtualCurrency", "GM"}, {"Amount", amount}}.dump(), auth);
+    };
+    auto inPieces = [](const std::string& bytes, size_t size) {
+        std::vector<std::string> pieces;
+        for (size_t at = 0; at < bytes.size(); at += size) pieces.push_back(bytes.substr(at, size));
+        return pieces;
+    };
+    const std::string two = credit(2);
+    const std::string headOfTwo = two.substr(0, two.find("\r\n\r\n") + 4);
+    std::string expecting = two;
+    expecting.insert(two.find("\r\n") + 2, "Expect: 100-continue\r\n");
+    const std::vector<NextRequestCase> cases = {
+        {"whole, right after the reply", {two}, 0ms, {200}, true},
+        {"whole, after the worker stopped waiting", {two}, 30ms, {200}, true},
+        {"two in one write", {two + credit(3)}, 0ms, {200, 200}, true},
+        {"the head, then the body after a pause", {headOfTwo, two.substr(headOfTwo.size())}, 30ms, {200}, true},
+        {"in small pieces", inPieces(two, 7), 1ms, {200}, true},
+        {"after a blank line", {"\r\n" + two}, 0ms, {200}, true},
+        {"one that asks for the go-ahead", {expecting}, 0ms, {200}, true},
+        {"with a body beyond the bound", {headOfTwo.substr(0, headOfTwo.find("Content-Length")) +
+                                              "Content-Length: 99999999\r\n\r\n"},
+         0ms, {413}, false},
+        {"after a whole one, a chunked one", {two + headOfTwo.substr(0, headOfTwo.size() - 2) +
+                                                  "Transfer-Encoding: chunked\r\n\r\n"},
+         0ms, {200, 411}, false},
+    };
+    int64_t balance = Balance(player.Ticket, "GM");
+    for (const NextRequestCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        RawConnection connection(m_Server->Port());
+        ASSERT_TRUE(connection.Send(credit(1)));
+        RawReply first = connection.ReadReply();
+        ASSERT_EQ(first.Status, 200) << first.Head;
+        EXPECT_EQ(first.Body["data"]["Balance"], balance += 1);
+        for (const std::string& piece : c.Pieces) {
+            std::this_thread::sleep_for(c.Pause);
+            ASSERT_TRUE(connection.Send(piece));
+        }
+        for (int status : c.Statuses) {
+            RawReply reply = connection.ReadReply();
+            ASSERT_EQ(reply.Status, status) << reply.Head;
+            if (status == 200) {
+                // In order: each credit lands on the balance the one before it left.
+                const int64_t amount = reply.Body["data"]["BalanceChange"];
+                EXPECT_EQ(reply.Body["data"]["Balance"], balance += amount);
+            }
+        }
+        EXPECT_EQ(c.StaysOpen ? connection.IsOpenAndSilent() : ClosedSoon(connection), true);
+        EXPECT_EQ(Balance(player.Ticket, "GM"), balance);
+    }
+}
+
+// A connection is closed after its allowance of requests, however quickly they follow each other.
+TEST_F(RequestFraming, AConnectionClosesAfterItsAllowanceOfRequests) {
+    RestartServer([](ServerOptions& options) { options.KeepAliveMaxRequests = 3; });
+    Session player = NewGuest();
+    const std::string inventory = RawPost("GetUserInventory", "{}", "X-Authorization: " + player.Ticket + "\r\n");
+    RawConnection connection(m_Server->Port());
+    for (int i = 1; i <= 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(connection.Send(inventory));
+        RawReply reply = connection.ReadReply();
+        ASSERT_EQ(reply.Status, 200);
+        EXPECT_EQ(reply.Header("Connection") == "close", i == 3) << reply.Head;
+    }
+    EXPECT_TRUE(ClosedSoon(connection));
+    // Sent all at once, the third is still the last.
+    RawConnection burst(m_Server->Port());
+    ASSERT_TRUE(burst.Send(inventory + inventory + inventory + inventory));
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(burst.ReadReply().Status, 200) << i;
+    EXPECT_EQ(burst.ReadReply(std::chrono::milliseconds(500)).Status, 0);
 }
 
 }  // namespace

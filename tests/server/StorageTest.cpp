@@ -1,6 +1,8 @@
 // The two stores behind one interface: which one a --db value names, the SQL both understand,
 // and the schema's versions.
+#include <chrono>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -145,6 +147,69 @@ TEST_P(StorageSchema, ServersStartingTogetherOnAFreshDatabaseAllComeUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, StorageSchema, BothStores(), StoreParamName);
+
+class StorageWrites : public ::testing::TestWithParam<Store> {};
+
+// Writes from many threads at once share commits: each is acknowledged only once committed (a
+// read on another connection sees it as soon as Write returns), and a refused one leaves nothing
+// while the others of its commit keep theirs.
+TEST_P(StorageWrites, ManyAtOnceAreEachAnsweredAfterTheirCommitAndARefusedOneLeavesNothing) {
+    TestDatabase fresh(GetParam());
+    if (auto why = fresh.Unavailable()) GTEST_SKIP() << *why;
+    std::unique_ptr<Database> database = Database::Open(TestServerOptions(fresh.Location()));
+    constexpr int Threads = 16;
+    constexpr int WritesEach = 30;
+    auto present = [&](const std::string& id) {
+        int64_t count = -1;
+        database->Read([&](SqlConnection& db) {
+            auto& query = db.Prepare("SELECT count(*) FROM players WHERE id = ?1").Bind(id);
+            if (query.Step()) count = query.Int(0);
+            query.Reset();
+        });
+        return count;
+    };
+    std::vector<std::string> failures(Threads);
+    std::vector<std::thread> writers;
+    for (int t = 0; t < Threads; ++t) {
+        writers.emplace_back([&, t] {
+            for (int i = 0; i < WritesEach && failures[t].empty(); ++i) {
+                const std::string id = "w-" + std::to_string(t) + "-" + std::to_string(i);
+                const bool refused = (t + i) % 5 == 0;
+                try {
+                    database->Write([&](SqlConnection& db) {
+                        db.Prepare("INSERT INTO players(id, created_ms) VALUES(?1, 0)").Bind(id).Run();
+                        if (refused) throw std::invalid_argument("refused " + id);
+                    });
+                    if (refused) failures[t] = id + " was acknowledged";
+                } catch (const std::invalid_argument& error) {
+                    if (!refused || error.what() != "refused " + id) failures[t] = id + ": " + error.what();
+                } catch (const std::exception& error) {
+                    failures[t] = id + " failed: " + error.what();
+                }
+                if (failures[t].empty() && present(id) != (refused ? 0 : 1)) {
+                    failures[t] = id + (refused ? " was kept" : " was not there once acknowledged");
+                }
+                // Now and then a pause, so commits of every size happen.
+                if (i % 7 == t % 7) std::this_thread::sleep_for(std::chrono::microseconds(300));
+            }
+        });
+    }
+    for (auto& w : writers) w.join();
+    for (int t = 0; t < Threads; ++t) EXPECT_EQ(failures[t], "") << "thread " << t;
+    int64_t kept = 0;
+    database->Read([&](SqlConnection& db) {
+        auto& query = db.Prepare("SELECT count(*) FROM players WHERE id LIKE 'w-%'");
+        if (query.Step()) kept = query.Int(0);
+        query.Reset();
+    });
+    int64_t acknowledged = 0;
+    for (int t = 0; t < Threads; ++t) {
+        for (int i = 0; i < WritesEach; ++i) acknowledged += (t + i) % 5 != 0;
+    }
+    EXPECT_EQ(kept, acknowledged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Store, StorageWrites, BothStores(), StoreParamName);
 
 }  // namespace
 }  // namespace Kestrune::Server::Tests
