@@ -1,6 +1,10 @@
 // Writing the snapshot of a match in progress (serialise, store, flush: write, fsync, rename,
 // fsync of the folder) after a move, and reading it back at the next start, in the real
 // preference store of a temp folder. The write runs on the main thread at every turn.
+// Resuming: from the stored snapshot (read, checked, handed on) through building the Game scene
+// laid out as the snapshot says to its first frame drawn by the offscreen software renderer at
+// 540 x 960. The engine and its renderer exist already in the game, so they are made outside
+// the timing; the Loading scene's drawn progress in between is a wait, not work, and is left out.
 // KESTRUNE_BENCH_DIR picks the folder (default: the system temp folder).
 #include <benchmark/benchmark.h>
 
@@ -8,10 +12,17 @@
 #include <filesystem>
 #include <random>
 
+#include "engine/core/HeadlessRunner.h"
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/render/OffscreenRenderer.h"
+#include "engine/render/RenderService.h"
+#include "game/match/GamePlay.h"
+#include "game/match/MatchResume.h"
+#include "game/scenes/GameScene.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/SaveData.h"
+#include "platform/AnalyticsSink.h"
 #include "platform/DeviceInfo.h"
 
 namespace {
@@ -85,5 +96,37 @@ void BM_ReadSnapshot(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(MatchSnapshotStore::Load());
 }
 BENCHMARK(BM_ReadSnapshot)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_ResumeToFirstFrame(benchmark::State& state) {
+    Platform::AnalyticsSink::SetCollectionEnabled(false);
+    SnapshotFolder folder;
+    const MatchSnapshot stored = BusyMatch();
+    MatchSnapshotStore::Save(stored);
+    int laidOut = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto runner = std::make_unique<Engine::HeadlessRunner>(3);
+        GameScene::Register(runner->GetEngine());
+        auto& render = Engine::RenderService::Get();
+        render.SetRenderer(std::make_unique<Engine::OffscreenRenderer>(540, 960));
+        state.ResumeTiming();
+
+        auto snapshot = MatchSnapshotStore::Load();
+        if (!snapshot) {
+            state.SkipWithError("the stored snapshot did not read");
+            break;
+        }
+        MatchResume::Request(*snapshot);
+        runner->LoadScene(GameScene::Name);
+        runner->Step();  // set-up, the resume, and the first frame drawn
+
+        state.PauseTiming();
+        if (GamePlay* gp = runner->GetEngine().FindObjectOfType<GamePlay>(); gp && !gp->GetPlayers().empty()) ++laidOut;
+        runner.reset();
+        state.ResumeTiming();
+    }
+    state.counters["resumed"] = laidOut;
+}
+BENCHMARK(BM_ResumeToFirstFrame)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace

@@ -134,11 +134,10 @@ AdView AdNetworkOverlay::BuildBanner(GameObject* canvas, BannerPosition position
     const bool top = position == BannerPosition::Top;
     GameObject* root = GameObject::CreateUI("Banner", canvas);
     Engine::RectTransform* rt = root->GetRectTransform();
-    rt->anchorMin = {0, top ? 1.0f : 0.0f};
-    rt->anchorMax = {1, top ? 1.0f : 0.0f};
-    rt->pivot = {0.5f, top ? 1.0f : 0.0f};
-    rt->anchoredPosition = {0, 0};
-    rt->sizeDelta = {0, height};
+    rt->SetAnchors({0, top ? 1.0f : 0.0f}, {1, top ? 1.0f : 0.0f});
+    rt->SetPivot({0.5f, top ? 1.0f : 0.0f});
+    rt->SetAnchoredPosition({0, 0});
+    rt->SetSizeDelta({0, height});
     B::MakeFill(root, "Background", nullptr, UiTheme::Paper);
     // A rule on the side that faces the game, so the strip reads as something laid over it.
     Engine::Image* rule = B::MakeImage(root, "Rule", nullptr, {0, top ? -height / 2 : height / 2}, {1080, 5},

@@ -190,22 +190,28 @@ int64_t PlayerStore::ChangeBalance(SqlConnection& db, const std::string& playerI
     }
     if (delta == 0) throw ApiError(ApiErrorCode::NonPositiveValue, "Amount must be greater than 0");
     // The check and the change are one statement, so nothing can come between them.
-    auto& update = db.Prepare("UPDATE currencies SET balance = balance + ?3 WHERE player_id = ?1 AND code = ?2 "
-                              "AND balance + ?3 >= 0 AND balance + ?3 <= ?4 RETURNING balance");
-    update.Bind(playerId, code, delta, MaxValue);
-    if (update.Step()) {
-        int64_t changed = update.Int(0);
+    int64_t balance = 0;
+    for (;;) {
+        auto& update = db.Prepare("UPDATE currencies SET balance = balance + ?3 WHERE player_id = ?1 AND code = ?2 "
+                                  "AND balance + ?3 >= 0 AND balance + ?3 <= ?4 RETURNING balance");
+        update.Bind(playerId, code, delta, MaxValue);
+        if (update.Step()) {
+            int64_t changed = update.Int(0);
+            update.Reset();
+            return changed;
+        }
         update.Reset();
-        return changed;
-    }
-    update.Reset();
 
-    // Refused, or a currency the title added after this account was made.
-    auto& current = db.Prepare("SELECT balance FROM currencies WHERE player_id = ?1 AND code = ?2");
-    current.Bind(playerId, code);
-    const bool stored = current.Step();
-    const int64_t balance = stored ? current.Int(0) : 0;
-    current.Reset();
+        // Refused, or a currency the title added after this account was made.
+        auto& current = db.Prepare("SELECT balance FROM currencies WHERE player_id = ?1 AND code = ?2");
+        current.Bind(playerId, code);
+        const bool stored = current.Step();
+        balance = stored ? current.Int(0) : 0;
+        current.Reset();
+        // Where each statement sees the latest commits, another change may have come between the
+        // two: the one refusing must see the balance it refused.
+        if (!stored || balance + delta < 0 || balance + delta > MaxValue) break;
+    }
     const int64_t next = balance + delta;
     if (next < 0) {
         throw ApiError(ApiErrorCode::InsufficientFunds, "Balance of " + code + " is " + std::to_string(balance) +
@@ -291,24 +297,29 @@ int64_t PlayerStore::Consume(SqlConnection& db, const std::string& playerId, con
     // An instance used up stays, at 0 uses: the bomb stock is that one instance, and the game
     // keeps consuming it by the id it loaded, also after buying more. As with balances, the check
     // and the change are one statement.
-    auto& update = db.Prepare("UPDATE items SET remaining_uses = remaining_uses - ?3 WHERE instance_id = ?1 "
-                              "AND player_id = ?2 AND remaining_uses >= ?3 RETURNING remaining_uses");
-    update.Bind(instanceId, playerId, count);
-    if (update.Step()) {
-        int64_t left = update.Int(0);
+    std::optional<int64_t> remaining;
+    for (;;) {
+        auto& update = db.Prepare("UPDATE items SET remaining_uses = remaining_uses - ?3 WHERE instance_id = ?1 "
+                                  "AND player_id = ?2 AND remaining_uses >= ?3 RETURNING remaining_uses");
+        update.Bind(instanceId, playerId, count);
+        if (update.Step()) {
+            int64_t left = update.Int(0);
+            update.Reset();
+            return left;
+        }
         update.Reset();
-        return left;
-    }
-    update.Reset();
 
-    auto& query = db.Prepare("SELECT remaining_uses FROM items WHERE instance_id = ?1 AND player_id = ?2");
-    query.Bind(instanceId, playerId);
-    if (!query.Step()) {
+        auto& query = db.Prepare("SELECT remaining_uses FROM items WHERE instance_id = ?1 AND player_id = ?2");
+        query.Bind(instanceId, playerId);
+        if (!query.Step()) {
+            query.Reset();
+            throw ApiError(ApiErrorCode::ItemNotFound, "No item instance \"" + instanceId + "\" in this inventory");
+        }
+        remaining = query.OptionalInt(0);
         query.Reset();
-        throw ApiError(ApiErrorCode::ItemNotFound, "No item instance \"" + instanceId + "\" in this inventory");
+        // Uses bought between the two statements: the change is tried again.
+        if (!remaining || *remaining < count) break;
     }
-    std::optional<int64_t> remaining = query.OptionalInt(0);
-    query.Reset();
     if (!remaining) throw ApiError(ApiErrorCode::InvalidParams, "Item instance " + instanceId + " is not consumable");
     throw ApiError(ApiErrorCode::NoRemainingUses, "Item instance " + instanceId + " has " + std::to_string(*remaining) +
                                                       " uses left, not " + std::to_string(count));

@@ -53,6 +53,9 @@ public:
     // Trigger notifications from the physics layer.
     virtual void OnTriggerEnter2D(Collider2D&) {}
     virtual void OnTriggerExit2D(Collider2D&) {}
+    // The object's world transform may have changed (only for objects whose transform was asked
+    // to NotifyChanges). Called while the change is being made: note it, change nothing.
+    virtual void OnTransformChanged() {}
 
 private:
     friend class GameObject;

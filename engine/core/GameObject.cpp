@@ -57,6 +57,10 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     }
 }
 
+void GameObject::SendTransformChanged() {
+    for (const auto& c : m_Components) c->OnTransformChanged();
+}
+
 bool GameObject::IsChildOf(const GameObject* ancestor) const {
     for (const GameObject* p = m_Parent; p; p = p->m_Parent)
         if (p == ancestor) return true;
@@ -79,6 +83,7 @@ void GameObject::SetParent(GameObject* parent, bool stays) {
         parent->m_Children.push_back(this);
     else
         m_Engine.m_Roots.push_back(this);
+    m_Transform->Invalidate();
 
     if (stays) {
         Vec3 ps = parent ? parent->m_Transform->LossyScale() : Vec3::One();

@@ -108,7 +108,10 @@ public:
 private:
     friend class Runtime;
     friend class Component;
+    friend class Transform;
     GameObject(Runtime& engine, std::string name, bool ui);
+
+    void SendTransformChanged();
 
     void Attach(std::unique_ptr<Component> c);
     void UpdateActiveInHierarchy(bool parentActive);

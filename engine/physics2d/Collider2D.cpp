@@ -30,7 +30,13 @@ void Collider2D::ShapeChanged() {
 
 void Collider2D::OnEnable() {
     if (!m_Physics) m_Physics = &Runtime::Current().Service<Physics2D>();
+    GetTransform().NotifyChanges();
     m_Physics->Register(*this);
+}
+
+void Collider2D::OnTransformChanged() {
+    // Moving colliders compare world versions each step; a static one has to say it moved.
+    if (m_Static) ShapeChanged();
 }
 
 void Collider2D::OnDisable() {

@@ -14,9 +14,10 @@ class Physics2D;
 // where at least one is a trigger sends OnTriggerEnter2D / OnTriggerExit2D to every component of
 // both objects (see Physics2D).
 //
-// Mark colliders that never move static (the board's cells): their world shape is read when they
-// are enabled and again only on SyncTransform(), and two static colliders never report to each
-// other. Every other collider is re-read each physics step.
+// Mark colliders that seldom move static (the board's cells): they sit in a grid kept between
+// steps, built again only when one of them (or an ancestor's transform) changed, and two static
+// colliders never report to each other. Every other collider's shape is built again in a step
+// only when its transform's world version moved.
 class Collider2D : public Component {
 public:
     ~Collider2D() override;
@@ -27,7 +28,7 @@ public:
     void SetTrigger(bool trigger) { m_Trigger = trigger; }
     bool IsStatic() const { return m_Static; }
     void SetStatic(bool isStatic);
-    // Re-reads the world shape of a static collider that was moved.
+    // Reads the world shape again at the next step or query (moves are noticed by themselves).
     void SyncTransform() { ShapeChanged(); }
 
     int Layer() const { return GetGameObject().Layer(); }
@@ -42,6 +43,9 @@ protected:
     void OnEnable() final;
     void OnDisable() final;
     void OnDestroy() final;
+
+public:
+    void OnTransformChanged() final;
 
 private:
     friend class Physics2D;

@@ -49,7 +49,7 @@ void Physics2D::Register(Collider2D& c) {
     c.m_Body = static_cast<uint32_t>(list.size());
     c.m_InStaticList = c.m_Static;
     c.m_Registered = true;
-    list.push_back(Body{&c, {}, false, false, 0});
+    list.push_back(Body{&c, {}, false, false, 0, 0});
     if (c.m_Static) m_StaticDirty = true;
 }
 
@@ -65,9 +65,25 @@ void Physics2D::Unregister(Collider2D& c) {
 }
 
 void Physics2D::ShapeChanged(Collider2D& c) {
-    if (!c.m_Registered || !c.m_InStaticList) return;
+    if (!c.m_Registered) return;
+    if (!c.m_InStaticList) {
+        m_Dynamic[c.m_Body].version = 0;  // no transform has version 0 once read
+        return;
+    }
     m_Static[c.m_Body].shapeValid = false;
     m_StaticDirty = true;
+}
+
+void Physics2D::Build(Body& b) {
+    // Reading the version leaves the transform fresh, so its next change is told to a static
+    // collider (a stale one says nothing more).
+    b.version = b.collider->GetTransform().WorldVersion();
+    b.shape = b.collider->ComputeWorldShape();
+}
+
+const Shape2D& Physics2D::MovingShape(Body& b) {
+    if (b.collider->GetTransform().WorldVersion() != b.version) Build(b);
+    return b.shape;
 }
 
 void Physics2D::SyncTransforms() {
@@ -122,7 +138,7 @@ bool Physics2D::EmitCells(const Shape2D& s, uint32_t index, std::vector<CellEntr
 void Physics2D::RebuildStatic() {
     for (Body& b : m_Static) {
         if (b.shapeValid) continue;
-        b.shape = b.collider->ComputeWorldShape();
+        Build(b);
         b.shapeValid = true;
     }
     if (m_CellSetting > 0) {
@@ -173,7 +189,7 @@ void Physics2D::Step() {
         Body& b = m_Dynamic[i];
         b.shapeValid = Participates(*b.collider);  // "takes part in this step"
         if (!b.shapeValid) continue;
-        b.shape = b.collider->ComputeWorldShape();
+        MovingShape(b);
         b.huge = !EmitCells(b.shape, i, m_DynamicCells);
         if (b.huge) m_DynamicHuge.push_back(i);
     }
@@ -311,7 +327,7 @@ int Physics2D::Query(Vec2 point, float radius, int layerMask, std::span<Collider
     }
     // Moving colliders are read fresh, so a query right after a move sees the new place.
     for (Body& b : m_Dynamic)
-        if (Participates(*b.collider)) test(*b.collider, b.collider->ComputeWorldShape());
+        if (Participates(*b.collider)) test(*b.collider, MovingShape(b));
 
     std::sort(m_QueryHits.begin(), m_QueryHits.end(), [](const auto& x, const auto& y) {
         return x.first != y.first ? x.first < y.first

@@ -69,6 +69,7 @@ private:
         bool shapeValid = false;
         bool huge = false;  // spans too many cells: checked against everything instead
         uint32_t stamp = 0;
+        uint32_t version = 0;  // the transform's world version the shape was built at
     };
     struct Pair {
         ObjectId a, b;  // a.Packed() < b.Packed()
@@ -84,6 +85,8 @@ private:
     void CellRange(const Shape2D& s, int32_t& x0, int32_t& y0, int32_t& x1, int32_t& y1) const;
     bool EmitCells(const Shape2D& s, uint32_t index, std::vector<CellEntry>& out) const;
     void RebuildStatic();
+    static void Build(Body& b);
+    static const Shape2D& MovingShape(Body& b);
     void Consider(const Body& a, const Body& b);
     void Send(Collider2D* a, Collider2D* b, bool enter);
     int Query(Vec2 point, float radius, int layerMask, std::span<Collider2D*> out);

@@ -74,8 +74,8 @@ Tween DOLocalMove(Transform& t, Vec3 to, float duration) {
 
 Tween DOAnchorPos(RectTransform& t, Vec2 to, float duration) {
     RectTransform* p = &t;
-    return Tweens::To<Vec2>(&t.GetGameObject(), [p] { return p->anchoredPosition; },
-                            [p](Vec2 v) { p->anchoredPosition = v; }, to, duration);
+    return Tweens::To<Vec2>(&t.GetGameObject(), [p] { return p->AnchoredPosition(); },
+                            [p](Vec2 v) { p->SetAnchoredPosition(v); }, to, duration);
 }
 
 Tween DOScale(Transform& t, Vec3 to, float duration) {

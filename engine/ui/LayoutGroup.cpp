@@ -79,7 +79,7 @@ void LayoutGroup::LayoutNow() {
         float x0 = m_Vertical ? left + crossOffset : left + cursor;
         float yTop = m_Vertical ? top - cursor : top - crossOffset;
         // Position the child's pivot so its rectangle's top-left lands at (x0, yTop).
-        Vec3 lp{x0 + it.rt->pivot.x * s.x, yTop - (1 - it.rt->pivot.y) * s.y, it.rt->LocalPosition().z};
+        Vec3 lp{x0 + it.rt->Pivot().x * s.x, yTop - (1 - it.rt->Pivot().y) * s.y, it.rt->LocalPosition().z};
         it.rt->SetLocalPosition(lp);
         cursor += (m_Vertical ? s.y : s.x) + spacing;
     }

@@ -47,7 +47,7 @@ void BombsInventoryUI::Spawn() {
     if (!BombProduct) return;
     Engine::GameObject* entry = Engine::Runtime::Current().Instantiate(BombProduct, SpawnContainer.Get());
     if (!entry) return;
-    if (auto* rt = entry->GetRectTransform()) rt->anchoredPosition = {0, 0};
+    if (auto* rt = entry->GetRectTransform()) rt->SetAnchoredPosition({0, 0});
     m_SpawnedBombs.emplace_back(entry);
 }
 

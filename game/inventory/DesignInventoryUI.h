@@ -164,7 +164,7 @@ protected:
         object.GetRectTransform()->Place({(col - 0.5f) * (EntryWidth + Gap), -EntryHeight / 2 - row * (EntryHeight + Gap)},
                                          {EntryWidth, EntryHeight});
         if (auto* rt = object.GetRectTransform()) {
-            rt->anchorMin = rt->anchorMax = {0.5f, 1};
+            rt->SetAnchors({0.5f, 1}, {0.5f, 1});
         }
     }
 

@@ -4,7 +4,6 @@
 
 #include "game/match/Board.h"
 #include "game/match/GameManager.h"
-#include "game/match/MatchPhysics.h"
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
 #include "game/match/PlayerPaths.h"
@@ -82,7 +81,6 @@ void BoardSetup::Start() {
     }
     if (Engine::GameObject* boardTransform = BoardTransform.Get())
         boardTransform->GetTransform().SetLocalEulerAngles({0, 0, GetBoardRotation(GameManager::GetPlayerColor())});
-    MatchPhysics::SyncBoard();
     SetupPieces();
     OnBoardSetupComplete.Raise(m_Players);
 }

@@ -33,7 +33,7 @@ void MatchPhysics::SetColliderEnabled(GameObject& object, bool enabled) {
 }
 
 void MatchPhysics::AddCellCollider(GameObject& cell, float size) {
-    // Cells never move except with the whole board, which re-reads them once it has turned.
+    // Cells move only with the whole board; a static collider notices that by itself.
     auto* box = cell.AddComponent<BoxCollider2D>(Vec2{size, size});
     box->SetTrigger(true);
     box->SetStatic(true);
@@ -43,7 +43,5 @@ void MatchPhysics::AddPieceCollider(GameObject& piece, float radius) {
     auto* circle = piece.AddComponent<CircleCollider2D>(radius);
     circle->SetTrigger(true);
 }
-
-void MatchPhysics::SyncBoard() { Physics2D::Get().SyncTransforms(); }
 
 }  // namespace Kestrune

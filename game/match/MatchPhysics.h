@@ -20,8 +20,6 @@ public:
     // The trigger of a cell and the collider of a piece, as the templates give them.
     static void AddCellCollider(Engine::GameObject& cell, float size);
     static void AddPieceCollider(Engine::GameObject& piece, float radius);
-    // The board has turned: re-read the cells' shapes.
-    static void SyncBoard();
 };
 
 }  // namespace Kestrune

@@ -9,7 +9,6 @@
 #include "game/match/MatchState.h"
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
-#include "game/persistence/MatchSnapshotStore.h"
 
 namespace Kestrune {
 
@@ -93,11 +92,6 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
     s.DiceRandom = match.Die.GetState();
     s.MatchRandom = Engine::Runtime::Current().GetRandom().GetState();
     return s;
-}
-
-void MatchSnapshotCapture::Write(const std::vector<Player*>& seats, int turn, bool sixBonusTaken, bool forceSix) {
-    if (!MatchState::Get().MatchSettings()) return;
-    DataPersistence::MatchSnapshotStore::Save(Take(seats, turn, sixBonusTaken, forceSix));
 }
 
 }  // namespace Kestrune

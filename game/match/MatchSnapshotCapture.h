@@ -16,8 +16,6 @@ public:
     // that this turn's die shows a forced six.
     static DataPersistence::MatchSnapshot Take(const std::vector<Player*>& seats, int turn, bool sixBonusTaken,
                                                bool forceSix);
-    // Take, then written to the preference store; nothing while a match has no settings.
-    static void Write(const std::vector<Player*>& seats, int turn, bool sixBonusTaken, bool forceSix);
 };
 
 }  // namespace Kestrune

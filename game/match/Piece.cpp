@@ -148,7 +148,7 @@ void Piece::MoveComplete() {
     SetSortingOrder(2);
     SetColliderEnabled(!IsAtBase());
     if (m_Path && GetPathLength() > 0) m_CurrentSquare = (*m_Path)[static_cast<size_t>(GetCurrentIndex())];
-    if (RectTransform* rect = GetRectTransform()) m_AnchorPosition = rect->anchoredPosition;
+    if (RectTransform* rect = GetRectTransform()) m_AnchorPosition = rect->AnchoredPosition();
 
     const bool collided = CheckCollision();
     const bool atEnd = IsAtEnd();
@@ -249,7 +249,7 @@ void Piece::HideOwnBomb() {
 }
 
 void Piece::ResetAnchorPosition() {
-    if (RectTransform* rect = GetRectTransform()) rect->anchoredPosition = m_AnchorPosition;
+    if (RectTransform* rect = GetRectTransform()) rect->SetAnchoredPosition(m_AnchorPosition);
 }
 
 void Piece::PlaceAt(int squaresMoved) {
@@ -258,7 +258,7 @@ void Piece::PlaceAt(int squaresMoved) {
     m_CurrentSquareIdx = std::clamp(squaresMoved, 0, GetPathLength());
     GetTransform().SetPosition(m_CurrentSquareIdx == 0 ? m_HolderPosition : CellPosition(m_CurrentSquareIdx - 1));
     if (m_Path && GetPathLength() > 0) m_CurrentSquare = (*m_Path)[static_cast<size_t>(GetCurrentIndex())];
-    if (RectTransform* rect = GetRectTransform()) m_AnchorPosition = rect->anchoredPosition;
+    if (RectTransform* rect = GetRectTransform()) m_AnchorPosition = rect->AnchoredPosition();
     SetColliderEnabled(!IsAtBase());
 }
 

@@ -62,14 +62,16 @@ void MatchDicePanel::Layout(int rows) {
     const float height = 220 + static_cast<float>(rows) * step + 300;
     const float width = content->GetRectTransform()->Size().x;
     content->GetRectTransform()->SetSize({width, height});
-    if (Engine::GameObject* title = Title.Get())
-        title->GetRectTransform()->anchoredPosition.y = height / 2 - 110;
-    if (Engine::GameObject* footer = Footer.Get())
-        footer->GetRectTransform()->anchoredPosition.y = -height / 2 + 160;
+    auto setY = [](Engine::GameObject& g, float y) {
+        Engine::RectTransform* rt = g.GetRectTransform();
+        rt->SetAnchoredPosition({rt->AnchoredPosition().x, y});
+    };
+    if (Engine::GameObject* title = Title.Get()) setY(*title, height / 2 - 110);
+    if (Engine::GameObject* footer = Footer.Get()) setY(*footer, -height / 2 + 160);
     float y = height / 2 - 220 - RowHeight / 2;
     for (const auto& ref : Rows)
         if (DiceCountsView* row = ref.Get(); row && row->GetGameObject().ActiveSelf()) {
-            row->GetGameObject().GetRectTransform()->anchoredPosition.y = y;
+            setY(row->GetGameObject(), y);
             y -= step;
         }
 }

@@ -22,6 +22,9 @@ void TimeSpentDisplay::Awake() { m_TimeSpentText = GetComponent<Engine::Text>();
 
 void TimeSpentDisplay::OnEnable() {
     ListenWhileEnabled(GamePlay::OnGameEnd.Subscribe([this](Player*) { m_IsTimerRunning = false; }));
+    // A resumed match shows the time it has really been played, not the time since the break.
+    ListenWhileEnabled(GamePlay::OnResumed.Subscribe(
+        [this](const std::vector<Player*>&) { m_ElapsedTime = static_cast<float>(MatchState::Get().ClockSeconds()); }));
 }
 
 void TimeSpentDisplay::Start() {

@@ -235,12 +235,10 @@ INSTANTIATE_TEST_SUITE_P(
                         r.Step();
                     },
                     {}},
-        TriggerCase{"MovedStaticColliderCountsAfterSync",
+        TriggerCase{"MovedStaticColliderCountsAtTheNextStep",
                     [](HeadlessRunner& r, GameObject* p, GameObject* cell) {
                         Move(p, {3, 0});
-                        Move(cell, {3, 0});
-                        r.Step();  // the static shape was not re-read yet
-                        cell->GetComponent<BoxCollider2D>()->SyncTransform();
+                        Move(cell, {3, 0});  // nobody tells the physics: the transform does
                         r.Step();
                     },
                     kEnter}),

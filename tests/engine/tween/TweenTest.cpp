@@ -225,7 +225,7 @@ TEST_F(Tweening, RotationModesAnchoredPositionAndPunch) {
     r.Step();
     EXPECT_NEAR(t.LocalEulerAngles().z, 180.0f, 1e-3f);
     EXPECT_NEAR(other->GetTransform().LocalEulerAngles().z, 360.0f - 22.5f, 1e-3f);
-    EXPECT_EQ(ui->GetRectTransform()->anchoredPosition, Vec2(25, 12.5f));
+    EXPECT_EQ(ui->GetRectTransform()->AnchoredPosition(), Vec2(25, 12.5f));
     EXPECT_GT(pop->GetTransform().LocalScale().x, 1.0f);
     r.StepFrames(3);
     EXPECT_NEAR(t.LocalEulerAngles().z, 0.0f, 1e-3f);

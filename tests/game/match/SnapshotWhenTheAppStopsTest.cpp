@@ -5,13 +5,16 @@
 #include <algorithm>
 #include <functional>
 
+#include "../battle/BattleFixture.h"
 #include "MatchFixture.h"
 #include "engine/core/Application.h"
+#include "game/battle/Bomb.h"
 #include "game/battle/PieceBomb.h"
 #include "game/match/MatchResume.h"
 #include "game/match_ui/ConfirmExitPopup.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/MatchSnapshotStore.h"
+#include "game/wallet/TimeSpentDisplay.h"
 
 namespace Kestrune {
 namespace {
@@ -36,6 +39,13 @@ const Stop Stops[] = {
 
 class SnapshotWhenTheAppStopsTest : public TestSupport::MatchFixture {
 protected:
+    void BeforeLoad() override {
+        MatchFixture::BeforeLoad();
+        m_Battle.Runner = m_Runner.get();
+    }
+    TestSupport::BattleBoard m_Battle;
+    bool m_Exploded = false;
+    Engine::Subscription m_ExplodeSub;
     static MatchSnapshot Stored() {
         auto s = MatchSnapshotStore::Load();
         EXPECT_TRUE(s);
@@ -127,31 +137,54 @@ TEST_F(SnapshotWhenTheAppStopsTest, AMatchGivenUpOrFinishedIsNotWrittenAgain) {
 }
 
 // Stopped while a piece is under way, the match resumes from the start of that turn with the
-// same dice, and the move made again ends as it would have.
+// same dice, and the move made again ends exactly as it does in a match never stopped.
 TEST_F(SnapshotWhenTheAppStopsTest, APieceInFlightResumesFromTheStartOfItsTurn) {
     struct Case {
         const char* name;
         int roll;
-        double runFor;  // after the tap, into the move
         std::function<bool()> inFlight;
-        int oneAfter, threeAfter;
-        PlayerId nextTurn;
+        int oneAfter, threeAfter;  // the two pieces once the move is over
     };
     const Case cases[] = {
-        {"a piece moving", 2, 0.3, [this] { return PieceOf(PlayerId::One, 0)->IsMoving(); }, 9, 36, PlayerId::Three},
-        {"a piece flying home after a capture", 3, 3 * 0.26 + 0.05, [] { return GamePlay::WaitForBackOff(); }, 10, 0,
-         PlayerId::One},
+        {"a piece moving", 1, [this] { return PieceOf(PlayerId::One, 0)->IsMoving(); }, 8, 36},
+        {"a piece flying home after a capture", 3, [] { return GamePlay::WaitForBackOff(); }, 10, 0},
+        {"a piece flying home after a bomb", 2,
+         [this] { return m_Exploded && (PieceOf(PlayerId::One, 0)->IsMoving() || GamePlay::WaitForBackOff()); }, 0, 36},
+    };
+    // Battle, seat One at 7 and seat Three at 36, seat Three's bomb on seat One's cell 9, seat
+    // One to play: a 1 only moves, a 2 meets the bomb, a 3 captures.
+    auto setUp = [this] {
+        StartMatch(GameType::Local, PlayersCount::Two, GameMode::Battle, Enums::PlayerColor::Blue, 11);
+        Place(PlayerId::One, 0, 9);
+        const std::string cell = PieceOf(PlayerId::One, 0)->GetCurrentSquare()->Name();
+        Place(PlayerId::Three, 1, m_Battle.SquaresTo(PlayerId::Three, cell));
+        PieceOf(PlayerId::Three, 1)->PieceBombRef()->Show();
+        PieceOf(PlayerId::Three, 1)->PlaceBomb();
+        Place(PlayerId::Three, 1, 0);
+        const MatchSnapshot s = OneFacingACapture();
+        EXPECT_EQ(s.Seats[1].Pieces[1].Bomb, Bomb::Laid);
+        return s;
+    };
+    auto makeTheMove = [this](int roll) {
+        m_Exploded = false;
+        m_ExplodeSub = Kestrune::Bomb::OnExplode.Subscribe([this](Engine::Vec3) { m_Exploded = true; });
+        Roll(PlayerId::One, roll);
+        Tap(PieceOf(PlayerId::One, 0));
     };
     for (const Case& c : cases) {
+        setUp();
+        makeTheMove(c.roll);
+        Settle();
+        const MatchSnapshot never = Stored();
+        EXPECT_EQ(never.Seats[0].Pieces[0].Cell, c.oneAfter) << c.name;
+        EXPECT_EQ(never.Seats[1].Pieces[0].Cell, c.threeAfter) << c.name;
+
         for (const Stop& stop : Stops) {
             SCOPED_TRACE(std::string(c.name) + ", " + stop.name);
-            Start(GameType::Local, PlayersCount::Two);
-            const MatchSnapshot atTurn = OneFacingACapture();
+            const MatchSnapshot atTurn = setUp();
             ASSERT_EQ(atTurn.Turn, PlayerId::One);
-            Roll(PlayerId::One, c.roll);
-            Tap(PieceOf(PlayerId::One, 0));
-            m_Runner->RunFor(c.runFor);
-            ASSERT_TRUE(c.inFlight());
+            makeTheMove(c.roll);
+            ASSERT_TRUE(m_Runner->RunUntil(c.inFlight, 5));
             stop.raise();
             const MatchSnapshot kept = Stored();
             EXPECT_EQ(WithClock(kept, atTurn.ClockSeconds), atTurn);
@@ -164,15 +197,45 @@ TEST_F(SnapshotWhenTheAppStopsTest, APieceInFlightResumesFromTheStartOfItsTurn) 
             EXPECT_EQ(m_Turns.back().seat, PlayerId::One);
             EXPECT_EQ(MatchState::Get().Die.GetState(), atTurn.DiceRandom);
 
-            Roll(PlayerId::One, c.roll);
-            Tap(PieceOf(PlayerId::One, 0));
+            makeTheMove(c.roll);
             Settle();
-            EXPECT_EQ(PieceOf(PlayerId::One, 0)->GetSquaresMoved(), c.oneAfter);
-            EXPECT_EQ(PieceOf(PlayerId::Three, 0)->GetSquaresMoved(), c.threeAfter);
-            EXPECT_EQ(m_Turns.back().seat, c.nextTurn);
-            EXPECT_EQ(Stored().Turn, c.nextTurn);
+            EXPECT_EQ(WithClock(Stored(), never.ClockSeconds), never);
         }
     }
+}
+
+// A piece brought home leaves its seat's list, yet each piece keeps its own place in the snapshot:
+// the resumed match moves the very piece the player (and the trace) knows.
+TEST_F(SnapshotWhenTheAppStopsTest, APieceBroughtHomeKeepsItsPlace) {
+    Start(GameType::Local, PlayersCount::Two);
+    Place(PlayerId::One, 0, MatchSnapshot::PathLength - 1);
+    Place(PlayerId::One, 2, 20);
+    Roll(PlayerId::One, 1);
+    Tap(PieceOf(PlayerId::One, 0));
+    Settle();
+    const MatchSnapshot s = Stored();
+    ASSERT_EQ(s.Turn, PlayerId::One);  // home earns another roll
+    const int cells[] = {MatchSnapshot::PathLength, 0, 20, 0};
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(s.Seats[0].Pieces[static_cast<size_t>(i)].Cell, cells[i]) << "piece " << i;
+    StopGame();
+
+    Resume(s);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(PieceOf(PlayerId::One, i)->GetSquaresMoved(), cells[i]) << "piece " << i;
+    EXPECT_EQ(Seat(PlayerId::One)->GetPieces().size(), 3u);
+}
+
+// The clock over the board goes on from the time the match had been played before the break.
+TEST_F(SnapshotWhenTheAppStopsTest, AResumedMatchShowsTheTimeItHasBeenPlayed) {
+    Start(GameType::Local, PlayersCount::Two);
+    MatchSnapshot s = Stored();
+    s.ClockSeconds = 95.5;
+    StopGame();
+    Resume(s);
+    m_Runner->RunFor(1);
+    auto* clock = Eng().FindObjectOfType<TimeSpentDisplay>();
+    ASSERT_NE(clock, nullptr);
+    EXPECT_EQ(clock->GetShownText(), "01:36");
+    EXPECT_NEAR(clock->GetElapsedTime(), MatchState::Get().ClockSeconds(), 0.05);
 }
 
 // Each state a Battle bomb can be in at the start of a turn comes back through the board.

@@ -16,7 +16,7 @@ protected:
         RegisterGameScenes(runner.GetEngine());
         runner.LoadScene(DemoScene::Name);
     }
-    float RunnerX() { return Engine::GameObject::Find("Runner")->GetRectTransform()->anchoredPosition.x; }
+    float RunnerX() { return Engine::GameObject::Find("Runner")->GetRectTransform()->AnchoredPosition().x; }
 
     Engine::HeadlessRunner runner{5, {}, 1.0f / 60.0f};
 };
