@@ -96,11 +96,12 @@ struct Setting {
     bool OnDisk;
 };
 
-std::string SettingName(const testing::TestParamInfo<Setting>& info) {
-    const Setting& s = info.param;
+std::string Describe(const Setting& s) {
     return std::string(Enums::ToString(s.Type)) + std::string(Enums::ToString(s.Mode)) +
            std::to_string(static_cast<int>(s.Players)) + (s.OnDisk ? "OnDisk" : "");
 }
+std::string SettingName(const testing::TestParamInfo<Setting>& info) { return Describe(info.param); }
+void PrintTo(const Setting& s, std::ostream* out) { *out << Describe(s) << " seed " << s.Seed; }
 
 class InterruptedSimulationTest : public testing::TestWithParam<Setting> {};
 
