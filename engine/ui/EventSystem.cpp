@@ -68,7 +68,7 @@ std::vector<EventSystem::Tappable> EventSystem::Tappables() {
         bool swallowed = false;
         Component* h = ResolveHandler(g, swallowed);
         if (!h) return;
-        Quad q = g->ToCanvas(g->LocalRect(), ctx);
+        Quad q = g->HitQuad(ctx);
         float x0 = std::min({q.bl.x, q.br.x, q.tr.x, q.tl.x}), x1 = std::max({q.bl.x, q.br.x, q.tr.x, q.tl.x});
         float y0 = std::min({q.bl.y, q.br.y, q.tr.y, q.tl.y}), y1 = std::max({q.bl.y, q.br.y, q.tr.y, q.tl.y});
         Vec2 centre{(x0 + x1) / 2, (y0 + y1) / 2};

@@ -1,6 +1,7 @@
 #include "engine/ui/Graphic.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Canvas.h"
@@ -18,9 +19,23 @@ Quad Graphic::ToCanvas(const Rect& r, const DrawContext& ctx) const {
     return {map(r.x, r.y), map(r.x + r.width, r.y), map(r.x + r.width, r.y + r.height), map(r.x, r.y + r.height)};
 }
 
+Quad Graphic::HitQuad(const DrawContext& ctx) const {
+    const Transform& t = GetTransform();
+    const Rect r = LocalRect();
+    const uint32_t version = t.WorldVersion();
+    if (version != m_HitVersion || std::memcmp(&r, &m_HitRect, sizeof(Rect)) != 0) {
+        const Vec2 corners[4] = {{r.x, r.y}, {r.x + r.width, r.y}, {r.x + r.width, r.y + r.height}, {r.x, r.y + r.height}};
+        for (int i = 0; i < 4; ++i) m_HitCorners[i] = t.TransformPoint({corners[i].x, corners[i].y, 0});
+        m_HitVersion = version;
+        m_HitRect = r;
+    }
+    return {ctx.ToCanvas(m_HitCorners[0]), ctx.ToCanvas(m_HitCorners[1]), ctx.ToCanvas(m_HitCorners[2]),
+            ctx.ToCanvas(m_HitCorners[3])};
+}
+
 Canvas* Graphic::GetCanvas() const { return GetGameObject().GetComponentInParent<Canvas>(); }
 
-bool Graphic::Raycast(Vec2 p, const DrawContext& ctx) const { return QuadContains(ToCanvas(LocalRect(), ctx), p); }
+bool Graphic::Raycast(Vec2 p, const DrawContext& ctx) const { return QuadContains(HitQuad(ctx), p); }
 
 int Graphic::PixelsFor(float units, float ppu, float zoom) {
     return std::max(1, static_cast<int>(std::lround(std::abs(units) * ppu * zoom)));

@@ -33,6 +33,9 @@ public:
     Rect LocalRect() const;
     // Corners of a rectangle of this element's own space, in canvas units.
     Quad ToCanvas(const Rect& local, const DrawContext& ctx) const;
+    // ToCanvas(LocalRect(), ctx), kept between calls while neither the rectangle nor the
+    // transform's world version changes: hit testing asks it of every graphic for every tap.
+    Quad HitQuad(const DrawContext& ctx) const;
     // The nearest canvas above (null for world objects).
     Canvas* GetCanvas() const;
 
@@ -42,6 +45,11 @@ public:
     // The element's rectangle size in pixels as laid out (scale animations excluded), for art
     // that is drawn at the size it is shown.
     static int PixelsFor(float units, float pixelsPerUnit, float zoom = 1);
+
+private:
+    mutable uint32_t m_HitVersion = 0;  // 0: never worked out (versions start at 1)
+    mutable Rect m_HitRect{};
+    mutable Vec3 m_HitCorners[4];
 };
 
 // True when p lies inside the (convex) quad.
