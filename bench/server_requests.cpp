@@ -4,8 +4,8 @@
 // so the rate is bound by how many writes wait for each disk sync. synced:0 is
 // --synchronous normal (answered once the system has it).
 // BM_BackendAgainstSqlite puts the synced backend beside its floor, SQLite alone doing the same
-// rows' work in the same group commits on one connection without HTTP, in alternated rounds, and
-// prints the ratio of the medians.
+// rows' work in the best group commits a server could make, on one connection without HTTP, in
+// alternated rounds, and prints the ratio of the medians.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
 #include <sqlite3.h>
@@ -77,9 +77,11 @@ BENCHMARK(BM_MixedClientRequests)
 
 using Clock = std::chrono::steady_clock;
 
-// The floor: SQLite on one connection (WAL, synchronous=FULL, as the backend's writer), each
-// commit holding one request of every client: the inventory's reads, the currency credit, the two
-// statistics upserts.
+// The floor: SQLite on one connection (WAL, synchronous=FULL, as the backend's writer) doing
+// each client's requests of the mix (the inventory's reads, the currency credit, the two statistics
+// upserts, each after the session ticket's lookup), with every commit holding one write of every
+// client: a read needs no commit, so a client whose turn is a read does it and its next write
+// still makes the same commit. No server can batch better with one request per client at a time.
 class SqliteAlone {
 public:
     SqliteAlone(const std::filesystem::path& file, int clients) : m_Clients(clients) {
@@ -93,7 +95,9 @@ public:
             const std::string id = "floor-" + std::to_string(c);
             Exec("INSERT INTO players(id, created_ms) VALUES('" + id + "', 0)");
             Exec("INSERT INTO currencies(player_id, code, balance) VALUES('" + id + "', 'CN', 0)");
+            Exec("INSERT INTO tickets(ticket_hash, player_id, expires_ms) VALUES('hash-" + id + "', '" + id + "', 0)");
             m_Ids.push_back(id);
+            m_Next.push_back(c);  // each client at its own place in the mix, as the backend's clients are
         }
         Exec("COMMIT");
         m_Currencies = Prepare("SELECT code, balance FROM currencies WHERE player_id = ?1");
@@ -103,11 +107,12 @@ public:
                            "AND balance + ?3 >= 0 AND balance + ?3 <= ?4 RETURNING balance");
         m_Statistic = Prepare("INSERT INTO statistics(player_id, name, value) VALUES(?1, ?2, ?3) "
                               "ON CONFLICT(player_id, name) DO UPDATE SET value = excluded.value");
+        m_Ticket = Prepare("SELECT player_id, expires_ms FROM tickets WHERE ticket_hash = ?1");
         m_Begin = Prepare("BEGIN IMMEDIATE");
         m_Commit = Prepare("COMMIT");
     }
     ~SqliteAlone() {
-        for (sqlite3_stmt* s : {m_Currencies, m_Items, m_Credit, m_Statistic, m_Begin, m_Commit}) sqlite3_finalize(s);
+        for (sqlite3_stmt* s : {m_Ticket, m_Currencies, m_Items, m_Credit, m_Statistic, m_Begin, m_Commit}) sqlite3_finalize(s);
         sqlite3_close(m_Db);
     }
 
@@ -118,10 +123,16 @@ public:
         const auto start = Clock::now();
         while (Clock::now() < until) {
             Run(m_Begin);
-            // Each client at its own place in the mix, as the backend's clients are.
-            for (int c = 0; c < m_Clients; ++c, ++done) Request(m_Ids[size_t(c)], m_Groups + c);
+            for (int c = 0; c < m_Clients; ++c) {
+                int64_t& next = m_Next[size_t(c)];
+                if (next % 3 == 0) {  // a read, then the write that follows it
+                    Request(m_Ids[size_t(c)], next++);
+                    ++done;
+                }
+                Request(m_Ids[size_t(c)], next++);
+                ++done;
+            }
             Run(m_Commit);
-            ++m_Groups;
         }
         return double(done) / std::chrono::duration<double>(Clock::now() - start).count();
     }
@@ -139,6 +150,9 @@ private:
     }
     void Request(const std::string& id, int64_t n) {
         auto bindId = [&](sqlite3_stmt* s) { sqlite3_bind_text(s, 1, id.data(), int(id.size()), SQLITE_STATIC); };
+        const std::string ticket = "hash-" + id;
+        sqlite3_bind_text(m_Ticket, 1, ticket.data(), int(ticket.size()), SQLITE_STATIC);
+        Run(m_Ticket);
         switch (n % 3) {
             case 0:
                 bindId(m_Currencies);
@@ -164,9 +178,10 @@ private:
     }
 
     int m_Clients;
-    int64_t m_Groups = 0;
+    std::vector<int64_t> m_Next;  // each client's next request of the mix
     sqlite3* m_Db = nullptr;
     std::vector<std::string> m_Ids;
+    sqlite3_stmt* m_Ticket = nullptr;
     sqlite3_stmt *m_Currencies = nullptr, *m_Items = nullptr, *m_Credit = nullptr, *m_Statistic = nullptr;
     sqlite3_stmt *m_Begin = nullptr, *m_Commit = nullptr;
 };

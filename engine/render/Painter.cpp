@@ -25,12 +25,32 @@ bool Near(float a, float b) { return std::abs(a - b) < 0.05f; }
 
 Painter::Painter(SDL_Renderer* renderer, bool bakeTints) : m_Renderer(renderer), m_BakeTints(bakeTints) {}
 
-Painter::~Painter() {
-    for (auto* m : {&m_Textures, &m_Dynamic, &m_Tinted})
+Painter::~Painter() { DestroyTextures(); }
+
+void Painter::DestroyTextures() {
+    for (auto* m : {&m_Textures, &m_Dynamic, &m_Tinted}) {
         for (auto& [k, e] : *m) SDL_DestroyTexture(e.ref.texture);
+        m->clear();
+    }
     for (auto& [k, e] : m_Text) SDL_DestroyTexture(e.ref.texture);
+    m_Text.clear();
     for (auto& [k, s] : m_Copies) SDL_FreeSurface(s);
+    m_Copies.clear();
+    m_Budgets.clear();
+    m_Uploads.clear();
     if (m_LayerTexture) SDL_DestroyTexture(m_LayerTexture);
+    m_LayerTexture = nullptr;
+    m_LayerValid = false;
+}
+
+void Painter::TargetsLost() { m_LayerValid = false; }
+
+void Painter::DeviceLost() {
+    DestroyTextures();
+    // Held draws name textures that are gone; a texture made later may get the same address.
+    m_Held.clear();
+    m_Previous.clear();
+    m_Layer.clear();
 }
 
 void Painter::Keep(Entry& e, SDL_Surface* pixels, bool owned) {
@@ -197,6 +217,7 @@ bool Painter::ComposeLayer(size_t count) {
     m_Layer.assign(m_Held.begin(), m_Held.begin() + static_cast<std::ptrdiff_t>(count));
     m_LayerKey = m_Key;
     m_LayerValid = true;
+    ++m_Composes;
     return true;
 }
 

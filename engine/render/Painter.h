@@ -80,6 +80,15 @@ public:
     bool StaticLayerCache() const { return m_LayerCache; }
     // Draws the last frame took from the layer texture (0 when it drew everything itself).
     size_t CachedDrawCount() const { return m_CachedDraws; }
+    // How many times the layer texture was composed.
+    size_t LayerComposeCount() const { return m_Composes; }
+
+    // A GPU renderer lost what its target textures held (SDL_RENDER_TARGETS_RESET): the layer
+    // is composed again by the next frame that can use it.
+    void TargetsLost();
+    // A GPU renderer lost every texture (SDL_RENDER_DEVICE_RESET): all are made again as they
+    // are next drawn.
+    void DeviceLost();
 
 private:
     // One held draw, with what names its pixels, so two frames' draws compare exactly.
@@ -110,6 +119,7 @@ private:
     void FlushHeld();
     bool ComposeLayer(size_t count);
     void ClipToCanvas();
+    void DestroyTextures();
 
     struct Entry {
         TextureRef ref;
@@ -143,6 +153,7 @@ private:
     SDL_Texture* m_LayerTexture = nullptr;
     bool m_LayerValid = false;
     size_t m_CachedDraws = 0;
+    size_t m_Composes = 0;
 };
 
 }  // namespace Kestrune::Engine

@@ -64,6 +64,14 @@ bool WindowRenderer::PumpEvents() {
             case SDL_QUIT: m_CloseRequested = true; break;
             case SDL_APP_WILLENTERBACKGROUND: Application::OnPause.Raise(true); break;
             case SDL_APP_DIDENTERFOREGROUND: Application::OnPause.Raise(false); break;
+            // A GPU renderer may lose its textures (a driver reset, a phone's app going away
+            // and back): the next frame makes again what it needs.
+            case SDL_RENDER_TARGETS_RESET:
+                if (m_Painter) m_Painter->TargetsLost();
+                break;
+            case SDL_RENDER_DEVICE_RESET:
+                if (m_Painter) m_Painter->DeviceLost();
+                break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_CLOSE) m_CloseRequested = true;
                 if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) Application::OnPause.Raise(true);

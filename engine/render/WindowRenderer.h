@@ -37,6 +37,7 @@ public:
     void RenderFrame(Runtime& engine) override;
     Viewport GetViewport() const override { return m_Viewport; }
     SDL_Window* Window() const { return m_Window; }
+    const Painter* GetPainter() const { return m_Painter.get(); }
     // Written when the next frame has been drawn, before it is shown.
     bool Capture(const std::filesystem::path& path, std::string& error) override;
 

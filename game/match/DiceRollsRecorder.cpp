@@ -2,6 +2,7 @@
 
 #include "game/match/GamePlay.h"
 #include "game/match/MatchState.h"
+#include "game/persistence/MatchSnapshotStore.h"
 #include "game/wallet/ProfileManager.h"
 
 namespace Kestrune {
@@ -11,6 +12,9 @@ void DiceRollsRecorder::OnEnable() {
 }
 
 void DiceRollsRecorder::OnDestroy() {
+    // A match whose snapshot is still stored was closed, not left: its rolls count once, when
+    // the resumed match ends or the player abandons it.
+    if (DataPersistence::MatchSnapshotStore::Has()) return;
     Record();
 }
 

@@ -12,6 +12,7 @@
 #include "game/persistence/SaveData.h"
 #include "game/services/FirebaseInit.h"
 #include "game/services/LudoAnalytics.h"
+#include "game/wallet/ProfileManager.h"
 
 namespace Kestrune::Controllers {
 
@@ -55,6 +56,13 @@ void StartController::ResumeMatch() {
 }
 
 void StartController::AbandonMatch() {
+    // Abandoning is leaving: the player's rolls of that match join the lifetime counts now, as
+    // they would have when the closed match's scene went.
+    if (m_Snapshot) {
+        for (const DataPersistence::MatchSnapshot::Seat& seat : m_Snapshot->Seats) {
+            if (seat.Id == Enums::PlayerId::One && !seat.Dice.Empty()) ProfileManager::AddDiceRolls(seat.Dice);
+        }
+    }
     DataPersistence::MatchSnapshotStore::Delete();
     m_Snapshot.reset();
     ShowResume();

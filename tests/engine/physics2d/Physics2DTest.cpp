@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
+#include <tuple>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,93 @@ TEST_F(Physics, ListenerDestroyingWhatItMeetsDuringTheStep) {
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& l) { return l.rfind("hunter enter", 0) == 0; }), 3);
     EXPECT_EQ(std::count_if(log.begin(), log.end(), [](auto& l) { return l.rfind("hunter exit", 0) == 0; }), 3);
     EXPECT_EQ(Physics2D::Get().ContactCount(), 0u);
+}
+
+// A board with a static cell at local (2, 0) and a moving piece at local (0, 2); each case
+// changes the board or the two and says where each collider is to be found now: at once in a
+// query, and again after a step (nullptr: nowhere).
+struct FollowCase {
+    const char* name;
+    std::function<void(GameObject* board, GameObject* cell, GameObject* piece)> act;
+    std::optional<Vec2> cellAt, pieceAt;
+};
+
+class FollowTheTransform : public PhysicsFixture, public ::testing::WithParamInterface<FollowCase> {};
+
+TEST_P(FollowTheTransform, CollidersAreFoundWhereTheirObjectsNowAre) {
+    auto* board = GameObject::Create("board");
+    auto* cell = Cell("cell", {2, 0}, false);
+    auto* piece = Piece("piece", {0, 2});
+    cell->SetParent(board, false);
+    piece->SetParent(board, false);
+    r.Step();
+    ASSERT_EQ(Physics2D::Get().OverlapPoint({2, 0}), cell->GetComponent<Collider2D>());
+    const FollowCase& c = GetParam();
+    c.act(board, cell, piece);
+    auto check = [&](const char* when) {
+        for (auto [object, at, old] : {std::tuple{cell, c.cellAt, Vec2{2, 0}}, std::tuple{piece, c.pieceAt, Vec2{0, 2}}}) {
+            Collider2D* mine = object && !object->IsDestroyed() ? object->GetComponent<Collider2D>() : nullptr;
+            if (at) {
+                EXPECT_EQ(Physics2D::Get().OverlapPoint(*at), mine) << object->Name() << " " << when;
+            }
+            if (!at || (*at - old).Length() > 1) {
+                Collider2D* there = Physics2D::Get().OverlapPoint(old);
+                EXPECT_TRUE(there == nullptr || (mine && there != mine)) << "still at the old place " << when;
+            }
+        }
+    };
+    check("in the same frame");
+    r.Step();
+    if (!c.cellAt) cell = nullptr;  // freed by the step
+    if (!c.pieceAt) piece = nullptr;
+    check("after a step");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, FollowTheTransform,
+    ::testing::Values(
+        FollowCase{"BoardMoved", [](GameObject* b, GameObject*, GameObject*) { b->GetTransform().SetPosition({10, 0}); },
+                   Vec2{12, 0}, Vec2{10, 2}},
+        FollowCase{"BoardTurned",
+                   [](GameObject* b, GameObject*, GameObject*) { b->GetTransform().SetLocalEulerAngles({0, 0, 90}); },
+                   Vec2{0, 2.3f}, Vec2{-2, 0}},
+        FollowCase{"BoardScaled",
+                   [](GameObject* b, GameObject*, GameObject*) { b->GetTransform().SetLocalScale({3, 3, 1}); },
+                   Vec2{6, 0}, Vec2{0, 6}},
+        FollowCase{"MovedUnderAnotherParent",
+                   [](GameObject*, GameObject* cell, GameObject* piece) {
+                       auto* other = GameObject::Create("other");
+                       other->GetTransform().SetPosition({-20, 0});
+                       cell->SetParent(other, false);
+                       piece->SetParent(other, true);  // stays where it is
+                   },
+                   Vec2{-18, 0}, Vec2{0, 2}},
+        FollowCase{"HiddenWhileTheBoardMovedThenShown",
+                   [](GameObject* b, GameObject* cell, GameObject* piece) {
+                       cell->SetActive(false);
+                       piece->SetActive(false);
+                       b->GetTransform().SetPosition({0, -10});
+                       cell->SetActive(true);
+                       piece->SetActive(true);
+                   },
+                   Vec2{2, -10}, Vec2{0, -8}},
+        FollowCase{"BoardDestroyed", [](GameObject* b, GameObject*, GameObject*) { GameObject::Destroy(b); },
+                   std::nullopt, std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Physics, ABoardMovedUnderARestingPieceTriggersWithoutBeingToldTo) {
+    auto* board = GameObject::Create("board");
+    Cell("cell", {0, 0})->SetParent(board, false);
+    Piece("piece", {12, 0});
+    r.Step();
+    log.clear();
+    board->GetTransform().SetPosition({12, 0});
+    r.Step();
+    EXPECT_EQ(log, (std::vector<std::string>{"cell enter piece", "piece enter cell"}));
+    // And back: the cell's grid place is worked out again, the pair parts.
+    board->GetTransform().SetPosition({0, 0});
+    r.StepFrames(2);
+    EXPECT_EQ(log.size(), 4u);
 }
 
 TEST_F(Physics, QuerySeesAMoveMadeInTheSameFrame) {

@@ -96,6 +96,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, HitTest, ::testing::ValuesIn(Cases), [](const au
     return n;
 });
 
+// A 400 x 400 panel at the centre with a 100 x 100 button pinned to its right edge (centre at
+// x = 150); each case moves something and says where the button is now and where it was.
+struct MoveCase {
+    const char* name;
+    std::function<void(GameObject* panel, Button* button)> act;
+    Vec2 now, before;
+};
+
+class HitAfterAMove : public UiFixture, public ::testing::WithParamInterface<MoveCase> {};
+
+TEST_P(HitAfterAMove, TheNewPlaceTakesTheTapInTheSameFrame) {
+    GameObject* canvas = UiBuilder::MakeCanvas("C");
+    GameObject* panel = GameObject::CreateUI("panel", canvas);
+    panel->GetRectTransform()->Place({0, 0}, {400, 400});
+    int clicks = 0;
+    Button* button = CountingButton(panel, "button", {-50, 0}, {100, 100}, &clicks);
+    button->GetGameObject().GetRectTransform()->SetAnchors({1, 0.5f}, {1, 0.5f});
+    runner.Step();
+    ASSERT_EQ(EventSystem::Get().HandlerAt({150, 0}), button);
+    const MoveCase& c = GetParam();
+    c.act(panel, button);
+    EXPECT_EQ(EventSystem::Get().HandlerAt(c.now), button);
+    EXPECT_EQ(EventSystem::Get().HandlerAt(c.before), nullptr);
+    Tap(c.before);
+    Tap(c.now);
+    EXPECT_EQ(clicks, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HitAfterAMove,
+    ::testing::Values(
+        MoveCase{"PanelMoved", [](GameObject* p, Button*) { p->GetRectTransform()->SetAnchoredPosition({0, 500}); },
+                 {150, 500}, {150, 0}},
+        MoveCase{"PanelWidened", [](GameObject* p, Button*) { p->GetRectTransform()->SetSizeDelta({800, 400}); },
+                 {350, 0}, {150, 0}},
+        MoveCase{"PanelTurned", [](GameObject* p, Button*) { p->GetTransform().SetLocalEulerAngles({0, 0, 90}); },
+                 {0, 150}, {150, 0}},
+        MoveCase{"PanelScaled", [](GameObject* p, Button*) { p->GetTransform().SetLocalScale({2, 2, 1}); },
+                 {300, 0}, {150, 0}},
+        MoveCase{"ButtonMovedToAnotherPanel",
+                 [](GameObject*, Button* b) {
+                     GameObject* other = GameObject::CreateUI("other", b->GetGameObject().Parent()->Parent());
+                     other->GetRectTransform()->Place({-300, -600}, {200, 200});
+                     b->GetGameObject().SetParent(other, false);
+                 },
+                 {-250, -600}, {150, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 class TapGesture : public UiFixture {};
 
 TEST_F(TapGesture, ADragOrAReleaseElsewhereIsNoClick) {

@@ -10,6 +10,8 @@
 #include "game/match/DiceSource.h"
 #include "game/match/ManualRollHandler.h"
 #include "game/match/MatchState.h"
+#include "game/match_ui/ConfirmExitPopup.h"
+#include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/SaveData.h"
 #include "game/wallet/ProfileManager.h"
 
@@ -184,8 +186,8 @@ TEST_F(MatchDiceCountsTest, ForcedSixesAndChosenFacesAreCountedApartFromTheDiesO
     EXPECT_EQ(Counts(PlayerId::Two).Total(), 0);  // not in the match
 }
 
-// The player's rolls of a match join the lifetime counts in the save record when the match goes,
-// once, and survive a restart of the game; the bots' rolls do not.
+// The player's rolls of a match join the lifetime counts in the save record when the match is
+// left, once, and survive a restart of the game; the bots' rolls do not.
 TEST_F(MatchDiceCountsTest, SeatOnesRollsJoinTheLifetimeCountsInTheSaveRecord) {
     DiceFaceCounts before;
     before.Random = {5, 5, 5, 5, 5, 5};
@@ -206,6 +208,10 @@ TEST_F(MatchDiceCountsTest, SeatOnesRollsJoinTheLifetimeCountsInTheSaveRecord) {
     const DiceFaceCounts match = Counts(PlayerId::One);
     ASSERT_EQ(match.Total(), 2);
     ASSERT_EQ(match.ForcedSixes, 1);
+    // Leaving through the menu gives the match up, and its scene goes.
+    auto* leave = Eng().FindObjectOfType<ConfirmExitPopup>(true);
+    ASSERT_NE(leave, nullptr);
+    leave->OnClickYes();
     StopGame();
 
     DiceFaceCounts expected = before;
@@ -213,6 +219,24 @@ TEST_F(MatchDiceCountsTest, SeatOnesRollsJoinTheLifetimeCountsInTheSaveRecord) {
     EXPECT_EQ(ProfileManager::LifetimeDiceRolls(), expected);
     DataPersistence::SaveData::LoadLocal();  // what the store holds
     EXPECT_EQ(DataPersistence::SaveData::State().DiceRolls, expected);
+}
+
+// A match closed with its snapshot kept counts nothing yet: the resumed match counts every roll
+// when it ends, so closing and resuming never counts a roll twice.
+TEST_F(MatchDiceCountsTest, AMatchClosedToBeResumedCountsNoRollYet) {
+    const DiceFaceCounts before = ProfileManager::LifetimeDiceRolls();
+    Start(GameType::WithBot, PlayersCount::Two);
+    Seat(PlayerId::One)->PlayerDice->Tap();
+    m_Runner->RunFor(0.8);
+    Tap(Enabled(PlayerId::One).front());
+    Settle();
+    ASSERT_GE(Counts(PlayerId::One).Total(), 1);
+    ASSERT_TRUE(DataPersistence::MatchSnapshotStore::Has());
+    StopGame();
+    EXPECT_EQ(ProfileManager::LifetimeDiceRolls(), before);
+    const auto snapshot = DataPersistence::MatchSnapshotStore::Load();
+    ASSERT_TRUE(snapshot);
+    EXPECT_GE(snapshot->Seats.front().Dice.Total(), 1);  // kept for the resumed match
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/menus/StartController.h"
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/scenes/StartScene.h"
+#include "game/wallet/ProfileManager.h"
 #include "platform/DeviceInfo.h"
 
 namespace Kestrune::Testing {
@@ -86,6 +87,22 @@ TEST_F(ResumeOnStartScreenTest, ResumingHandsTheMatchAndItsSettingsToTheNextBoar
     const auto pending = MatchResume::Take();
     ASSERT_TRUE(pending);
     EXPECT_EQ(*pending, TwoSeatMatch());
+}
+
+// Abandoning is leaving: the player's rolls of the closed match join the lifetime counts once.
+TEST_F(ResumeOnStartScreenTest, AbandoningCountsThePlayersRollsOfThatMatch) {
+    MatchSnapshot s = TwoSeatMatch();
+    s.Seats[0].Dice.Random = {1, 0, 2, 0, 0, 3};
+    s.Seats[1].Dice.Random = {4, 4, 4, 4, 4, 4};  // another seat's
+    ASSERT_TRUE(MatchSnapshotStore::Save(s));
+    const DiceFaceCounts before = ProfileManager::LifetimeDiceRolls();
+    Open();
+    Controller().AbandonMatch();
+    DiceFaceCounts expected = before;
+    expected.Add(s.Seats[0].Dice);
+    EXPECT_EQ(ProfileManager::LifetimeDiceRolls(), expected);
+    Controller().AbandonMatch();  // nothing left to abandon
+    EXPECT_EQ(ProfileManager::LifetimeDiceRolls(), expected);
 }
 
 }  // namespace
