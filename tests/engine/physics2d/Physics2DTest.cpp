@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
+#include "engine/core/Ref.h"
 #include "engine/physics2d/BoxCollider2D.h"
 #include "engine/physics2d/CircleCollider2D.h"
 #include "engine/physics2d/LayerMask.h"
@@ -303,12 +304,16 @@ TEST_P(FollowTheTransform, CollidersAreFoundWhereTheirObjectsNowAre) {
     r.Step();
     ASSERT_EQ(Physics2D::Get().OverlapPoint({2, 0}), cell->GetComponent<Collider2D>());
     const FollowCase& c = GetParam();
+    // Destroyed between frames, objects are freed at once: look them up again.
+    const Ref<GameObject> cellRef(cell), pieceRef(piece);
     c.act(board, cell, piece);
     auto check = [&](const char* when) {
-        for (auto [object, at, old] : {std::tuple{cell, c.cellAt, Vec2{2, 0}}, std::tuple{piece, c.pieceAt, Vec2{0, 2}}}) {
+        for (auto [ref, at, old] : {std::tuple{cellRef, c.cellAt, Vec2{2, 0}}, std::tuple{pieceRef, c.pieceAt, Vec2{0, 2}}}) {
+            GameObject* object = ref.Get();
             Collider2D* mine = object && !object->IsDestroyed() ? object->GetComponent<Collider2D>() : nullptr;
             if (at) {
-                EXPECT_EQ(Physics2D::Get().OverlapPoint(*at), mine) << object->Name() << " " << when;
+                EXPECT_NE(mine, nullptr) << when;
+                EXPECT_EQ(Physics2D::Get().OverlapPoint(*at), mine) << when;
             }
             if (!at || (*at - old).Length() > 1) {
                 Collider2D* there = Physics2D::Get().OverlapPoint(old);
@@ -318,8 +323,6 @@ TEST_P(FollowTheTransform, CollidersAreFoundWhereTheirObjectsNowAre) {
     };
     check("in the same frame");
     r.Step();
-    if (!c.cellAt) cell = nullptr;  // freed by the step
-    if (!c.pieceAt) piece = nullptr;
     check("after a step");
 }
 

@@ -45,6 +45,7 @@ protected:
     void SetUp() override {
         ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
         ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);  // the window's pixels stay in memory, no GL
         dir = fs::temp_directory_path() / ("kestrune-window-reset-" + std::to_string(::getpid()));
         fs::create_directories(dir);
         // A still screen with what a frame is made of: a filled backdrop, themed art (tinted
