@@ -81,6 +81,8 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
         seat.SkipTurns = p.GetSkipTurns();
         seat.FreeTurnTaken = p.IsFreeTurnTaken();
         seat.ForcedSixDue = forceSix && static_cast<int>(i) == turn;
+        if (const Piece* last = GameManager::GetLastMovedPiece(); last && last->GetOwner() == p.Id && last->IsAtEnd())
+            seat.HomeRollDue = true;
         seat.Score = p.GetScore();
         seat.Dice = match.CountsOf(p.Id);
         s.Seats.push_back(seat);

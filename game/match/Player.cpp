@@ -319,6 +319,8 @@ void Player::Restore(const DataPersistence::MatchSnapshot::Seat& seat) {
             }
         }
         if (piece->IsAtEnd()) {
+            // The roll its homecoming earns comes once the six it came home with is played.
+            if (seat.HomeRollDue && !GameManager::GetLastMovedPiece()) GameManager::SetLastMovedPiece(piece);
             // Home before the break: out of play, as a finished move leaves it.
             m_PieceSubscriptions.erase(piece->InstanceId().Packed());
             m_EndedPiecesScore += piece->GetCurrentIndex();

@@ -111,6 +111,7 @@ std::string MatchSnapshot::Write(const MatchSnapshot& s) {
         o["SkipTurns"] = seat.SkipTurns;
         o["FreeTurnTaken"] = seat.FreeTurnTaken;
         o["ForcedSixDue"] = seat.ForcedSixDue;
+        if (seat.HomeRollDue) o["HomeRollDue"] = true;
         o["Score"] = seat.Score;
         o["BombsLeft"] = seat.BombsLeft;
         o["DiceRandom"] = Counts(seat.Dice.Random);
@@ -174,6 +175,7 @@ MatchSnapshot MatchSnapshot::Read(std::string_view text) {
         seat.SkipTurns = Int(o, "SkipTurns");
         seat.FreeTurnTaken = Bool(o, "FreeTurnTaken");
         seat.ForcedSixDue = Bool(o, "ForcedSixDue");
+        if (o.contains("HomeRollDue")) seat.HomeRollDue = Bool(o, "HomeRollDue");
         seat.Score = Int(o, "Score");
         seat.BombsLeft = Int(o, "BombsLeft");
         seat.Dice.Random = ReadCounts(o, "DiceRandom");
@@ -201,6 +203,7 @@ void MatchSnapshot::Validate(const MatchSnapshot& s) {
     std::set<int> ids, colors;
     bool turnSeated = false;
     int finishedSeats = 0;
+    int homeRollsDue = 0;
     for (const Seat& seat : s.Seats) {
         const std::string who = "seat " + std::to_string(static_cast<int>(seat.Id) + 1);
         if (!ids.insert(static_cast<int>(seat.Id)).second) Fail(who + " is listed twice");
@@ -224,8 +227,11 @@ void MatchSnapshot::Validate(const MatchSnapshot& s) {
                 Fail(who + " has a bomb armed on a piece that is not on the board");
         }
         if (home == PiecesPerSeat) ++finishedSeats;
+        if (seat.HomeRollDue && home == 0) Fail(who + " is owed the roll of a piece brought home, with none home");
+        if (seat.HomeRollDue) ++homeRollsDue;
     }
     if (!turnSeated) Fail("the turn belongs to a seat that is not in the match");
+    if (homeRollsDue > 1) Fail("two seats are owed the roll of the last piece brought home");
     // A match ends before its last seat is home.
     if (!s.Seats.empty() && finishedSeats == static_cast<int>(s.Seats.size())) Fail("every seat is home");
 }

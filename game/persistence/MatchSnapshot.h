@@ -42,6 +42,9 @@ struct MatchSnapshot {
         int SkipTurns = 0;
         bool FreeTurnTaken = false;
         bool ForcedSixDue = false;
+        // The last piece to move was this seat's and it brought the piece home with a six: the
+        // roll that earns is still to come, after the six's own (absent in older snapshots).
+        bool HomeRollDue = false;
         int Score = 0;
         int BombsLeft = 0;
         DiceFaceCounts Dice{};

@@ -65,6 +65,12 @@ TEST_F(MatchSnapshotTest, EveryKindOfStateComesBackAsItWasAfterARestart) {
         // A piece knocked back and still flying to its yard is kept where the move left it.
         {"a piece on its way home after a capture", [](MatchSnapshot& s) { s.Seats[1].Pieces[1].Cell = 0; }},
         {"an extra turn pending", [](MatchSnapshot& s) { s.ExtraTurnPending = true; }},
+        {"the roll of a piece brought home with a six still to come",
+         [](MatchSnapshot& s) {
+             s.Seats[2].Pieces[3].Cell = MatchSnapshot::PathLength;
+             s.Seats[2].HomeRollDue = true;
+             s.ExtraTurnPending = true;
+         }},
         {"a forced six due and a free turn taken",
          [](MatchSnapshot& s) {
              s.Seats[2].ForcedSixDue = true;
@@ -155,6 +161,8 @@ TEST_F(MatchSnapshotTest, AnUnreadableSnapshotIsKeptAsideReportedAndTheGameStart
          }), "Classic"},
         {"a negative clock", edited([](auto& j) { j["ClockSeconds"] = -4; }), "clock"},
         {"a dice source that cannot exist", edited([](auto& j) { j["DiceRandom"] = {0, 0, 0, 0}; }), "all-zero"},
+        {"the roll of a homecoming owed with no piece home",
+         edited([](auto& j) { j["Seats"][1]["HomeRollDue"] = true; }), "none home"},
         {"every seat home", edited([](auto& j) {
              for (auto& seat : j["Seats"])
                  for (auto& p : seat["Pieces"]) p["Cell"] = MatchSnapshot::PathLength;
