@@ -193,6 +193,13 @@ TEST(InterruptedSimulationLossTest, ABreakWithAnUnreadableSnapshotLeavesTheMatch
 // The rules follow a trace across a resume: the layout must be the one of the last turn given,
 // and the turn the break cut off is played again.
 TEST(InterruptedSimulationLossTest, TheRulesCatchAResumeThatMovedAPiece) {
+    // The turn the break cuts off, written before it and again after the resume.
+    const std::string cutOff = R"({"e":"turn","seat":"One","forced_six":false})"
+                               "\n"
+                               R"({"e":"roll","seat":"One","value":4})"
+                               "\n"
+                               R"({"e":"move","seat":"One","piece":2,"from":1,"to":5,"cell":142})"
+                               "\n";
     const std::string head =
         R"({"e":"start","match":0,"type":"Local","seats":[["One","Blue"],["Three","Green"]]})"
         "\n"
@@ -201,29 +208,18 @@ TEST(InterruptedSimulationLossTest, TheRulesCatchAResumeThatMovedAPiece) {
         R"({"e":"roll","seat":"One","value":6})"
         "\n"
         R"({"e":"move","seat":"One","piece":2,"from":0,"to":1,"cell":202})"
-        "\n"
-        R"({"e":"turn","seat":"One","forced_six":false})"
-        "\n"
-        R"({"e":"roll","seat":"One","value":4})"
-        "\n"
-        R"({"e":"move","seat":"One","piece":2,"from":1,"to":5,"cell":142})"
-        "\n";
-    const std::string after = R"({"e":"turn","seat":"One","forced_six":false})"
-                              "\n"
-                              R"({"e":"roll","seat":"One","value":4})"
-                              "\n"
-                              R"({"e":"move","seat":"One","piece":2,"from":1,"to":5,"cell":142})"
-                              "\n";
+        "\n" +
+        cutOff;
     const std::string good = R"({"e":"resume","pieces":{"One":[0,0,1,0],"Three":[0,0,0,0]}})"
                              "\n";
     const std::string moved = R"({"e":"resume","pieces":{"One":[0,0,5,0],"Three":[0,0,0,0]}})"
                               "\n";
     // Laid out as at the last turn, the cut-off move is played again from where it began.
-    CheckTraceRules(head + good + after, GameType::Local);
-    EXPECT_NONFATAL_FAILURE(CheckTraceRules(head + moved + after, GameType::Local), "resumed elsewhere");
+    CheckTraceRules(head + good + cutOff, GameType::Local);
+    EXPECT_NONFATAL_FAILURE(CheckTraceRules(head + moved + cutOff, GameType::Local), "resumed elsewhere");
     // Without a turn before it (a trace that begins with the resumed match) the layout is taken.
-    EXPECT_NONFATAL_FAILURE(CheckTraceRules(moved + after, GameType::Local), "from");
-    CheckTraceRules(good + after, GameType::Local);
+    EXPECT_NONFATAL_FAILURE(CheckTraceRules(moved + cutOff, GameType::Local), "from");
+    CheckTraceRules(good + cutOff, GameType::Local);
 }
 
 std::string ReadAll(const fs::path& file) {
