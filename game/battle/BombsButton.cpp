@@ -17,6 +17,7 @@
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
 #include "game/menus/widgets/Popup.h"
+#include "game/persistence/SaveBatch.h"
 #include "game/services/LudoAnalytics.h"
 
 namespace Kestrune {
@@ -165,9 +166,19 @@ void BombsButton::OnBombClicked() {
                                  {"player_color", Enums::ToString(player->GetColor())},
                                  {"player_name", player->GetName()},
                                  {"bomb_count", std::to_string(count)}});
-    if (count > 0) {
+    if (count > 0 || m_PrepaidArming) {
         if (AudioSource* sound = Sound()) sound->Play();
-        m_Inventory->Use(1);
+        if (m_PrepaidArming) {
+            m_PrepaidArming = false;
+        } else {
+            // A stored bomb and the turn's snapshot saying it was spent reach the disk together:
+            // a kill before the turn resolves replays it, and the replay must not charge again.
+            // A pass-and-play stock is the match's own and goes back with the snapshot.
+            DataPersistence::SaveBatch spend;
+            m_Inventory->Use(1);
+            if (player && m_Inventory->Get() < count && GameManager::GetGameType() != Enums::GameType::Local)
+                GamePlay::OnBombPaid.Raise(*player);
+        }
         DisableBombSelect();
         if (!player) return;
         std::vector<Piece*> armed;

@@ -54,6 +54,11 @@ public:
     // The button's click handler.
     void OnBombClicked();
 
+    // A resumed turn whose arming was paid for before the break: its next press arms without
+    // spending. Ends when the turn passes on.
+    void SetPrepaidArming(bool prepaid) { m_PrepaidArming = prepaid; }
+    bool HasPrepaidArming() const { return m_PrepaidArming; }
+
 protected:
     void Awake() override;
     void OnDestroy() override;
@@ -74,6 +79,7 @@ private:
     Engine::Subscription m_PurchaseSubscription;
     Engine::Tween m_Fade;
     int m_ClickListener = 0;
+    bool m_PrepaidArming = false;
 };
 
 }  // namespace Kestrune

@@ -50,6 +50,7 @@ void GamePlay::OnEnable() {
         if (!focused) KeepSnapshot();
     }));
     ListenWhileEnabled(Engine::Application::OnQuit.Subscribe([this] { KeepSnapshot(); }));
+    ListenWhileEnabled(OnBombPaid.Subscribe([this](Player& seat) { KeepBombPaid(seat); }));
 }
 
 void GamePlay::KeepSnapshot() {
@@ -60,6 +61,13 @@ void GamePlay::KeepSnapshot() {
     DataPersistence::MatchSnapshot s = *m_TurnSnapshot;
     s.ClockSeconds = MatchState::Get().ClockSeconds();
     DataPersistence::MatchSnapshotStore::Save(s);
+}
+
+void GamePlay::KeepBombPaid(Player& seat) {
+    if (m_GameOver || !m_TurnSnapshot) return;
+    for (auto& s : m_TurnSnapshot->Seats)
+        if (s.Id == seat.Id && s.Id == m_TurnSnapshot->Turn) s.BombPaid = true;
+    KeepSnapshot();
 }
 
 void GamePlay::OnBoardSetupComplete(const std::vector<Player*>& players) {

@@ -24,6 +24,9 @@ public:
     static inline const MatchEvent<Player*, bool> OnTurnStart{&MatchState::TurnStart};
     // Raised when a stopped match has been laid out again from its snapshot.
     static inline const MatchEvent<const std::vector<Player*>&> OnResumed{&MatchState::Resumed};
+    // Raised when a seat has just spent a stored bomb on this turn's arming, inside the
+    // SaveBatch that spends it: the turn's snapshot is written again saying so, in that batch.
+    static inline const MatchEvent<Player&> OnBombPaid{&MatchState::BombPaid};
 
     // The piece whose move started last; none once its match has gone.
     static Piece* CurrentPiece();
@@ -56,6 +59,9 @@ private:
     // The app is leaving the screen or closing: the snapshot of the turn under way is written
     // again with the clock of now.
     void KeepSnapshot();
+    // The seat spent a stored bomb on the turn under way: a resume, giving the turn again,
+    // must not charge it a second time.
+    void KeepBombPaid(Player& seat);
 
     std::vector<Player*> m_Players;
     std::map<int, std::pair<Engine::Subscription, Engine::Subscription>> m_SeatSubscriptions;

@@ -78,6 +78,9 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
         if (s.Type == Enums::GameType::Local && s.Mode == Enums::GameMode::Battle)
             if (const BombsButton* button = p.GetBombsButton())
                 if (const auto* stock = button->GetInventory()) seat.BombsLeft = stock->Get();
+        // A resumed turn keeps the arming it had paid for, should it be broken off again.
+        if (const BombsButton* button = p.GetBombsButton())
+            seat.BombPaid = button->HasPrepaidArming() && static_cast<int>(i) == turn;
         seat.SkipTurns = p.GetSkipTurns();
         seat.FreeTurnTaken = p.IsFreeTurnTaken();
         seat.ForcedSixDue = forceSix && static_cast<int>(i) == turn;

@@ -77,6 +77,7 @@ public:
     Engine::Event<Bomb&, Piece&> BombDetonate;
     Engine::Event<Piece&, Engine::GameObject&> BombPlaced;
     Engine::Event<Player&, const std::vector<int>&> BombsArmed;
+    Engine::Event<Player&> BombPaid;
 
     // Seconds the match has been played, across a resume.
     double ClockSeconds() const;

@@ -153,6 +153,8 @@ void Player::EnableTap() {
 
 void Player::DisableTap() {
     if (Dice* dice = PlayerDice.Get()) dice->DisableDice();
+    // The turn passes on: an arming paid before a break belonged to the turn replayed.
+    if (Kestrune::BombsButton* button = GetBombsButton()) button->SetPrepaidArming(false);
     DeactivatePieces();
     // A turn that ended with nothing to move must not leave the button live for the other
     // seats' turns: it would roll this seat's die out of turn.
@@ -329,6 +331,10 @@ void Player::Restore(const DataPersistence::MatchSnapshot::Seat& seat) {
     }
     m_SkipTurns = seat.SkipTurns;
     m_FreeTurnTaken = seat.FreeTurnTaken;
+    // The stored stock already lost this turn's bomb; a pass-and-play stock is restored as
+    // it stood when the turn began, so it pays again.
+    if (Kestrune::BombsButton* button = GetBombsButton())
+        button->SetPrepaidArming(seat.BombPaid && GameManager::GetGameType() != Enums::GameType::Local);
     if (GameManager::GetGameType() == Enums::GameType::Local && GameManager::GetGameMode() == Enums::GameMode::Battle) {
         // The stock is the match's own; set up already, or when the button is set up.
         m_RestoredBombs = seat.BombsLeft;

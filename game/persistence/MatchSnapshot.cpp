@@ -112,6 +112,7 @@ std::string MatchSnapshot::Write(const MatchSnapshot& s) {
         o["FreeTurnTaken"] = seat.FreeTurnTaken;
         o["ForcedSixDue"] = seat.ForcedSixDue;
         if (seat.HomeRollDue) o["HomeRollDue"] = true;
+        if (seat.BombPaid) o["BombPaid"] = true;
         o["Score"] = seat.Score;
         o["BombsLeft"] = seat.BombsLeft;
         o["DiceRandom"] = Counts(seat.Dice.Random);
@@ -176,6 +177,7 @@ MatchSnapshot MatchSnapshot::Read(std::string_view text) {
         seat.FreeTurnTaken = Bool(o, "FreeTurnTaken");
         seat.ForcedSixDue = Bool(o, "ForcedSixDue");
         if (o.contains("HomeRollDue")) seat.HomeRollDue = Bool(o, "HomeRollDue");
+        if (o.contains("BombPaid")) seat.BombPaid = Bool(o, "BombPaid");
         seat.Score = Int(o, "Score");
         seat.BombsLeft = Int(o, "BombsLeft");
         seat.Dice.Random = ReadCounts(o, "DiceRandom");
@@ -229,6 +231,8 @@ void MatchSnapshot::Validate(const MatchSnapshot& s) {
         if (home == PiecesPerSeat) ++finishedSeats;
         if (seat.HomeRollDue && home == 0) Fail(who + " is owed the roll of a piece brought home, with none home");
         if (seat.HomeRollDue) ++homeRollsDue;
+        if (seat.BombPaid && (seat.Id != s.Turn || s.Mode != Enums::GameMode::Battle))
+            Fail(who + " has paid for the bombs of a turn that is not its own");
     }
     if (!turnSeated) Fail("the turn belongs to a seat that is not in the match");
     if (homeRollsDue > 1) Fail("two seats are owed the roll of the last piece brought home");

@@ -45,6 +45,9 @@ struct MatchSnapshot {
         // The last piece to move was this seat's and it brought the piece home with a six: the
         // roll that earns is still to come, after the six's own (absent in older snapshots).
         bool HomeRollDue = false;
+        // The stored bomb this turn's arming takes was already spent: pressed again after a
+        // resume, the arming is free (absent in older snapshots).
+        bool BombPaid = false;
         int Score = 0;
         int BombsLeft = 0;
         DiceFaceCounts Dice{};

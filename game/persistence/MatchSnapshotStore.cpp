@@ -3,6 +3,7 @@
 #include "engine/core/StringHash.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/persistence/BackupKey.h"
+#include "game/persistence/SaveBatch.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
 
@@ -29,6 +30,7 @@ const std::optional<std::string>& MatchSnapshotStore::LastBackupKey() { return g
 
 bool MatchSnapshotStore::Save(const MatchSnapshot& snapshot) {
     Store().SetString(Key(), MatchSnapshot::Write(snapshot));
+    if (SaveBatch::Hold()) return true;  // written with the rest of the batch
     return FlushOrReport("the match snapshot");
 }
 

@@ -10,7 +10,8 @@ namespace Kestrune::DataPersistence {
 // store, written with the same atomic, durable flush as the save record. Main thread only.
 class MatchSnapshotStore {
 public:
-    // Writes the snapshot and flushes at once; false (reported) when the disk refuses.
+    // Writes the snapshot and flushes at once (inside a SaveBatch, with the batch); false
+    // (reported) when the disk refuses.
     static bool Save(const MatchSnapshot& snapshot);
     static bool Has();
     // The stored snapshot, or none when there is none or it does not read. An unreadable one is

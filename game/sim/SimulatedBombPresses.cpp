@@ -24,7 +24,8 @@ void SimulatedBombPresses::Update() {
         if (!s.decided) {
             s.decided = true;
             // Quicker than the piece tap of the simulated person (a quarter second at least).
-            const bool empty = button->GetInventory() && button->GetInventory()->Get() <= 0;
+            const bool empty = button->GetInventory() && button->GetInventory()->Get() <= 0 &&
+                               !button->HasPrepaidArming();
             s.due = Rng.Value() < (empty ? EmptyPressChance : PressChance) ? now + Rng.Range(0.05f, 0.2f) : -1;
             continue;
         }

@@ -78,6 +78,12 @@ TEST_F(MatchSnapshotTest, EveryKindOfStateComesBackAsItWasAfterARestart) {
              s.Seats[2].Dice.Add(6, DiceRollKind::ForcedSix);
              s.Seats[0].Dice.Add(4, DiceRollKind::Chosen);
          }},
+        {"the bomb of the turn under way already paid for",
+         [](MatchSnapshot& s) {
+             s.Turn = Enums::PlayerId::One;
+             s.Seats[0].BombPaid = true;
+             s.Seats[0].BombsLeft = 1;
+         }},
         {"skipped turns, back-off wait and scores",
          [](MatchSnapshot& s) {
              s.Seats[3].SkipTurns = 2;
@@ -163,6 +169,13 @@ TEST_F(MatchSnapshotTest, AnUnreadableSnapshotIsKeptAsideReportedAndTheGameStart
         {"a dice source that cannot exist", edited([](auto& j) { j["DiceRandom"] = {0, 0, 0, 0}; }), "all-zero"},
         {"the roll of a homecoming owed with no piece home",
          edited([](auto& j) { j["Seats"][1]["HomeRollDue"] = true; }), "none home"},
+        {"a bomb paid for by a seat whose turn it is not",
+         edited([](auto& j) { j["Seats"][1]["BombPaid"] = true; }), "not its own"},
+        {"a bomb paid for in a Classic match", edited([](auto& j) {
+             j["Mode"] = 0;
+             j["Turn"] = 0;
+             j["Seats"][0]["BombPaid"] = true;
+         }), "not its own"},
         {"every seat home", edited([](auto& j) {
              for (auto& seat : j["Seats"])
                  for (auto& p : seat["Pieces"]) p["Cell"] = MatchSnapshot::PathLength;
