@@ -40,13 +40,17 @@ protected:
     }
     int Stock() { return ButtonOf(PlayerId::One)->GetInventory()->Get(); }
     // Seat One rolls a six with every piece in the yard and presses its button: every piece is
-    // armed.
-    void RollAndPress() {
+    // armed. Returns the writes of the store the press made.
+    int RollAndPress() {
         Roll(PlayerId::One, 6);
-        ASSERT_TRUE(ButtonOf(PlayerId::One)->IsSelectable());
+        EXPECT_TRUE(ButtonOf(PlayerId::One)->IsSelectable());
+        int flushes = 0;
+        Engine::PreferenceStore::Current().AfterFlush = [&flushes] { ++flushes; };
         Press(PlayerId::One);
+        Engine::PreferenceStore::Current().AfterFlush = nullptr;
         m_Runner->RunFor(0.1);
         for (int i = 0; i < 4; ++i) EXPECT_TRUE(HolderOf(PlayerId::One, i)->IsCarrying()) << "piece " << i;
+        return flushes;
     }
 };
 
@@ -82,7 +86,14 @@ TEST_F(BombPaidAcrossResumeTest, TheTurnReplayedAfterAKillArmsWithoutASecondChar
         Start(c.type, PlayersCount::Two);
         ASSERT_EQ(Stock(), c.startStock);
         for (size_t k = 0; k < c.pressedBeforeKill.size(); ++k) {
-            if (c.pressedBeforeKill[k]) RollAndPress();
+            // The spent bomb and the snapshot saying so go in one write: a kill finds both or
+            // neither.
+            if (c.pressedBeforeKill[k]) {
+                const int flushes = RollAndPress();
+                if (k == 0) {
+                    EXPECT_EQ(flushes, 1);
+                }
+            }
             Kill();
             if (c.type == GameType::WithBot) {
                 EXPECT_EQ(StoredBombs(), c.paidInSnapshot ? c.startStock - 1 : c.startStock);
