@@ -20,16 +20,6 @@ using Enums::PlayersCount;
 
 class BombPaidAcrossResumeTest : public TestSupport::BattleFixture {
 protected:
-    // The process dies: the stores go before the scene, so nothing the scene does as it goes
-    // reaches the disk; the next start reads the folder afresh.
-    void Kill() {
-        GameShutdown();
-        m_Runner.reset();
-        StartupOptions options;
-        options.dataDir = m_DataDir;
-        options.offline = true;
-        ASSERT_EQ(GameStartup(options), "");
-    }
     // Resumes the stored match in a new engine as the start screen does.
     void Resume(GameType type) {
         const auto snapshot = MatchSnapshotStore::Load();

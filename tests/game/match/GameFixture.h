@@ -63,6 +63,16 @@ protected:
     // Listens to the new engine's match before its scene is built.
     virtual void BeforeLoad() {}
     void StopGame() { m_Runner.reset(); }
+    // The process dies: the stores go before the scene, so nothing still in memory or done as
+    // the scene goes reaches the disk; the next start reads the folder afresh.
+    void Kill() {
+        GameShutdown();
+        m_Runner.reset();
+        StartupOptions options;
+        options.dataDir = m_DataDir;
+        options.offline = true;
+        ASSERT_EQ(GameStartup(options), "");
+    }
 
     // The analytics events logged so far, as "name" or "name location=value".
     std::vector<std::string> Events() const {

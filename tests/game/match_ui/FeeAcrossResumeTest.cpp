@@ -34,16 +34,6 @@ protected:
         ASSERT_TRUE(m_Runner->RunUntil([&] { return E().ActiveScene() == "4. Game"; }, 6)) << E().ActiveScene();
         m_Runner->Step();
     }
-    // The process dies: nothing it still had in memory reaches the disk; the next start reads
-    // the folder afresh.
-    void Kill() {
-        GameShutdown();
-        m_Runner.reset();
-        StartupOptions options;
-        options.dataDir = m_DataDir;
-        options.offline = true;
-        ASSERT_EQ(GameStartup(options), "");
-    }
 };
 
 TEST_F(FeeAcrossResumeTest, TheFeeIsTakenOnceAndTheRewardPaidOnce) {
