@@ -231,8 +231,8 @@ void MatchSnapshot::Validate(const MatchSnapshot& s) {
         if (home == PiecesPerSeat) ++finishedSeats;
         if (seat.HomeRollDue && home == 0) Fail(who + " is owed the roll of a piece brought home, with none home");
         if (seat.HomeRollDue) ++homeRollsDue;
-        if (seat.BombPaid && (seat.Id != s.Turn || s.Mode != Enums::GameMode::Battle))
-            Fail(who + " has paid for the bombs of a turn that is not its own");
+        if (seat.BombPaid && s.Mode != Enums::GameMode::Battle) Fail(who + " has paid for bombs in a Classic match");
+        if (seat.BombPaid && seat.Id != s.Turn) Fail(who + " has paid for the bombs of a turn that is not its own");
     }
     if (!turnSeated) Fail("the turn belongs to a seat that is not in the match");
     if (homeRollsDue > 1) Fail("two seats are owed the roll of the last piece brought home");

@@ -175,7 +175,7 @@ TEST_F(MatchSnapshotTest, AnUnreadableSnapshotIsKeptAsideReportedAndTheGameStart
              j["Mode"] = 0;
              j["Turn"] = 0;
              j["Seats"][0]["BombPaid"] = true;
-         }), "not its own"},
+         }), "bombs in a Classic match"},
         {"every seat home", edited([](auto& j) {
              for (auto& seat : j["Seats"])
                  for (auto& p : seat["Pieces"]) p["Cell"] = MatchSnapshot::PathLength;
