@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <random>
 
+#include "BenchDataFolder.h"
 #include "engine/core/HeadlessRunner.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/render/OffscreenRenderer.h"
@@ -59,25 +60,13 @@ MatchSnapshot BusyMatch() {
 class SnapshotFolder {
 public:
     SnapshotFolder() {
-        const char* base = std::getenv("KESTRUNE_BENCH_DIR");
-        std::random_device rd;
-        m_Dir = std::filesystem::path(base && *base ? base : std::filesystem::temp_directory_path().c_str()) /
-                ("kestrune-bench-" + std::to_string(rd()));
-        Platform::DeviceInfo::SetDataDir(m_Dir);
-        m_Stores = DataFolder::OpenStores(m_Dir);
         // The snapshot shares its file with the save record.
         SaveData::LoadLocal();
         SaveData::SaveLocal();
     }
-    ~SnapshotFolder() {
-        m_Stores = {};
-        std::error_code ec;
-        std::filesystem::remove_all(m_Dir, ec);
-    }
 
 private:
-    std::filesystem::path m_Dir;
-    DataFolder::Stores m_Stores;
+    BenchDataFolder m_Folder;
 };
 
 void BM_WriteSnapshot(benchmark::State& state) {

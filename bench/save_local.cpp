@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 
+#include "BenchDataFolder.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/battle/Bomb.h"
 #include "game/persistence/DataFolder.h"
@@ -22,14 +23,8 @@ using namespace Kestrune::DataPersistence;
 class SaveFolder {
 public:
     SaveFolder() {
-        const char* base = std::getenv("KESTRUNE_BENCH_DIR");
-        std::random_device rd;
-        m_Dir = std::filesystem::path(base && *base ? base : std::filesystem::temp_directory_path().c_str()) /
-                ("kestrune-bench-" + std::to_string(rd()));
-        Platform::DeviceInfo::SetDataDir(m_Dir);
-        m_Stores = DataFolder::OpenStores(m_Dir);
         // What a played install holds besides the record.
-        auto& store = *m_Stores.Preferences;
+        auto& store = m_Folder.Preferences();
         store.SetInt("sounds", 1);
         store.SetInt("music", 1);
         store.SetInt("vibrations", 0);
@@ -51,15 +46,9 @@ public:
         s.Inventory[0] = Bomb::Create(37);
         SaveData::SaveLocal();
     }
-    ~SaveFolder() {
-        m_Stores = {};
-        std::error_code ec;
-        std::filesystem::remove_all(m_Dir, ec);
-    }
 
 private:
-    std::filesystem::path m_Dir;
-    DataFolder::Stores m_Stores;
+    BenchDataFolder m_Folder;
 };
 
 void BM_SaveLocal(benchmark::State& state) {
