@@ -77,11 +77,12 @@ BENCHMARK(BM_MixedClientRequests)
 
 using Clock = std::chrono::steady_clock;
 
-// The floor: SQLite on one connection (WAL, synchronous=FULL, as the backend's writer) doing
-// each client's requests of the mix (the inventory's reads, the currency credit, the two statistics
-// upserts, each after the session ticket's lookup), with every commit holding one write of every
-// client: a read needs no commit, so a client whose turn is a read does it and its next write
-// still makes the same commit. No server can batch better with one request per client at a time.
+// The floor: SQLite on one connection (WAL, synchronous=FULL, statement journals in memory, as
+// the backend's writer) doing each client's requests of the mix (the inventory's reads, the
+// currency credit, the two statistics upserts, each after the session ticket's lookup), with
+// every commit holding one write of every client: a read needs no commit, so a client whose turn
+// is a read does it and its next write still makes the same commit. No server can batch better
+// with one request per client at a time.
 class SqliteAlone {
 public:
     SqliteAlone(const std::filesystem::path& file, int clients) : m_Clients(clients) {
@@ -90,6 +91,7 @@ public:
         Exec("PRAGMA journal_mode=WAL");
         Exec("PRAGMA synchronous=FULL");
         Exec("PRAGMA foreign_keys=ON");
+        Exec("PRAGMA temp_store=MEMORY");  // as the backend's connections
         Exec("BEGIN");
         for (int c = 0; c < clients; ++c) {
             const std::string id = "floor-" + std::to_string(c);

@@ -1,5 +1,6 @@
 #include "server/HttpServer.h"
 
+#include <cerrno>
 #include <chrono>
 
 #include <poll.h>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include "server/BufferedStream.h"
+#include "server/SpinWait.h"
 
 namespace Kestrune::Server {
 
@@ -15,6 +17,10 @@ namespace {
 // How long a worker waits for the next request of a connection it has just answered; a client
 // that takes longer goes back to the gatherer.
 constexpr auto NextRequestWait = std::chrono::microseconds(1500);
+// The first part of that wait looks at the socket again and again instead of sleeping in poll:
+// a client on the same machine is back within tens of microseconds, about what a wake-up costs.
+// A client slower than this is not looked for that way again on this worker's turn.
+constexpr auto NextRequestSpin = std::chrono::microseconds(200);
 // Beyond this the next request is no quick one: the gatherer reads the rest.
 constexpr size_t ReadAheadBytes = 16 * 1024;
 
@@ -75,6 +81,7 @@ bool HttpServer::process_and_close_socket(socket_t sock) {
 
 void HttpServer::Serve(RequestGatherer::Request request) {
     m_Waiting.fetch_sub(1);
+    bool quickClient = true;
     for (;;) {
         const bool last = request.Served + 1 >= m_KeepAliveMaxRequests;
         bool answered = false;
@@ -88,18 +95,33 @@ void HttpServer::Serve(RequestGatherer::Request request) {
             answered = false;
         }
         if (!answered || clientCloses || last) return m_Gatherer->Close(std::move(request));
-        if (!AwaitNext(request)) return m_Gatherer->KeepAlive(std::move(request));
+        if (!AwaitNext(request, quickClient)) return m_Gatherer->KeepAlive(std::move(request));
     }
 }
 
-bool HttpServer::AwaitNext(RequestGatherer::Request& request) {
+bool HttpServer::AwaitNext(RequestGatherer::Request& request, bool& quickClient) {
     using Clock = std::chrono::steady_clock;
-    const auto until = Clock::now() + NextRequestWait;
+    const auto start = Clock::now();
+    const auto until = start + NextRequestWait;
     char chunk[4096];
     for (;;) {
         if (m_Stopping || m_Waiting.load() > 0) return false;
         if (m_Gatherer->TakeWhole(request)) return true;
         if (request.Rest.size() >= ReadAheadBytes) return false;
+        if (quickClient) {
+            ssize_t n = -1;
+            const bool came = SpinWait::Until(start + NextRequestSpin, [&] {
+                n = ::recv(request.Fd, chunk, sizeof chunk, MSG_DONTWAIT);
+                return n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) ||
+                       m_Waiting.load(std::memory_order_relaxed) > 0;
+            });
+            if (came && n > 0) {
+                request.Rest.append(chunk, static_cast<size_t>(n));
+                continue;
+            }
+            if (came) return false;  // closed, failed, or others wait for a worker
+            quickClient = false;
+        }
         const auto left = std::chrono::ceil<std::chrono::microseconds>(until - Clock::now());
         if (left.count() <= 0) return false;
         const timespec wait{0, static_cast<long>(left.count()) * 1000};

@@ -35,8 +35,9 @@ private:
     bool process_and_close_socket(socket_t sock) override;
     void Serve(RequestGatherer::Request request);
     // Waits a moment for the connection's next request, read here in full; false when it is not
-    // there in time, not whole, or other connections wait for a worker meanwhile.
-    bool AwaitNext(RequestGatherer::Request& request);
+    // there in time, not whole, or other connections wait for a worker meanwhile. A quick client
+    // is looked for without sleeping at first; `quickClient` is cleared when it was not quick.
+    bool AwaitNext(RequestGatherer::Request& request, bool& quickClient);
 
     std::unique_ptr<RequestGatherer> m_Gatherer;
     std::unique_ptr<httplib::ThreadPool> m_Workers;

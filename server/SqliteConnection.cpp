@@ -9,7 +9,24 @@
 
 namespace Kestrune::Server {
 
+namespace {
+
+// SQLite keeps memory statistics behind one process-wide mutex that every allocation of every
+// connection takes; nothing here reads them, and with readers on several threads beside the
+// writer that mutex is where they queue. This must come before SQLite's first use, so it is
+// made when the first connection opens (a later call changes nothing and is harmless).
+void ConfigureSqliteOnce() {
+    static const bool configured = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    (void)configured;
+}
+
+}  // namespace
+
 SqliteConnection::SqliteConnection(const std::string& path) {
+    ConfigureSqliteOnce();
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(path.c_str(), &m_Db, flags, nullptr) != SQLITE_OK) {
         SqliteError error(m_Db, "open " + path);
@@ -36,6 +53,10 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     // FULL: under WAL every commit syncs the log before we acknowledge the request.
     Execute("PRAGMA synchronous=FULL");
     Execute("PRAGMA foreign_keys=ON");
+    // A statement's undo pages then live in small pieces of memory. Otherwise they take 64 KiB
+    // blocks, which the allocator hands back to the system after every statement (a call that
+    // stops every other thread of the process for a moment).
+    Execute("PRAGMA temp_store=MEMORY");
 }
 
 SqliteConnection::~SqliteConnection() {

@@ -4,7 +4,10 @@
 #include <chrono>
 #include <cstddef>
 
+#include <pthread.h>
+
 #include "server/SchemaMigrations.h"
+#include "server/SpinWait.h"
 #include "server/SqliteError.h"
 
 namespace Kestrune::Server {
@@ -15,6 +18,10 @@ namespace {
 constexpr size_t MaxBatch = 512;
 // The longest a commit waits for the writers of the one before it to come back.
 constexpr std::chrono::steady_clock::duration MaxGather = std::chrono::milliseconds(2);
+// Waits longer than these are slept: a wake-up costs little beside them.
+constexpr std::chrono::steady_clock::duration MaxAnswerSpin = std::chrono::milliseconds(1);
+// How long an idle writer looks for the next write before it sleeps.
+constexpr std::chrono::steady_clock::duration IdleSpin = std::chrono::microseconds(200);
 
 // Each step takes the schema from the version before it to its own; a file of the first
 // version written before versions were recorded is at version 0 and takes step 1 unchanged.
@@ -97,12 +104,12 @@ CREATE TABLE IF NOT EXISTS provider_credentials (
 }  // namespace
 
 // Lives on the requesting thread's stack until the writer has set `done` (under the queue's
-// mutex): no heap for the hand-off.
+// mutex, and last: the writer touches nothing of it afterwards): no heap for the hand-off.
 struct SqliteDatabase::PendingWrite {
     Work work;
     std::exception_ptr error;
     uint64_t commit = 0;  // which commit answers it; the writer may move it to the next one
-    bool done = false;
+    std::atomic<bool> done{false};
 };
 
 SqliteDatabase::SqliteDatabase(const std::string& path, bool syncEveryCommit) : m_Path(path) {
@@ -170,26 +177,40 @@ void SqliteDatabase::Read(const Work& work) {
 }
 
 void SqliteDatabase::Write(Work work) {
+    using Clock = std::chrono::steady_clock;
     PendingWrite pending;
     pending.work = std::move(work);
     {
-        std::unique_lock lock(m_QueueMutex);
+        std::lock_guard lock(m_QueueMutex);
         if (m_Stopping) throw SqliteError("database is closing");
         pending.commit = m_OpenCommit;
         m_Queue.push_back(&pending);
-        // Only the first of a batch has to wake the writer; the others find it awake.
-        if (m_Queue.size() == 1) m_QueueChanged.notify_one();
-        while (!pending.done) m_Answered[pending.commit & 1].wait(lock);
+        m_Queued.store(m_Queue.size(), std::memory_order_release);
+        // A writer that is awake finds the write by itself.
+        if (m_WriterAsleep) {
+            m_WriterAsleep = false;
+            m_QueueChanged.notify_one();
+        }
+    }
+    const auto spin = Clock::duration(m_AnswerSpin.load(std::memory_order_relaxed));
+    if (!SpinWait::Until(Clock::now() + spin, [&] { return pending.done.load(std::memory_order_acquire); })) {
+        std::unique_lock lock(m_QueueMutex);
+        ++m_Sleepers;
+        while (!pending.done.load(std::memory_order_acquire)) m_Answered[pending.commit & 1].wait(lock);
+        --m_Sleepers;
     }
     if (pending.error) std::rethrow_exception(pending.error);
 }
 
 void SqliteDatabase::WriterLoop() {
     using Clock = std::chrono::steady_clock;
+    // Named for profilers and debuggers.
+    ::pthread_setname_np(::pthread_self(), "sqlite-writer");
     SqliteConnection& db = *m_Writer;
     // Prepared once and reused for every batch and every request.
     SqlStatement& begin = db.Prepare("BEGIN IMMEDIATE");
     SqlStatement& commit = db.Prepare("COMMIT");
+    SqlStatement& rollback = db.Prepare("ROLLBACK");
     SqlStatement& savepoint = db.Prepare("SAVEPOINT request");
     SqlStatement& release = db.Prepare("RELEASE request");
     SqlStatement& rollbackTo = db.Prepare("ROLLBACK TO request");
@@ -210,27 +231,57 @@ void SqliteDatabase::WriterLoop() {
     // clients are likely to write again at once. The next commit waits for that many.
     size_t expected = 0;
     Clock::duration lastSync{};
+    auto anyQueued = [this] { return m_Queued.load(std::memory_order_acquire) > 0; };
     for (;;) {
-        {
+        if (!SpinWait::Until(Clock::now() + IdleSpin, anyQueued)) {
             std::unique_lock lock(m_QueueMutex);
+            m_WriterAsleep = true;
             m_QueueChanged.wait(lock, [this] { return m_Stopping || !m_Queue.empty(); });
+            m_WriterAsleep = false;
             if (m_Queue.empty()) return;  // stopping, nothing left
         }
+        const auto cycleStart = Clock::now();
         const auto gatherUntil = Clock::now() + std::min<Clock::duration>(lastSync, MaxGather);
         batch.clear();
         uint64_t number = 0;
         std::exception_ptr batchError;
         bool begun = false;
+        // Writes run straight in the batch's transaction: a savepoint each costs more than most
+        // writes. The first one refused undoes the batch, which then runs again from its start
+        // with a savepoint for each write, so that only the refused ones are undone. Every write
+        // may be run again, and the others find the same rows the second time.
+        bool guarded = false;
+        size_t ran = 0;
+        auto runNext = [&] {
+            PendingWrite& pending = *batch[ran];
+            if (guarded) return runInSavepoint(pending);
+            try {
+                pending.work(db);
+            } catch (...) {
+                try {
+                    rollback.Run();
+                } catch (...) {
+                    // A failed statement may already have ended the transaction.
+                }
+                begun = false;
+                begin.Run();
+                begun = true;
+                guarded = true;
+                for (size_t i = 0; i <= ran; ++i) {
+                    batch[i]->error = nullptr;
+                    runInSavepoint(*batch[i]);
+                }
+            }
+        };
         try {
             for (bool closed = false; !closed;) {
                 arrived.clear();
+                // The writes of the commit just answered are on their way back: look for them
+                // rather than sleep, their clients answer within microseconds.
+                if (!batch.empty()) SpinWait::Until(gatherUntil, anyQueued);
                 {
-                    std::unique_lock lock(m_QueueMutex);
-                    if (!batch.empty()) {
-                        m_QueueChanged.wait_until(lock, gatherUntil, [this] { return m_Stopping || !m_Queue.empty(); });
-                    } else {
-                        number = m_OpenCommit;
-                    }
+                    std::lock_guard lock(m_QueueMutex);
+                    if (batch.empty()) number = m_OpenCommit;
                     arrived.swap(m_Queue);
                     const size_t room = MaxBatch - batch.size();
                     if (arrived.size() > room) {
@@ -238,6 +289,7 @@ void SqliteDatabase::WriterLoop() {
                         m_Queue.assign(arrived.begin() + static_cast<std::ptrdiff_t>(room), arrived.end());
                         arrived.resize(room);
                     }
+                    m_Queued.store(m_Queue.size(), std::memory_order_release);
                     const size_t total = batch.size() + arrived.size();
                     closed = arrived.empty() || total >= expected || total >= MaxBatch || m_Stopping ||
                              Clock::now() >= gatherUntil;
@@ -252,31 +304,36 @@ void SqliteDatabase::WriterLoop() {
                     begin.Run();
                     begun = true;
                 }
-                for (PendingWrite* pending : arrived) runInSavepoint(*pending);
+                for (; ran < batch.size(); ++ran) runNext();
             }
             const auto syncStart = Clock::now();
             commit.Run();
-            lastSync = Clock::now() - syncStart;
+            const auto synced = Clock::now();
+            lastSync = synced - syncStart;
+            const auto turn = synced - cycleStart;
+            m_AnswerSpin.store(turn < MaxAnswerSpin ? (2 * turn).count() : 0, std::memory_order_relaxed);
         } catch (...) {
             batchError = std::current_exception();
             if (begun) {
                 try {
-                    db.Execute("ROLLBACK");
+                    rollback.Run();
                 } catch (...) {
                     // The failed statement may already have ended the transaction.
                 }
             }
         }
+        bool sleepers = false;
         {
             std::lock_guard lock(m_QueueMutex);
             for (PendingWrite* pending : batch) {
                 // Nothing of a failed batch reached the disk, so no request of it may be acknowledged.
                 if (batchError) pending->error = batchError;
-                pending->done = true;
+                pending->done.store(true, std::memory_order_release);
             }
             expected = std::min(m_Queue.size() + batch.size(), MaxBatch);
+            sleepers = m_Sleepers > 0;
         }
-        m_Answered[number & 1].notify_all();
+        if (sleepers) m_Answered[number & 1].notify_all();
     }
 }
 

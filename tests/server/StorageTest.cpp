@@ -152,7 +152,8 @@ class StorageWrites : public ::testing::TestWithParam<Store> {};
 
 // Writes from many threads at once share commits: each is acknowledged only once committed (a
 // read on another connection sees it as soon as Write returns), and a refused one leaves nothing
-// while the others of its commit keep theirs.
+// while the others of its commit keep theirs, each exactly once. A write is refused by its own
+// check after a change, or by the database itself (a key already taken) after a change.
 TEST_P(StorageWrites, ManyAtOnceAreEachAnsweredAfterTheirCommitAndARefusedOneLeavesNothing) {
     TestDatabase fresh(GetParam());
     if (auto why = fresh.Unavailable()) GTEST_SKIP() << *why;
@@ -168,6 +169,7 @@ TEST_P(StorageWrites, ManyAtOnceAreEachAnsweredAfterTheirCommitAndARefusedOneLea
         });
         return count;
     };
+    database->Write([](SqlConnection& db) { db.Prepare("INSERT INTO players(id, created_ms) VALUES('taken', 0)").Run(); });
     std::vector<std::string> failures(Threads);
     std::vector<std::thread> writers;
     for (int t = 0; t < Threads; ++t) {
@@ -175,19 +177,22 @@ TEST_P(StorageWrites, ManyAtOnceAreEachAnsweredAfterTheirCommitAndARefusedOneLea
             for (int i = 0; i < WritesEach && failures[t].empty(); ++i) {
                 const std::string id = "w-" + std::to_string(t) + "-" + std::to_string(i);
                 const bool refused = (t + i) % 5 == 0;
+                const bool clashes = (t + i) % 5 == 2 && i % 2 == 0;
                 try {
                     database->Write([&](SqlConnection& db) {
                         db.Prepare("INSERT INTO players(id, created_ms) VALUES(?1, 0)").Bind(id).Run();
                         if (refused) throw std::invalid_argument("refused " + id);
+                        if (clashes) db.Prepare("INSERT INTO players(id, created_ms) VALUES('taken', 0)").Run();
                     });
-                    if (refused) failures[t] = id + " was acknowledged";
+                    if (refused || clashes) failures[t] = id + " was acknowledged";
                 } catch (const std::invalid_argument& error) {
                     if (!refused || error.what() != "refused " + id) failures[t] = id + ": " + error.what();
                 } catch (const std::exception& error) {
-                    failures[t] = id + " failed: " + error.what();
+                    if (!clashes) failures[t] = id + " failed: " + error.what();
                 }
-                if (failures[t].empty() && present(id) != (refused ? 0 : 1)) {
-                    failures[t] = id + (refused ? " was kept" : " was not there once acknowledged");
+                const bool kept = !refused && !clashes;
+                if (failures[t].empty() && present(id) != (kept ? 1 : 0)) {
+                    failures[t] = id + (kept ? " was not there once acknowledged" : " was kept");
                 }
                 // Now and then a pause, so commits of every size happen.
                 if (i % 7 == t % 7) std::this_thread::sleep_for(std::chrono::microseconds(300));
@@ -204,7 +209,7 @@ TEST_P(StorageWrites, ManyAtOnceAreEachAnsweredAfterTheirCommitAndARefusedOneLea
     });
     int64_t acknowledged = 0;
     for (int t = 0; t < Threads; ++t) {
-        for (int i = 0; i < WritesEach; ++i) acknowledged += (t + i) % 5 != 0;
+        for (int i = 0; i < WritesEach; ++i) acknowledged += (t + i) % 5 != 0 && !((t + i) % 5 == 2 && i % 2 == 0);
     }
     EXPECT_EQ(kept, acknowledged);
 }
