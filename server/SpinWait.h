@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 
 #include <sched.h>
@@ -7,25 +8,41 @@ namespace Kestrune::Server {
 
 // Waiting by looking again instead of sleeping, for waits expected to be far shorter than what
 // putting a thread to sleep and waking it costs (tens of microseconds on a virtual machine).
-// The CPU is given to other threads between looks, so a spinning thread never starves one that
-// has work. Callers bound the spin and sleep properly once it runs out.
+// The CPU is given to other threads between looks, and no more threads spin at once than there
+// are cores, so spinning never starves a thread that has work. Callers bound the spin and sleep
+// properly once it runs out.
 class SpinWait {
 public:
     using Clock = std::chrono::steady_clock;
 
-    // True as soon as `ready()` is, false once `until` has passed without it.
+    // True as soon as `ready()` is, false once `until` has passed without it, or at once when
+    // enough other threads spin already.
     template <typename Ready>
     static bool Until(Clock::time_point until, Ready&& ready) {
+        if (ready()) return true;
+        if (Spinning().fetch_add(1, std::memory_order_relaxed) >= MostSpinning()) {
+            Spinning().fetch_sub(1, std::memory_order_relaxed);
+            return false;
+        }
+        bool came = false;
         for (unsigned looks = 0;; ++looks) {
-            if (ready()) return true;
-            if (Clock::now() >= until) return false;
+            if (ready()) {
+                came = true;
+                break;
+            }
+            if (Clock::now() >= until) break;
             if (looks >= QuickLooks) ::sched_yield();
         }
+        Spinning().fetch_sub(1, std::memory_order_relaxed);
+        return came;
     }
 
 private:
     // Looks before the first yield: a wait of well under a microsecond ends without a system call.
     static constexpr unsigned QuickLooks = 64;
+
+    static std::atomic<int>& Spinning();
+    static int MostSpinning();
 };
 
 }  // namespace Kestrune::Server
