@@ -5,10 +5,16 @@
 // --synchronous normal (answered once the system has it).
 // BM_BackendAgainstSqlite puts the synced backend beside its floor, SQLite alone doing the same
 // rows' work in the best group commits a server could make, on one connection without HTTP, in
-// alternated rounds, and prints the ratio of the medians.
+// alternated rounds, and prints the ratio of the medians, with the best ratio the loopback round
+// trip of a client that sleeps for its reply leaves any HTTP server.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -208,6 +214,59 @@ double BackendRate(std::vector<std::unique_ptr<RequestMix>>& clients, double sec
     return double(done.load()) / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
+// The mean round trip of one byte each way over loopback TCP for `pairs` connections at once,
+// in microseconds: the answering side looks for the byte without sleeping (as the backend's
+// workers do), the asking side sleeps in recv (as an HTTP client does). No HTTP server can
+// answer a client faster than this.
+double LoopbackRoundTrip(int pairs, double seconds) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (::bind(listener, reinterpret_cast<sockaddr*>(&address), size) != 0 || ::listen(listener, pairs) != 0 ||
+        ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+        ::close(listener);
+        return 0;
+    }
+    std::atomic<bool> stop{false};
+    std::atomic<int64_t> trips{0};
+    std::vector<std::thread> answerers, askers;
+    std::vector<int> sockets;
+    for (int p = 0; p < pairs; ++p) {
+        const int asking = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (::connect(asking, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) break;
+        const int answering = ::accept(listener, nullptr, nullptr);
+        const int on = 1;
+        for (int fd : {asking, answering}) ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+        sockets.insert(sockets.end(), {asking, answering});
+        answerers.emplace_back([answering, &stop] {
+            char byte = 0;
+            while (!stop.load(std::memory_order_relaxed)) {
+                if (::recv(answering, &byte, 1, MSG_DONTWAIT) == 1) ::send(answering, &byte, 1, MSG_NOSIGNAL);
+            }
+        });
+        askers.emplace_back([asking, &stop, &trips] {
+            char byte = 0;
+            int64_t mine = 0;
+            while (!stop.load(std::memory_order_relaxed)) {
+                if (::send(asking, &byte, 1, MSG_NOSIGNAL) != 1 || ::recv(asking, &byte, 1, 0) != 1) break;
+                ++mine;
+            }
+            trips.fetch_add(mine);
+        });
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    stop = true;
+    for (auto& t : answerers) t.join();
+    // An asker may wait for a byte nobody answers now: end its connection under it.
+    for (int fd : sockets) ::shutdown(fd, SHUT_RDWR);
+    for (auto& t : askers) t.join();
+    for (int fd : sockets) ::close(fd);
+    ::close(listener);
+    return trips.load() > 0 ? seconds * 1e6 * double(sockets.size() / 2) / double(trips.load()) : 0;
+}
+
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
@@ -228,16 +287,23 @@ void BM_BackendAgainstSqlite(benchmark::State& state) {
         }
     }
     SqliteAlone floor(backend.Dir() / ("floor-" + std::to_string(clients) + ".sqlite"), clients);
-    std::vector<double> project, least;
+    std::vector<double> project, least, trip;
     int64_t failed = 0;
     for (auto _ : state) {
         project.push_back(BackendRate(mixes, 1.0, failed));
         least.push_back(floor.Rate(1.0));
+        trip.push_back(LoopbackRoundTrip(clients, 0.3));
     }
     state.counters["project req/s"] = Median(project);
     state.counters["floor req/s"] = Median(least);
     state.counters["ratio"] = Median(least) > 0 ? Median(project) / Median(least) : 0;
     state.counters["failed"] = double(failed);
+    // What clients on loopback allow at best: in the floor's commit every client makes one write
+    // and, every other commit, a read, each of which is at least one round trip over HTTP.
+    const double requestsPerCommit = 1.5 * clients;
+    const double floorCycle = Median(least) > 0 ? 1e6 * requestsPerCommit / Median(least) : 0;
+    state.counters["round trip us"] = Median(trip);
+    state.counters["best ratio"] = floorCycle > 0 ? floorCycle / (floorCycle + 1.5 * Median(trip)) : 0;
 }
 BENCHMARK(BM_BackendAgainstSqlite)->ArgName("clients")->Arg(4)->Arg(16)->Iterations(5)->UseRealTime()->Unit(benchmark::kSecond);
 
