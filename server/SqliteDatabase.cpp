@@ -277,10 +277,16 @@ void SqliteDatabase::WriterLoop() {
             for (bool closed = false; !closed;) {
                 arrived.clear();
                 // The writes of the commit just answered are on their way back: look for them
-                // rather than sleep, their clients answer within microseconds.
-                if (!batch.empty()) SpinWait::Until(gatherUntil, anyQueued);
+                // rather than sleep, their clients answer within microseconds (and sleep when
+                // too many threads spin already).
+                const bool spun = !batch.empty() && SpinWait::Until(gatherUntil, anyQueued);
                 {
-                    std::lock_guard lock(m_QueueMutex);
+                    std::unique_lock lock(m_QueueMutex);
+                    if (!batch.empty() && !spun) {
+                        m_WriterAsleep = true;
+                        m_QueueChanged.wait_until(lock, gatherUntil, [this] { return m_Stopping || !m_Queue.empty(); });
+                        m_WriterAsleep = false;
+                    }
                     if (batch.empty()) number = m_OpenCommit;
                     arrived.swap(m_Queue);
                     const size_t room = MaxBatch - batch.size();
