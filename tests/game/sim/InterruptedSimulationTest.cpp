@@ -19,7 +19,6 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/MatchSnapshotStore.h"
-#include "game/persistence/RecordLimits.h"
 #include "game/persistence/SaveData.h"
 #include "game/sim/MatchSimulator.h"
 #include "platform/AnalyticsSink.h"
@@ -114,11 +113,6 @@ TEST_P(InterruptedSimulationTest, ResumedMatchesPlayOutAsUnbrokenOnes) {
     o.Players = s.Players;
     o.Type = s.Type;
     o.Mode = s.Mode;
-    // Seat One's stored bombs outlast every match: a bomb armed on a turn the break cuts off
-    // has been spent from the save record, and a stock running short would change the
-    // person's presses after it.
-    if (s.Type == GameType::WithBot && s.Mode == GameMode::Battle)
-        o.BombStock = DataPersistence::RecordLimits::MaxStoredBombs;
     const SimulatedRun plain = Play(o, s.OnDisk);
     o.InterruptChance = 0.12;
     const SimulatedRun broken = Play(o, s.OnDisk);
