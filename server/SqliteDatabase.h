@@ -18,10 +18,11 @@ namespace Kestrune::Server {
 // The backend's SQLite store (WAL). Reads run on pooled connections, each in its own read
 // transaction. Writes are queued to one writer thread that commits them together as one
 // transaction (one log sync for many requests); a refused one rolls back alone (the batch is
-// undone and run again with a savepoint for each write, which is dearer than most writes). While the writers of the last commit are still on their way back, the
-// writer holds its transaction open for them a little (at most about one sync's time), running
-// each write as it comes: a sync is the dear part, so it should carry everyone it can. Write()
-// returns only after the commit (on disk, unless commits are not synced).
+// undone and run again with a savepoint for each write, which is dearer than most writes).
+// While the writers of the last commit are still on their way back, the writer holds its
+// transaction open for them a little (at most about one sync's time), running each write as it
+// comes: a sync is the dear part, so it should carry everyone it can. Write() returns only after
+// the commit (on disk, unless commits are not synced).
 // The hand-offs between a request's thread and the writer are waited for by looking again for
 // about as long as a commit takes, and only then by sleeping: with quick syncs, waking a thread
 // would otherwise cost nearly as much as the sync itself.

@@ -170,14 +170,16 @@ TEST_P(StorageWrites, ManyAtOnceAreEachAnsweredAfterTheirCommitAndARefusedOneLea
         return count;
     };
     database->Write([](SqlConnection& db) { db.Prepare("INSERT INTO players(id, created_ms) VALUES('taken', 0)").Run(); });
+    auto refusedAt = [](int t, int i) { return (t + i) % 5 == 0; };
+    auto clashesAt = [](int t, int i) { return (t + i) % 5 == 2 && i % 2 == 0; };
     std::vector<std::string> failures(Threads);
     std::vector<std::thread> writers;
     for (int t = 0; t < Threads; ++t) {
         writers.emplace_back([&, t] {
             for (int i = 0; i < WritesEach && failures[t].empty(); ++i) {
                 const std::string id = "w-" + std::to_string(t) + "-" + std::to_string(i);
-                const bool refused = (t + i) % 5 == 0;
-                const bool clashes = (t + i) % 5 == 2 && i % 2 == 0;
+                const bool refused = refusedAt(t, i);
+                const bool clashes = clashesAt(t, i);
                 try {
                     database->Write([&](SqlConnection& db) {
                         db.Prepare("INSERT INTO players(id, created_ms) VALUES(?1, 0)").Bind(id).Run();
@@ -209,7 +211,7 @@ TEST_P(StorageWrites, ManyAtOnceAreEachAnsweredAfterTheirCommitAndARefusedOneLea
     });
     int64_t acknowledged = 0;
     for (int t = 0; t < Threads; ++t) {
-        for (int i = 0; i < WritesEach; ++i) acknowledged += (t + i) % 5 != 0 && !((t + i) % 5 == 2 && i % 2 == 0);
+        for (int i = 0; i < WritesEach; ++i) acknowledged += !refusedAt(t, i) && !clashesAt(t, i);
     }
     EXPECT_EQ(kept, acknowledged);
 }
