@@ -235,8 +235,13 @@ double LoopbackRoundTrip(int pairs, double seconds) {
     std::vector<int> sockets;
     for (int p = 0; p < pairs; ++p) {
         const int asking = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (::connect(asking, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) break;
-        const int answering = ::accept(listener, nullptr, nullptr);
+        const int answering = ::connect(asking, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0
+                                  ? ::accept(listener, nullptr, nullptr)
+                                  : -1;
+        if (answering < 0) {
+            ::close(asking);
+            break;
+        }
         const int on = 1;
         for (int fd : {asking, answering}) ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
         sockets.insert(sockets.end(), {asking, answering});
