@@ -1,6 +1,8 @@
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <thread>
 
 #include <sched.h>
 
@@ -20,8 +22,8 @@ public:
     template <typename Ready>
     static bool Until(Clock::time_point until, Ready&& ready) {
         if (ready()) return true;
-        if (Spinning().fetch_add(1, std::memory_order_relaxed) >= MostSpinning()) {
-            Spinning().fetch_sub(1, std::memory_order_relaxed);
+        if (s_Spinning.fetch_add(1, std::memory_order_relaxed) >= s_MostSpinning) {
+            s_Spinning.fetch_sub(1, std::memory_order_relaxed);
             return false;
         }
         bool came = false;
@@ -33,7 +35,7 @@ public:
             if (Clock::now() >= until) break;
             if (looks >= QuickLooks) ::sched_yield();
         }
-        Spinning().fetch_sub(1, std::memory_order_relaxed);
+        s_Spinning.fetch_sub(1, std::memory_order_relaxed);
         return came;
     }
 
@@ -41,8 +43,8 @@ private:
     // Looks before the first yield: a wait of well under a microsecond ends without a system call.
     static constexpr unsigned QuickLooks = 64;
 
-    static std::atomic<int>& Spinning();
-    static int MostSpinning();
+    static inline std::atomic<int> s_Spinning{0};
+    static inline const int s_MostSpinning = std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 };
 
 }  // namespace Kestrune::Server

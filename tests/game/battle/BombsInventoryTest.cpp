@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "../match/BackendBoard.h"
 #include "BattleFixture.h"
 #include "game/backend/BackendClientFixture.h"
 #include "game/battle/BombsInventory.h"
@@ -118,16 +119,8 @@ TEST_F(StockTest, StoredStockObjectsShareTheCountNotTheirListeners) {
 }
 
 // The real backend behind a recording tap: what the stock sends when bombs are spent.
-class StockBackendTest : public PlayFab::Testing::BackendClientTest, public TestSupport::BattleBoard {
+class StockBackendTest : public TestSupport::BackendBoard<TestSupport::BattleBoard> {
 public:
-    void SetUp() override {
-        BackendClientTest::SetUp();
-        Runner = m_Runner.get();
-    }
-    void TearDown() override {
-        GameManager::Reset();
-        BackendClientTest::TearDown();
-    }
     int BackendBombUses() {
         const nlohmann::json inventory = Backend("GetUserInventory");
         for (const auto& item : inventory.at("data").at("Inventory"))

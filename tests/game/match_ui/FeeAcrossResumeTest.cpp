@@ -1,5 +1,6 @@
 // A match against bots paid from the menu, killed half-way, resumed from the start screen and
 // finished: the wallet moves by the fee once and by the reward once, and the match counts once.
+#include "../match/BackendBoard.h"
 #include "../match/MatchBoard.h"
 #include "../menus/MenuFixture.h"
 #include "game/backend/BackendClientFixture.h"
@@ -88,16 +89,8 @@ TEST_F(FeeAcrossResumeTest, TheFeeIsTakenOnceAndTheRewardPaidOnce) {
 
 // The same with the player signed in to the local backend on loopback: the backend's balance
 // moves by the fee once and by the reward once, one request each.
-class FeeOnTheBackendAcrossResumeTest : public PlayFab::Testing::BackendClientTest, public MatchBoard {
+class FeeOnTheBackendAcrossResumeTest : public BackendBoard<MatchBoard> {
 public:
-    void SetUp() override {
-        BackendClientTest::SetUp();
-        Runner = m_Runner.get();
-    }
-    void TearDown() override {
-        GameManager::Reset();
-        BackendClientTest::TearDown();
-    }
     void StartGameScene() {
         GameScene::Register(m_Runner->GetEngine());
         m_Runner->LoadScene(GameScene::Name);
