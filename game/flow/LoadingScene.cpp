@@ -13,7 +13,13 @@ void LoadingScene::Rotate(Transform& t, float rotateSpeed, float deltaTime) {
     Inventory::RotateJob{rotateSpeed, deltaTime}.Execute(t);
 }
 
+SceneLoader::Scene LoadingScene::TargetScene() {
+    const Next* next = Runtime::HasCurrent() ? Runtime::Current().SceneArgument<Next>() : nullptr;
+    return next ? next->Target : Next{}.Target;
+}
+
 void LoadingScene::Awake() {
+    if (const Next* next = Runtime::Current().SceneArgument<Next>()) m_Next = *next;
     if (UI::BackgroundColorSwitcher* s = ColorSwitcher.Get()) {
         s->SelectBackground();
         s->SetCurrentBackground();
@@ -33,6 +39,6 @@ void LoadingScene::Update() {
 
 void LoadingScene::OnDestroy() { m_ScaleAnimation.Kill(); }
 
-void LoadingScene::LoadTargetScene() { SceneLoader::Load(m_TargetScene); }
+void LoadingScene::LoadTargetScene() { SceneLoader::Load(m_Next.Target, std::move(m_Next.Arguments)); }
 
 }  // namespace Kestrune

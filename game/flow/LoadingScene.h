@@ -1,4 +1,6 @@
 #pragma once
+#include <any>
+
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/tween/Tween.h"
@@ -8,7 +10,7 @@
 namespace Kestrune {
 
 // The transition screen: a new background colour, a die that pulses and spins, and after
-// LoadDelay seconds the target scene.
+// LoadDelay seconds the target scene its load named (Start when it named none).
 class LoadingScene : public Engine::Component {
 public:
     static constexpr float LoadDelay = 2.0f;
@@ -20,8 +22,13 @@ public:
     Engine::Ref<Engine::GameObject> DiceTransform;
     Engine::Ref<UI::BackgroundColorSwitcher> ColorSwitcher;
 
-    static void SetTargetScene(SceneLoader::Scene scene) { m_TargetScene = scene; }
-    static SceneLoader::Scene TargetScene() { return m_TargetScene; }
+    // What the Loading scene's load carries: the scene to go on to and that scene's own arguments.
+    struct Next {
+        SceneLoader::Scene Target = SceneLoader::Scene::Start;
+        std::any Arguments;
+    };
+    // The target of the loaded Loading scene.
+    static SceneLoader::Scene TargetScene();
 
     // Turns a transform the way the dice lists turn their models: by (s*dt, s*dt, s*dt) degrees
     // about its own axes.
@@ -36,7 +43,7 @@ protected:
 private:
     void LoadTargetScene();
 
-    static inline SceneLoader::Scene m_TargetScene = SceneLoader::Scene::Start;
+    Next m_Next;
     Engine::Tween m_ScaleAnimation;
 };
 

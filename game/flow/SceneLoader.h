@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,9 +23,10 @@ public:
     // The scene of an engine scene name; none for other names (the gallery, tools).
     static std::optional<Scene> FromName(std::string_view name);
 
-    static void Load(Scene scene);
-    // Shows the Loading scene first; it goes on to `scene` by itself.
-    static void LoadWithLoadingScene(Scene scene);
+    // `arguments` travel with the load to the scene (see Runtime::LoadScene).
+    static void Load(Scene scene, std::any arguments = {});
+    // Shows the Loading scene first; it goes on to `scene` by itself, handing it `arguments`.
+    static void LoadWithLoadingScene(Scene scene, std::any arguments = {});
 };
 
 }  // namespace Kestrune

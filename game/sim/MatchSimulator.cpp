@@ -122,7 +122,7 @@ std::unique_ptr<MatchSimulator::Match> MatchSimulator::Begin(int index, std::ost
     return m;
 }
 
-void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed) {
+void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed, std::any resume) {
     MatchResult& result = m_Result;
     if (!resumed) {
         // The match copies these when its scene is built; another match may choose others later.
@@ -160,7 +160,7 @@ void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed) {
         m_Events = std::make_unique<MatchTrace>(writer, json{{"match", result.Index}, {"seed", result.Seed}});
     m_TurnWatch = GamePlay::OnTurnStart.Subscribe([this](Player*, bool) { OnTurnGiven(); });
 
-    m_Runner->LoadScene(GameScene::Name);
+    m_Runner->LoadScene(GameScene::Name, std::move(resume));
     m_Events->AttachScene(engine);
 
     GameObject* driverObject = GameObject::Create("Simulated Persons");
@@ -219,8 +219,7 @@ bool MatchSimulator::Match::Interrupt() {
         m_LostCounts = counts;
         return false;
     }
-    MatchResume::Request(*snapshot);
-    Build(&counts);
+    Build(&counts, MatchResume::Request(*snapshot));
     ++m_Result.Resumes;
     return true;
 }

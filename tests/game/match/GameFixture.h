@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,10 +46,10 @@ protected:
         ResetProcessState();
     }
 
-    // Chooses the match as the set-up popup does and loads a new engine with the Game scene; its
-    // first frame has run when this returns.
+    // Chooses the match as the set-up popup does and loads a new engine with the Game scene (its
+    // load carrying `arguments`, a resume for one); its first frame has run when this returns.
     void StartMatch(Enums::GameType type, Enums::PlayersCount count, Enums::GameMode mode, Enums::PlayerColor color,
-                    uint64_t seed) {
+                    uint64_t seed, std::any arguments = {}) {
         StopGame();  // the previous match's scene resets the settings when it goes
         GameManager::SetGameType(type);
         GameManager::SetPlayerCount(count);
@@ -58,7 +59,7 @@ protected:
         PrepareEngine(m_Runner->GetEngine());
         GameScene::Register(m_Runner->GetEngine());
         BeforeLoad();
-        m_Runner->LoadScene(GameScene::Name);
+        m_Runner->LoadScene(GameScene::Name, std::move(arguments));
         m_Runner->Step();
     }
     // Listens to the new engine's match before its scene is built.
