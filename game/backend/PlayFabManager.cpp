@@ -11,7 +11,7 @@
 #include "game/wallet/PlayerName.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
-#include "game/session/Session.h"
+#include "game/session/SessionEvent.h"
 
 namespace Kestrune::PlayFab {
 
@@ -67,10 +67,7 @@ Exception LoadFailure(const std::string& why) {
 
 }  // namespace
 
-Engine::Event<>& PlayFabManager::OnDataLoaded() {
-    static Engine::Event<> event;
-    return event;
-}
+Engine::Event<>& PlayFabManager::OnDataLoaded() { return SessionEvent<PlayFabManager>::Of(); }
 
 bool PlayFabManager::IsDataLoading() { return State().IsDataLoading; }
 bool PlayFabManager::IsDataLoaded() { return State().IsDataLoaded; }

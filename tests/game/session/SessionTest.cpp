@@ -7,11 +7,14 @@
 
 #include "engine/core/HeadlessRunner.h"
 #include "engine/core/Runtime.h"
+#include "game/audio/AudioManager.h"
 #include "game/backend/ClientApiTransport.h"
+#include "game/backend/GlobalEventsManager.h"
 #include "game/flow/GameStartup.h"
 #include "game/flow/ProcessReset.h"
 #include "game/match/GameManager.h"
 #include "game/menus/widgets/ChristmasItem.h"
+#include "game/menus/widgets/LudoButton.h"
 #include "game/session/Session.h"
 
 namespace Kestrune {
@@ -124,6 +127,40 @@ TEST(Session, SubsystemStateOutlivesEnginesAndGoesWithTheReset) {
         }
         ResetProcessState();
         EXPECT_FALSE(c.changed()) << "gone with the reset";
+    }
+}
+
+// The static names of the cross-subsystem events reach the current session's: a listener hears
+// its own session only, and goes with that session's reset.
+TEST(Session, EventsAreHeardInTheirOwnSessionOnly) {
+    struct Case {
+        const char* name;
+        std::function<Engine::Subscription(int&)> listen;
+        std::function<void()> raise;
+    };
+    const std::vector<Case> cases = {
+        {"a sign-in change", [](int& n) { return Shop::GlobalEventsManager::OnLoginStateChanged().Subscribe([&n] { ++n; }); },
+         [] { Shop::GlobalEventsManager::InvokeLoginStateChanged(); }},
+        {"a button press", [](int& n) { return LudoButton::OnButtonClick.Subscribe([&n](Engine::Vec3) { ++n; }); },
+         [] { LudoButton::OnButtonClick.Raise({}); }},
+        {"the sounds switch", [](int& n) { return Audio::AudioManager::OnSoundsStateChange.Subscribe([&n](bool) { ++n; }); },
+         [] { Audio::AudioManager::OnSoundsStateChange.Raise(true); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Session session;
+        int heard = 0;
+        Engine::Subscription listening = c.listen(heard);
+        c.raise();
+        {
+            Session other;
+            c.raise();
+        }
+        EXPECT_EQ(heard, 1);
+        session.Clear();
+        c.raise();
+        EXPECT_EQ(heard, 1) << "the listener went with the reset";
+        listening.Unsubscribe();  // its event is gone: nothing to do
     }
 }
 
