@@ -26,6 +26,7 @@
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/SaveData.h"
 #include "game/wallet/CoinsManager.h"
+#include "game/session/Session.h"
 
 namespace Kestrune {
 
@@ -134,6 +135,8 @@ void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed, std::any re
 
     m_Runner = std::make_unique<HeadlessRunner>(result.Seed, std::filesystem::path{}, m_Options.Step);
     Kestrune::Engine::Runtime& engine = m_Runner->GetEngine();
+    // Every match's engine plays in the host's one session (one save record across the run).
+    Session::Current().Attach(engine);
     if (!resumed) {
         // The fee is paid as the set-up popup pays it; a player short of it watches the entry
         // advertisement, whose reward then pays it. A resumed match has paid it already.
