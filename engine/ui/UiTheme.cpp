@@ -1,13 +1,14 @@
 #include "engine/ui/UiTheme.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/render/SpriteCache.h"
 #include "engine/render/VectorArt.h"
 
 namespace Kestrune::Engine {
 namespace {
-constexpr double Pi = 3.14159265358979323846;
+using std::numbers::pi;
 using VA = VectorArt;
 
 SpritePtr Cached(const char* name, const std::function<SpritePtr()>& make) {
@@ -130,7 +131,7 @@ SpritePtr UiTheme::Background() {
             cairo_save(cr);
             cairo_translate(cr, w * 0.5, h * 0.28);
             for (int i = 0; i < 16; ++i) {
-                cairo_rotate(cr, 2 * Pi / 16);
+                cairo_rotate(cr, 2 * pi / 16);
                 cairo_move_to(cr, 0, 0);
                 cairo_line_to(cr, h * 1.2, -h * 0.09);
                 cairo_line_to(cr, h * 1.2, h * 0.09);
@@ -146,7 +147,7 @@ SpritePtr UiTheme::Background() {
 SpritePtr UiTheme::Circle() {
     return Cached("circle", [] {
         return Sprite::FromCairo(128, 128, [](cairo_t* cr, double w, double h) {
-            cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * Pi);
+            cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * pi);
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_fill(cr);
         });
@@ -156,7 +157,7 @@ SpritePtr UiTheme::Circle() {
 SpritePtr UiTheme::Ring() {
     return Cached("ring", [] {
         return Sprite::FromCairo(256, 256, [](cairo_t* cr, double w, double h) {
-            cairo_arc(cr, w / 2, h / 2, w / 2 - 16, 0, 2 * Pi);
+            cairo_arc(cr, w / 2, h / 2, w / 2 - 16, 0, 2 * pi);
             cairo_set_line_width(cr, 26);
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_stroke(cr);
@@ -168,13 +169,13 @@ SpritePtr UiTheme::Coin() {
     return Cached("coin", [] {
         return Sprite::FromCairo(128, 128, [](cairo_t* cr, double w, double h) {
             double cx = w / 2, cy = h / 2, r = w / 2 - 6;
-            cairo_arc(cr, cx, cy + 5, r, 0, 2 * Pi);
+            cairo_arc(cr, cx, cy + 5, r, 0, 2 * pi);
             VA::SetColor(cr, Color::Rgb(0xc77a12));
             cairo_fill(cr);
-            cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
+            cairo_arc(cr, cx, cy, r, 0, 2 * pi);
             VA::VerticalGradient(cr, cy - r, cy + r, Color::Rgb(0xffe27a), Color::Rgb(0xf5a623));
             cairo_fill(cr);
-            cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * Pi);
+            cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * pi);
             cairo_set_line_width(cr, 6);
             VA::SetColor(cr, Color::Rgb(0xd98b16));
             cairo_stroke(cr);
@@ -182,7 +183,7 @@ SpritePtr UiTheme::Coin() {
             cairo_save(cr);
             cairo_translate(cr, cx, cy);
             for (int i = 0; i < 10; ++i) {
-                double a = -Pi / 2 + i * Pi / 5, rr = (i % 2 == 0) ? r * 0.5 : r * 0.22;
+                double a = -pi / 2 + i * pi / 5, rr = (i % 2 == 0) ? r * 0.5 : r * 0.22;
                 if (i == 0)
                     cairo_move_to(cr, rr * std::cos(a), rr * std::sin(a));
                 else
@@ -192,7 +193,7 @@ SpritePtr UiTheme::Coin() {
             cairo_restore(cr);
             VA::SetColor(cr, Color::Rgb(0xfff3c4));
             cairo_fill(cr);
-            cairo_arc(cr, cx - r * 0.35, cy - r * 0.45, r * 0.18, 0, 2 * Pi);
+            cairo_arc(cr, cx - r * 0.35, cy - r * 0.45, r * 0.18, 0, 2 * pi);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
             cairo_fill(cr);
         });
@@ -233,7 +234,7 @@ SpritePtr UiTheme::Star() {
         return Sprite::FromCairo(128, 128, [](cairo_t* cr, double w, double h) {
             cairo_translate(cr, w / 2, h / 2 + 4);
             for (int i = 0; i < 10; ++i) {
-                double a = -Pi / 2 + i * Pi / 5, rr = (i % 2 == 0) ? w * 0.46 : w * 0.2;
+                double a = -pi / 2 + i * pi / 5, rr = (i % 2 == 0) ? w * 0.46 : w * 0.2;
                 if (i == 0)
                     cairo_move_to(cr, rr * std::cos(a), rr * std::sin(a));
                 else
