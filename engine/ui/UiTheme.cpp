@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/render/RayBackdrop.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/render/VectorArt.h"
 
@@ -119,27 +120,15 @@ SpritePtr UiTheme::BarFill() {
 SpritePtr UiTheme::Background() {
     return Cached("background", [] {
         return Sprite::Resizable([](cairo_t* cr, double w, double h) {
-            VA::VerticalGradient(cr, 0, h, Color::Rgb(0x3a2f8f), Color::Rgb(0x141a3a));
-            cairo_paint(cr);
-            cairo_pattern_t* g = cairo_pattern_create_radial(w * 0.5, h * 0.28, 0, w * 0.5, h * 0.28, w * 0.9);
-            cairo_pattern_add_color_stop_rgba(g, 0, 0.55, 0.45, 1.0, 0.35);
-            cairo_pattern_add_color_stop_rgba(g, 1, 0.55, 0.45, 1.0, 0);
-            cairo_set_source(cr, g);
-            cairo_paint(cr);
-            cairo_pattern_destroy(g);
-            // Faint diagonal rays, a common touch of casual game backdrops.
-            cairo_save(cr);
-            cairo_translate(cr, w * 0.5, h * 0.28);
-            for (int i = 0; i < 16; ++i) {
-                cairo_rotate(cr, 2 * pi / 16);
-                cairo_move_to(cr, 0, 0);
-                cairo_line_to(cr, h * 1.2, -h * 0.09);
-                cairo_line_to(cr, h * 1.2, h * 0.09);
-                cairo_close_path(cr);
-            }
-            cairo_restore(cr);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.035);
-            cairo_fill(cr);
+            const RayBackdrop backdrop{.top = Color::Rgb(0x3a2f8f),
+                                       .bottom = Color::Rgb(0x141a3a),
+                                       .centreY = 0.28,
+                                       .glowRadius = 0.9,
+                                       .glow = {0.55, 0.45, 1.0, 0.35},
+                                       .rays = 16,
+                                       .rayHalfWidth = 0.09,
+                                       .rayAlpha = 0.035};
+            backdrop.Paint(cr, w, h);
         });
     });
 }

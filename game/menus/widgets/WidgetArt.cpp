@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/render/RayBackdrop.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/render/VectorArt.h"
 #include "game/inventory/art/ArtKit.h"
@@ -23,26 +24,15 @@ SpritePtr Cached(const char* name, const std::function<SpritePtr()>& make) {
 SpritePtr WidgetArt::TintableBackground() {
     return Cached("background", [] {
         return Sprite::Resizable([](cairo_t* cr, double w, double h) {
-            VA::VerticalGradient(cr, 0, h, Color(1, 1, 1, 1), Color(0.42f, 0.42f, 0.46f, 1));
-            cairo_paint(cr);
-            cairo_pattern_t* g = cairo_pattern_create_radial(w * 0.5, h * 0.45, 0, w * 0.5, h * 0.45, w * 0.85);
-            cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.32);
-            cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-            cairo_set_source(cr, g);
-            cairo_paint(cr);
-            cairo_pattern_destroy(g);
-            cairo_save(cr);
-            cairo_translate(cr, w * 0.5, h * 0.45);
-            for (int i = 0; i < 18; ++i) {
-                cairo_rotate(cr, 2 * pi / 18);
-                cairo_move_to(cr, 0, 0);
-                cairo_line_to(cr, h * 1.2, -h * 0.08);
-                cairo_line_to(cr, h * 1.2, h * 0.08);
-                cairo_close_path(cr);
-            }
-            cairo_restore(cr);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.05);
-            cairo_fill(cr);
+            const RayBackdrop backdrop{.top = Color(1, 1, 1, 1),
+                                       .bottom = Color(0.42f, 0.42f, 0.46f, 1),
+                                       .centreY = 0.45,
+                                       .glowRadius = 0.85,
+                                       .glow = {1, 1, 1, 0.32},
+                                       .rays = 18,
+                                       .rayHalfWidth = 0.08,
+                                       .rayAlpha = 0.05};
+            backdrop.Paint(cr, w, h);
             // A darker rim pulls the eye to the middle.
             cairo_pattern_t* v = cairo_pattern_create_radial(w * 0.5, h * 0.5, h * 0.3, w * 0.5, h * 0.5, h * 0.75);
             cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
