@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/inventory/AssetFolder.h"
+#include "platform/AssetFolder.h"
 #include "game/persistence/SaveData.h"
 
 namespace Kestrune::Managers {
@@ -20,7 +20,7 @@ public:
     // stable order.
     static const List& Get() {
         if (!s_Loaded) {
-            s_List = Kind::Load(Inventory::AssetFolder::Designs(Kind::Folder));
+            s_List = Kind::Load(Platform::AssetFolder::Designs(Kind::Folder));
             s_Loaded = true;
         }
         return s_List;

@@ -8,7 +8,7 @@
 #include "game/flow/LoadingScene.h"
 #include "game/flow/LoadingText.h"
 #include "game/flow/SceneLoader.h"
-#include "game/inventory/AssetFolder.h"
+#include "platform/AssetFolder.h"
 #include "game/menus/widgets/BackgroundColorSwitcher.h"
 #include "game/menus/widgets/ChristmasItem.h"
 #include "game/menus/widgets/RandomTextUI.h"
@@ -31,7 +31,7 @@ constexpr Vec2 DiePosition{0, 60};
 std::shared_ptr<const Scriptables::TextArrayScriptable> Hints() {
     static std::shared_ptr<const Scriptables::TextArrayScriptable> hints = [] {
         std::string error;
-        auto loaded = Scriptables::TextArrayScriptable::Load(Inventory::AssetFolder::Root() / "data" / "loading_texts.json", &error);
+        auto loaded = Scriptables::TextArrayScriptable::Load(Platform::AssetFolder::Root() / "data" / "loading_texts.json", &error);
         if (!loaded) Kestrune::Engine::Runtime::Current().ReportError("loading hints: " + error);
         return loaded;
     }();

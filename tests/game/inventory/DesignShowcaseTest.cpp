@@ -50,7 +50,7 @@ protected:
 
     void SetUp() override {
         DesignTest::SetUp();
-        Inventory::AssetFolder::SetRoot(Kestrune::Test::ShippedAssets());
+        Platform::AssetFolder::SetRoot(Kestrune::Test::ShippedAssets());
         EngineOptions options;
         options.seed = 7;
         options.seeded = true;

@@ -28,7 +28,7 @@ class ShippedDesignsTest : public Test::DesignTest {
 protected:
     void SetUp() override {
         DesignTest::SetUp();
-        Inventory::AssetFolder::SetRoot(Kestrune::Test::ShippedAssets());
+        Platform::AssetFolder::SetRoot(Kestrune::Test::ShippedAssets());
     }
     // Row and column of the cell under a board-local point.
     static std::pair<int, int> CellAt(const Scriptables::BoardSettingsScriptable& b, Vec3 p) {

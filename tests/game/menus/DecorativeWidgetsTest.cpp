@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTheme.h"
-#include "game/inventory/AssetFolder.h"
+#include "platform/AssetFolder.h"
 #include "game/menus/widgets/AnimatedDot.h"
 #include "game/menus/widgets/FPSDisplay.h"
 #include "game/menus/widgets/ImageColorTransition.h"
@@ -139,7 +139,7 @@ TEST(TextArrayScriptableTest, ReadsItsJsonAndRefusesBadInput) {
 
 TEST_F(WidgetFixture, ShippedHintsLoadAndRandomTextPicksEveryOne) {
     std::string error;
-    auto hints = Scriptables::TextArrayScriptable::Load(Inventory::AssetFolder::Root() / "data" / "loading_texts.json", &error);
+    auto hints = Scriptables::TextArrayScriptable::Load(Platform::AssetFolder::Root() / "data" / "loading_texts.json", &error);
     ASSERT_NE(hints, nullptr) << error;
     ASSERT_GE(hints->Texts.size(), 3u);
     std::set<std::string> seen;

@@ -1,4 +1,4 @@
-#include "game/inventory/AssetFolder.h"
+#include "platform/AssetFolder.h"
 
 #include <SDL.h>
 
@@ -7,7 +7,7 @@
 
 #include "BuildSettings.h"
 
-namespace Kestrune::Inventory {
+namespace Kestrune::Platform {
 
 namespace fs = std::filesystem;
 
@@ -126,4 +126,4 @@ std::vector<fs::path> AssetFolder::List(const fs::path& folder, const std::strin
     return files;
 }
 
-}  // namespace Kestrune::Inventory
+}  // namespace Kestrune::Platform

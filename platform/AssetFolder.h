@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-namespace Kestrune::Inventory {
+namespace Kestrune::Platform {
 
 // Where the authored design data lives, and the one order in which a folder's files are read.
 //
@@ -37,4 +37,4 @@ public:
     static bool NaturalLess(const std::string& a, const std::string& b);
 };
 
-}  // namespace Kestrune::Inventory
+}  // namespace Kestrune::Platform
