@@ -8,9 +8,10 @@
 #include "game/common/Constants.h"
 #include "game/inventory/InventoryManager.h"
 #include "game/persistence/SaveData.h"
-#include "game/wallet/PlayerName.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
+#include "text/DisplayName.h"
+#include "text/Utf8.h"
 
 namespace Kestrune::PlayFab {
 
@@ -49,11 +50,6 @@ int* StatisticField(DataPersistence::PlayerData& player, const std::string& name
 int Balance(const std::map<std::string, int>& balances, const char* code) {
     auto it = balances.find(code);
     return it == balances.end() ? 0 : it->second;
-}
-
-size_t Characters(const std::string& text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(),
-                                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 template <typename T>
@@ -188,7 +184,7 @@ Engine::Task<void> PlayFabManager::UpdateName() {
     if (name.empty()) name = Constants::DefaultPlayerName();
     // A name the backend would refuse (too long, or from a record older than the name rules)
     // stays local rather than failing the sync each time.
-    if (Characters(name) <= MaxDisplayNameLength && !PlayerName::Problem(name)) {
+    if (Unicode::Utf8::Count(name) <= MaxDisplayNameLength && !Unicode::DisplayName::Problem(name)) {
         return PlayFabApiService::UpdateDisplayName(name);
     }
     return []() -> Engine::Task<void> { co_return; }();

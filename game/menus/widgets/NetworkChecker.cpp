@@ -4,7 +4,7 @@
 
 #include "engine/core/Runtime.h"
 #include "game/flow/SceneLoader.h"
-#include "game/menus/widgets/Utf8.h"
+#include "text/Utf8.h"
 #include "game/services/Utils.h"
 
 namespace Kestrune {
@@ -41,7 +41,7 @@ void NetworkChecker::ShowNextFrame() {
     auto [end, err] = std::from_chars(step.data(), step.data() + step.size(), code, 16);
     if (Text* t = IconText.Get()) {
         if (err == std::errc() && end == step.data() + step.size())
-            t->text = UI::Utf8::Encode(code);
+            t->text = Unicode::Utf8::Encode(code);
         else
             Kestrune::Engine::Runtime::Current().ReportError("network icon frame \"" + step + "\" is not a hexadecimal code point");
     }

@@ -30,7 +30,7 @@
 #include "game/menus/widgets/RandomTextUI.h"
 #include "game/menus/widgets/SelectableButtons.h"
 #include "game/menus/widgets/TextArrayScriptable.h"
-#include "game/menus/widgets/Utf8.h"
+#include "text/Utf8.h"
 #include "game/menus/widgets/WidgetArt.h"
 #include "game/menus/widgets/WidgetBuilder.h"
 #include "game/services/Utils.h"
@@ -300,7 +300,7 @@ void NetworkCard(GameObject* page) {
         Vec2 at{110.0f + 92 * i, 40};
         Image* badge = B::MakeImage(c, "Frame " + std::to_string(i), WidgetArt::Badge(), at, {84, 84}, UiTheme::Orange);
         badge->raycastTarget = false;
-        Text* g = B::MakeLabel(&badge->GetGameObject(), "Glyph", Utf8::Encode(std::stoul(steps[i], nullptr, 16)), 50,
+        Text* g = B::MakeLabel(&badge->GetGameObject(), "Glyph", Unicode::Utf8::Encode(std::stoul(steps[i], nullptr, 16)), 50,
                                {0, 2}, {80, 80}, Color::White(), TextAnchor::MiddleCenter, FontStyle::Regular);
         g->wrap = false;
     }
