@@ -34,9 +34,9 @@
 #include "game/services/ads/AdsManager.h"
 #include "platform/AdNetwork.h"
 #include "game/match/GameManager.h"
-#include "game/flow/SceneNames.h"
+#include "game/navigation/SceneNames.h"
 #include "game/flow/SceneRegistry.h"
-#include "game/services/GameTrace.h"
+#include "game/sim/GameTrace.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "game/backend/PlayFabApiService.h"
 #include "game/backend/ClientApiTransport.h"
 #include "game/common/Constants.h"
-#include "game/inventory/InventoryManager.h"
+#include "game/persistence/BombStock.h"
 #include "game/persistence/SaveData.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
@@ -15,6 +15,7 @@
 
 namespace Kestrune::PlayFab {
 
+using DataPersistence::BombStock;
 using DataPersistence::SaveData;
 using nlohmann::json;
 
@@ -155,16 +156,16 @@ Engine::Task<std::optional<PlayFabInitialDataModel>> PlayFabManager::Load() {
 void PlayFabManager::UpdateBombInventory() {
     const auto& inventory = State().InventoryResult;
     if (!inventory || !inventory->Inventory) {
-        Inventory::InventoryManager::UpdateBombInventory(0, Constants::BombCost);
+        BombStock::Set(SaveData::State().Inventory, 0, Constants::BombCost);
         return;
     }
     for (const ItemInstance& item : *inventory->Inventory) {
         if (item.ItemClass == Constants::ItemClassBomb) {
-            Inventory::InventoryManager::UpdateBombInventory(item.RemainingUses.value_or(0), item.UnitPrice);
+            BombStock::Set(SaveData::State().Inventory, item.RemainingUses.value_or(0), item.UnitPrice);
             return;
         }
     }
-    Inventory::InventoryManager::UpdateBombInventory(0, Constants::BombCost);
+    BombStock::Set(SaveData::State().Inventory, 0, Constants::BombCost);
 }
 
 Engine::Task<bool> PlayFabManager::DeleteAccountAsync() { return AwaitRoutine(Engine::Spawn(DeleteAccount())); }

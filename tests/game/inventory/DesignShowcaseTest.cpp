@@ -19,7 +19,7 @@
 #include "game/inventory/BoardManager.h"
 #include "game/inventory/DiceManager.h"
 #include "game/inventory/PieceManager.h"
-#include "game/menus/widgets/DieView.h"
+#include "game/widgets/DieView.h"
 
 namespace Kestrune {
 namespace {

@@ -16,7 +16,7 @@
 #include "game/inventory/DiceManager.h"
 #include "game/inventory/PieceManager.h"
 #include "game/inventory/art/DieArt.h"
-#include "game/match/PlayerPathsScriptable.h"
+#include "game/common/PlayerPathsScriptable.h"
 
 namespace Kestrune {
 namespace {

@@ -9,13 +9,13 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTheme.h"
 #include "platform/AssetFolder.h"
-#include "game/menus/widgets/AnimatedDot.h"
-#include "game/menus/widgets/FPSDisplay.h"
-#include "game/menus/widgets/ImageColorTransition.h"
-#include "game/menus/widgets/LoadingSpinnerUI.h"
-#include "game/menus/widgets/RandomTextUI.h"
-#include "game/menus/widgets/TextArrayScriptable.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/widgets/AnimatedDot.h"
+#include "game/widgets/FPSDisplay.h"
+#include "game/widgets/ImageColorTransition.h"
+#include "game/widgets/LoadingSpinnerUI.h"
+#include "game/widgets/RandomTextUI.h"
+#include "game/widgets/TextArrayScriptable.h"
+#include "game/widgets/WidgetBuilder.h"
 
 namespace Kestrune::Testing {
 namespace {

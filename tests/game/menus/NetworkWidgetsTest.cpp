@@ -4,11 +4,11 @@
 
 #include "WidgetFixture.h"
 #include "engine/render/FontLibrary.h"
-#include "game/flow/SceneLoader.h"
+#include "game/navigation/SceneLoader.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/menus/widgets/NetworkAlertUI.h"
-#include "game/menus/widgets/NetworkChecker.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/widgets/NetworkAlertUI.h"
+#include "game/widgets/NetworkChecker.h"
+#include "game/widgets/WidgetBuilder.h"
 
 namespace Kestrune::Testing {
 namespace {

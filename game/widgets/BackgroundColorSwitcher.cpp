@@ -1,0 +1,38 @@
+#include "game/widgets/BackgroundColorSwitcher.h"
+
+#include "engine/core/Random.h"
+#include "engine/tween/Tweens.h"
+
+namespace Kestrune::UI {
+
+using namespace Engine;
+
+void BackgroundColorSwitcher::Awake() {
+    if (IsRandom) SetCurrentBackground();
+}
+
+void BackgroundColorSwitcher::OnDestroy() { m_Fade.Kill(); }
+
+void BackgroundColorSwitcher::SelectBackground() {
+    if (Colors.empty()) return;
+    m_CurrentBackground = Colors[Random::Range(0, static_cast<int>(Colors.size()))];
+}
+
+void BackgroundColorSwitcher::SetCurrentBackground() {
+    Image* image = ImageRef.Get();
+    if (!image) return;
+    m_Fade.Kill();
+    if (!FadeTransition) {
+        image->color = m_CurrentBackground;
+        return;
+    }
+    Ref<Image> ref(image);
+    m_Fade = Tweens::To<Color>(
+        image, [ref] { return ref ? ref->color : Color::Clear(); },
+        [ref](Color c) {
+            if (ref) ref->color = c;
+        },
+        m_CurrentBackground, FadeDuration);
+}
+
+}  // namespace Kestrune::UI
