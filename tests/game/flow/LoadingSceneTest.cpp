@@ -12,14 +12,14 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/RenderService.h"
-#include "game/menus/widgets/DieView.h"
+#include "game/widgets/DieView.h"
 #include "engine/ui/Text.h"
-#include "game/flow/LoadingScene.h"
-#include "game/flow/LoadingText.h"
-#include "game/flow/SceneLoader.h"
-#include "game/menus/widgets/BackgroundColorSwitcher.h"
-#include "game/menus/widgets/ChristmasItem.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/widgets/LoadingText.h"
+#include "game/navigation/SceneLoader.h"
+#include "game/widgets/BackgroundColorSwitcher.h"
+#include "game/widgets/ChristmasItem.h"
+#include "game/widgets/WidgetBuilder.h"
 #include "game/flow/SceneRegistry.h"
 #include "game/session/Session.h"
 
@@ -83,7 +83,7 @@ TEST_P(LoadWithLoadingScene, ShowsLoadingForTwoSecondsThenTheTarget) {
 INSTANTIATE_TEST_SUITE_P(Targets, LoadWithLoadingScene, ::testing::Values(Scene::Game, Scene::Start, Scene::Login));
 
 TEST_F(LoadingFlow, DiePulsesAndSpinsWhileTheLabelCycles) {
-    runner.LoadScene("5. Loading", LoadingScene::Next{Scene::Start, {}});
+    runner.LoadScene("5. Loading", SceneLoader::AfterLoading{Scene::Start, {}});
     auto* die = Find<Kestrune::UI::DieView>();
     auto* label = Find<LoadingText>()->GetComponent<Engine::Text>();
     ASSERT_NE(die, nullptr);

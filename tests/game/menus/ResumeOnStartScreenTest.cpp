@@ -5,7 +5,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameFixture.h"
-#include "game/flow/LoadingScene.h"
+#include "game/scenes/LoadingScene.h"
 #include "game/match/MatchResume.h"
 #include "game/scenes/LoadingSceneBuilder.h"
 #include "game/menus/StartController.h"
@@ -32,6 +32,7 @@ MatchSnapshot TwoSeatMatch() {
     }
     s.DiceRandom = {1, 2, 3, 4};
     s.MatchRandom = {5, 6, 7, 8};
+    s.BotsRandom = {9, 10, 11, 12};
     return s;
 }
 
@@ -94,7 +95,7 @@ TEST_F(ResumeOnStartScreenTest, ResumingHandsTheMatchAndItsSettingsToTheNextBoar
     // The snapshot stays until the resumed match replaces it, so a kill while loading loses nothing.
     EXPECT_TRUE(MatchSnapshotStore::Has());
     // The Loading scene's load carries the match on to the Game scene's.
-    const auto* next = m_Runner->GetEngine().SceneArgument<LoadingScene::Next>();
+    const auto* next = m_Runner->GetEngine().SceneArgument<SceneLoader::AfterLoading>();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->Target, SceneLoader::Scene::Game);
     const auto* handed = std::any_cast<MatchResume::Arguments>(&next->Arguments);

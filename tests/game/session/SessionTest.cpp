@@ -13,8 +13,8 @@
 #include "game/flow/GameStartup.h"
 #include "game/flow/ProcessReset.h"
 #include "game/match/GameManager.h"
-#include "game/menus/widgets/ChristmasItem.h"
-#include "game/menus/widgets/LudoButton.h"
+#include "game/widgets/ChristmasItem.h"
+#include "game/widgets/LudoButton.h"
 #include "game/session/Session.h"
 
 namespace Kestrune {
