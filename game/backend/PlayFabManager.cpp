@@ -11,6 +11,7 @@
 #include "game/wallet/PlayerName.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
+#include "game/session/Session.h"
 
 namespace Kestrune::PlayFab {
 
@@ -29,8 +30,7 @@ struct Cache {
 };
 
 Cache& State() {
-    static Cache cache;
-    return cache;
+    return Session::Current().Get<Cache>();
 }
 
 // The statistics the cloud load copies into PlayerData; "XP" is sent but never read back.
@@ -96,8 +96,6 @@ void PlayFabManager::AddToInventory(const std::vector<ItemInstance>& items) {
             list.push_back(item);
     }
 }
-
-void PlayFabManager::ResetCache() { State() = Cache{}; }
 
 Engine::Task<std::optional<PlayFabInitialDataModel>> PlayFabManager::LoadData() {
     return AwaitRoutine(Engine::Spawn(Load()));
