@@ -30,13 +30,14 @@
 #include "engine/render/WindowRenderer.h"
 #include "engine/core/Application.h"
 #include "game/common/Enums.h"
-#include "game/inventory/AssetFolder.h"
+#include "platform/AssetFolder.h"
 #include "game/services/ads/AdsManager.h"
 #include "platform/AdNetwork.h"
 #include "game/match/GameManager.h"
-#include "game/flow/SceneNames.h"
+#include "game/navigation/SceneNames.h"
 #include "game/flow/SceneRegistry.h"
-#include "game/services/GameTrace.h"
+#include "game/sim/GameTrace.h"
+#include "game/session/Session.h"
 
 namespace {
 
@@ -197,17 +198,19 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrune: %s\n", p.c_str());
         return 4;
     }
-    if (std::string p = Kestrune::Inventory::AssetFolder::Problem(); !p.empty()) {
+    if (std::string p = Kestrune::Platform::AssetFolder::Problem(); !p.empty()) {
         std::fprintf(stderr, "kestrune: %s\n", p.c_str());
         return 4;
     }
     if (verbose)
-        std::fprintf(stderr, "kestrune: assets from %s\n", Kestrune::Inventory::AssetFolder::Root().c_str());
+        std::fprintf(stderr, "kestrune: assets from %s\n", Kestrune::Platform::AssetFolder::Root().c_str());
 
     Kestrune::Engine::EngineOptions eo;
     eo.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     eo.seed = seed;
     eo.seeded = seedOpt->count() > 0 || shot;  // screenshots are reproducible
+    // The running game's state; it outlives the engine.
+    Kestrune::Session session;
     Kestrune::Engine::Runtime engine(eo);
     // Only the window plays sound; an offscreen picture stays away from the sound device.
     Kestrune::Engine::AudioService::UseDevice(!shot);

@@ -9,7 +9,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/common/Enums.h"
-#include "game/match/DiceFaceCounts.h"
+#include "game/common/DiceFaceCounts.h"
 #include "game/match/DiceSource.h"
 #include "rules/RandomStream.h"
 

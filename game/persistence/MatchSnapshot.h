@@ -8,7 +8,7 @@
 
 #include "engine/core/Random.h"
 #include "game/common/Enums.h"
-#include "game/match/DiceFaceCounts.h"
+#include "game/common/DiceFaceCounts.h"
 
 namespace Kestrune::DataPersistence {
 

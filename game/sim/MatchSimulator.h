@@ -15,7 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "game/common/Enums.h"
-#include "game/match/DiceFaceCounts.h"
+#include "game/common/DiceFaceCounts.h"
 #include "game/sim/BattleSimulation.h"
 #include "game/sim/InterruptPlan.h"
 #include "game/sim/MatchTrace.h"

@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "game/battle/BombsButton.h"
 #include "game/match/Player.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 
 namespace Kestrune {
 

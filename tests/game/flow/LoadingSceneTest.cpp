@@ -12,15 +12,16 @@
 #include "engine/core/HeadlessRunner.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/RenderService.h"
-#include "game/menus/widgets/DieView.h"
+#include "game/widgets/DieView.h"
 #include "engine/ui/Text.h"
-#include "game/flow/LoadingScene.h"
-#include "game/flow/LoadingText.h"
-#include "game/flow/SceneLoader.h"
-#include "game/menus/widgets/BackgroundColorSwitcher.h"
-#include "game/menus/widgets/ChristmasItem.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/widgets/LoadingText.h"
+#include "game/navigation/SceneLoader.h"
+#include "game/widgets/BackgroundColorSwitcher.h"
+#include "game/widgets/ChristmasItem.h"
+#include "game/widgets/WidgetBuilder.h"
 #include "game/flow/SceneRegistry.h"
+#include "game/session/Session.h"
 
 namespace Kestrune::Testing {
 namespace {
@@ -48,7 +49,6 @@ protected:
         RegisterGameScenes(E());
         loads = E().OnSceneLoaded.Subscribe([this](const std::string& name) { loaded.push_back({name, Now()}); });
     }
-    ~LoadingFlow() override { UI::BackgroundColorSwitcher::ResetCurrentBackground(); }
     Engine::Runtime& E() { return runner.GetEngine(); }
     double Now() { return E().GetTime().time; }
     template <typename T>
@@ -56,6 +56,7 @@ protected:
         return E().FindObjectOfType<T>();
     }
 
+    Session session;
     Engine::HeadlessRunner runner{11};
     std::vector<std::pair<std::string, double>> loaded;
     Engine::Subscription loads;
@@ -178,8 +179,6 @@ TEST(LoadingScreenshot, LoadingSceneIsDrawnAndSaved) {
     auto file = ScreenshotDir() / "loading.png";
     ASSERT_TRUE(off->SavePng(file)) << off->Error();
     EXPECT_GT(std::filesystem::file_size(file), 10000u);
-    UI::ChristmasItem::SetToday(std::nullopt);
-    UI::BackgroundColorSwitcher::ResetCurrentBackground();
 }
 
 }  // namespace

@@ -4,9 +4,9 @@
 
 #include "game/auth/AuthFixture.h"
 #include "game/common/Constants.h"
-#include "game/flow/SceneNames.h"
+#include "game/navigation/SceneNames.h"
 #include "game/menus/SettingsPopup.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 #include "game/persistence/SaveData.h"
 #include "game/scenes/SettingsPopupBuilder.h"
 #include "game/services/Utils.h"
@@ -276,10 +276,8 @@ TEST_F(AccountSettingsTest, TheFacebookPromptGuardsItsPanel) {
     EXPECT_FALSE(Shown(again->LoginAlert));
 }
 
-// Push registration from the start screen: only with a backend id and a token, once a process.
+// Push registration from the start screen: only with a backend id and a token, once a session.
 TEST_F(AccountSettingsTest, TheStartScreenRegistersForPushOnlyWithAnIdAndAToken) {
-    Controllers::StartController::ResetForTesting();
-    FirebaseInit::ClearTokenForTesting();
     auto visit = [this] {
         m_Proxy->Clear();
         Engine::GameObject::Create("Start")->AddComponent<Controllers::StartController>();
@@ -309,9 +307,7 @@ TEST_F(AccountSettingsTest, TheStartScreenRegistersForPushOnlyWithAnIdAndAToken)
     EXPECT_EQ(visit(), 0) << "no token yet";
     tokenArrives();
     EXPECT_EQ(visit(), 1);
-    EXPECT_EQ(visit(), 0) << "once per process";
-    Controllers::StartController::ResetForTesting();
-    FirebaseInit::ClearTokenForTesting();
+    EXPECT_EQ(visit(), 0) << "once per session";
 }
 
 }  // namespace
