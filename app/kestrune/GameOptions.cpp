@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "game/common/Enums.h"
-#include "game/flow/SceneNames.h"
+#include "game/navigation/SceneNames.h"
 #include "game/match/GameManager.h"
 
 namespace Kestrune::App {

@@ -12,10 +12,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/render/FontLibrary.h"
 #include "game/flow/GameStartup.h"
-#include "game/flow/SceneNames.h"
+#include "game/navigation/SceneNames.h"
 #include "game/flow/SceneRegistry.h"
-#include "game/inventory/AssetFolder.h"
-#include "game/services/GameTrace.h"
+#include "platform/AssetFolder.h"
+#include "game/sim/GameTrace.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/session/Session.h"
 #include "platform/AdNetwork.h"
@@ -35,8 +35,8 @@ int CheckSurroundings(const App::GameOptions& options) {
     if (!options.Offscreen() && !App::WindowLoop::DisplayAvailable())
         return Fail(3, "no display to open a window on (set DISPLAY, or use --screenshot FILE)");
     if (std::string p = Engine::FontLibrary::Problem(); !p.empty()) return Fail(4, p);
-    if (std::string p = Inventory::AssetFolder::Problem(); !p.empty()) return Fail(4, p);
-    if (options.verbose) std::fprintf(stderr, "kestrune: assets from %s\n", Inventory::AssetFolder::Root().c_str());
+    if (std::string p = Platform::AssetFolder::Problem(); !p.empty()) return Fail(4, p);
+    if (options.verbose) std::fprintf(stderr, "kestrune: assets from %s\n", Platform::AssetFolder::Root().c_str());
     return 0;
 }
 

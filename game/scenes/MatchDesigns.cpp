@@ -8,7 +8,7 @@
 #include "game/inventory/PieceManager.h"
 #include "game/inventory/art/DieArt.h"
 #include "game/inventory/art/PieceArt.h"
-#include "game/match/PlayerPathsScriptable.h"
+#include "game/common/PlayerPathsScriptable.h"
 #include "game/persistence/SaveData.h"
 #include "game/scenes/MatchArt.h"
 

@@ -9,7 +9,7 @@
 
 #include "game/battle/BombProductUI.h"
 #include "game/battle/BombsInventoryUI.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 
 namespace Kestrune::Inventory::Testing {
 namespace {
