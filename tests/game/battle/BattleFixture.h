@@ -71,8 +71,8 @@ public:
 class BattleFixture : public GameFixture, public BattleBoard {
 protected:
     void Start(Enums::GameType type, Enums::PlayersCount count, Enums::GameMode mode = Enums::GameMode::Battle,
-               Enums::PlayerColor color = Enums::PlayerColor::Blue, uint64_t seed = 11) {
-        StartMatch(type, count, mode, color, seed);
+               Enums::PlayerColor color = Enums::PlayerColor::Blue, uint64_t seed = 11, std::any arguments = {}) {
+        StartMatch(type, count, mode, color, seed, std::move(arguments));
     }
     void BeforeLoad() override { Runner = m_Runner.get(); }
 

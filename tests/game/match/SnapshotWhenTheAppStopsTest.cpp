@@ -58,8 +58,7 @@ protected:
     // Resumes `s` in a new engine as the start screen does; the resumed match writes its turn
     // again, which is returned.
     MatchSnapshot Resume(const MatchSnapshot& s) {
-        MatchResume::Request(s);
-        StartMatch(s.Type, s.Count, s.Mode, Enums::PlayerColor::Blue, 11);
+        StartMatch(s.Type, s.Count, s.Mode, Enums::PlayerColor::Blue, 11, MatchResume::Request(s));
         EXPECT_FALSE(MatchResume::Pending());
         return Stored();
     }
