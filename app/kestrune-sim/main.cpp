@@ -11,6 +11,7 @@
 #include "game/common/Enums.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/SaveData.h"
+#include "game/session/Session.h"
 #include "game/sim/MatchSimulator.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/DeviceInfo.h"
@@ -61,6 +62,8 @@ int main(int argc, char** argv) {
     options.Color = *c;
     options.Players = static_cast<Enums::PlayersCount>(players);
 
+    // One session (one save record) across the matches' engines.
+    Session session;
     // The save record (captures by seat One are counted in it) and analytics go to the data
     // folder when one is given, and nowhere otherwise.
     DataPersistence::DataFolder::Stores stores;

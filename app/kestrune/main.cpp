@@ -36,6 +36,7 @@
 #include "game/match/GameManager.h"
 #include "game/navigation/SceneNames.h"
 #include "game/flow/SceneRegistry.h"
+#include "game/session/Session.h"
 #include "game/sim/GameTrace.h"
 
 namespace {
@@ -208,6 +209,8 @@ int main(int argc, char** argv) {
     eo.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
     eo.seed = seed;
     eo.seeded = seedOpt->count() > 0 || shot;  // screenshots are reproducible
+    // The running game's state; it outlives the engine.
+    Kestrune::Session session;
     Kestrune::Engine::Runtime engine(eo);
     // Only the window plays sound; an offscreen picture stays away from the sound device.
     Kestrune::Engine::AudioService::UseDevice(!shot);

@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace Kestrune::Engine {
 namespace {
-constexpr double Pi = 3.14159265358979323846;
+using std::numbers::pi;
 // Deterministic noise so the clips are the same on every run.
 float Noise(uint32_t& state) {
     state = state * 1664525u + 1013904223u;
@@ -16,7 +17,7 @@ float Noise(uint32_t& state) {
 AudioClipPtr SynthClips::Click() {
     return AudioClip::Generate("click", 0.06, [](double t) {
         double env = std::exp(-t * 90);
-        return float(0.6 * env * std::sin(2 * Pi * 1800 * t) + 0.25 * env * std::sin(2 * Pi * 900 * t));
+        return float(0.6 * env * std::sin(2 * pi * 1800 * t) + 0.25 * env * std::sin(2 * pi * 900 * t));
     });
 }
 
@@ -29,7 +30,7 @@ AudioClipPtr SynthClips::DiceRattle() {
             if (t >= at) {
                 double dt = t - at;
                 double amp = 0.7 * std::pow(0.78, k);
-                sum += amp * std::exp(-dt * 120) * (0.6 * Noise(state) + 0.4 * std::sin(2 * Pi * (500 + 90 * k) * dt));
+                sum += amp * std::exp(-dt * 120) * (0.6 * Noise(state) + 0.4 * std::sin(2 * pi * (500 + 90 * k) * dt));
             }
             at += gap;
             gap *= 0.8;
@@ -41,8 +42,8 @@ AudioClipPtr SynthClips::DiceRattle() {
 AudioClipPtr SynthClips::PopupOpen() {
     return AudioClip::Generate("popup_open", 0.22, [](double t) {
         double f = 380 + 900 * t / 0.22;
-        double env = std::sin(Pi * t / 0.22);
-        return float(0.35 * env * std::sin(2 * Pi * f * t));
+        double env = std::sin(pi * t / 0.22);
+        return float(0.35 * env * std::sin(2 * pi * f * t));
     });
 }
 

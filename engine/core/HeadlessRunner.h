@@ -15,7 +15,7 @@ public:
     Runtime& GetEngine() { return *m_Engine; }
     float FixedDelta() const { return m_Delta; }
 
-    void LoadScene(const std::string& name) { m_Engine->LoadScene(name); }
+    void LoadScene(const std::string& name, std::any arguments = {}) { m_Engine->LoadScene(name, std::move(arguments)); }
     void Step() { m_Engine->Step(m_Delta); }
     void StepFrames(int frames);
     void RunFor(double seconds);

@@ -2,11 +2,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 namespace Kestrune::Engine {
 
-inline constexpr float Deg2Rad = 3.14159265358979323846f / 180.0f;
-inline constexpr float Rad2Deg = 180.0f / 3.14159265358979323846f;
+inline constexpr float Deg2Rad = std::numbers::pi_v<float> / 180.0f;
+inline constexpr float Rad2Deg = 180.0f / std::numbers::pi_v<float>;
 
 struct Vec2 {
     float x = 0, y = 0;

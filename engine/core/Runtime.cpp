@@ -46,7 +46,7 @@ Runtime::~Runtime() {
     g_Current = this;  // objects may look up the engine while they are torn down
     DestroyAllNow();
     m_Scheduler.CancelAll();
-    while (!m_Services.empty()) m_Services.pop_back();
+    while (!m_Services.empty()) m_Services.pop_back();  // owned ones in the reverse order of their creation
     g_Current = (saved == this) ? m_Previous : saved;
 }
 
@@ -74,7 +74,7 @@ void Runtime::ReportError(const std::string& what) {
 void Runtime::RunPhase(FramePhase phase) {
     // Services may be created while a phase runs; index so the vector can grow.
     for (size_t i = 0; i < m_Services.size(); ++i) {
-        EngineService* s = m_Services[i].second.get();
+        EngineService* s = m_Services[i].service;
         KESTRUNE_GUARDED(*this, s->OnPhase(phase));
     }
 }
@@ -120,7 +120,7 @@ void Runtime::Step(float dt) {
     FlushDestroyed();
     if (!m_PendingScene.empty()) {
         std::string name = std::exchange(m_PendingScene, {});
-        DoLoadScene(name);
+        DoLoadScene(name, std::exchange(m_PendingArguments, {}));
     }
     RunPhase(FramePhase::EndOfFrame);
     m_InFrame = false;
@@ -228,7 +228,7 @@ void Runtime::ScheduleDestroy(Component* c) {
 void Runtime::ReleaseDestroyHold() {
     if (--m_DestroyHolds > 0 || m_InFrame) return;
     if (!m_DestroyComponents.empty() || !m_DestroyObjects.empty()) FlushDestroyed();
-    if (!m_PendingScene.empty()) DoLoadScene(std::exchange(m_PendingScene, {}));
+    if (!m_PendingScene.empty()) DoLoadScene(std::exchange(m_PendingScene, {}), std::exchange(m_PendingArguments, {}));
 }
 
 void Runtime::RemoveComponent(Component* c) {
@@ -322,31 +322,34 @@ void Runtime::RegisterScene(const std::string& name, std::function<void()> build
     m_SceneBuilders[name] = std::move(builder);
 }
 
-void Runtime::LoadScene(const std::string& name) {
+void Runtime::LoadScene(const std::string& name, std::any arguments) {
     if (!HasScene(name)) {
         ReportError("no scene named \"" + name + "\"");
         return;
     }
-    if (m_InFrame || m_DestroyHolds > 0)
+    if (m_InFrame || m_DestroyHolds > 0) {
         m_PendingScene = name;
-    else
-        DoLoadScene(name);
+        m_PendingArguments = std::move(arguments);
+    } else {
+        DoLoadScene(name, std::move(arguments));
+    }
 }
 
-void Runtime::DoLoadScene(const std::string& name) {
+void Runtime::DoLoadScene(const std::string& name, std::any arguments) {
     // Builders and their components reach "the current engine": this one, while it loads.
     struct Current {
         Runtime* saved;
         explicit Current(Runtime* e) : saved(g_Current) { g_Current = e; }
         ~Current() { g_Current = saved; }
     } current(this);
-    for (size_t i = 0; i < m_Services.size(); ++i) KESTRUNE_GUARDED(*this, m_Services[i].second->OnSceneUnload());
+    for (size_t i = 0; i < m_Services.size(); ++i) KESTRUNE_GUARDED(*this, m_Services[i].service->OnSceneUnload());
     FlushDestroyed();
     auto roots = m_Roots;
     for (auto* g : roots)
         if (!g->m_Persistent) MarkForDestroy(g);
     FlushDestroyed();
     m_ActiveScene = name;
+    m_SceneArguments = std::move(arguments);
     {
         ConstructionScope scope(*this);
         KESTRUNE_GUARDED(*this, m_SceneBuilders[name]());

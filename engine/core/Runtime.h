@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -64,28 +65,51 @@ public:
 
     template <typename T>
     T& Service() {
-        auto key = std::type_index(typeid(T));
-        for (auto& [k, s] : m_Services)
-            if (k == key) return static_cast<T&>(*s);
+        if (T* found = FindService<T>()) return *found;
         auto owned = std::make_unique<T>();
         T& ref = *owned;
-        m_Services.emplace_back(key, std::move(owned));
+        m_Services.push_back({std::type_index(typeid(T)), &ref, std::move(owned)});
         return ref;
     }
     template <typename T>
     T* FindService() {
         auto key = std::type_index(typeid(T));
-        for (auto& [k, s] : m_Services)
-            if (k == key) return static_cast<T*>(s.get());
+        for (auto& slot : m_Services)
+            if (slot.key == key) return static_cast<T*>(slot.service);
         return nullptr;
+    }
+    // A service the host owns and lends to this engine (one that outlives engines); it replaces
+    // one of the same type and is never destroyed here.
+    template <typename T>
+    void Provide(T& service) {
+        Withdraw<T>();
+        m_Services.push_back({std::type_index(typeid(T)), &service, nullptr});
+    }
+    // Forgets a lent service (its owner is going); an owned one is destroyed.
+    template <typename T>
+    void Withdraw() {
+        auto key = std::type_index(typeid(T));
+        for (size_t i = 0; i < m_Services.size(); ++i)
+            if (m_Services[i].key == key) {
+                m_Services.erase(m_Services.begin() + static_cast<std::ptrdiff_t>(i));
+                return;
+            }
     }
 
     // ---- scenes
     void RegisterScene(const std::string& name, std::function<void()> builder);
     bool HasScene(const std::string& name) const { return m_SceneBuilders.count(name) > 0; }
     // Replaces the loaded scene. Inside a frame the load happens at the end of that frame.
-    void LoadScene(const std::string& name);
+    // `arguments` travel with the load: the new scene's builder and components read them
+    // (SceneArgument<T>) for as long as that scene is loaded.
+    void LoadScene(const std::string& name, std::any arguments = {});
     const std::string& ActiveScene() const { return m_ActiveScene; }
+    const std::any& SceneArguments() const { return m_SceneArguments; }
+    // The loaded scene's arguments when they are a T; null otherwise.
+    template <typename T>
+    const T* SceneArgument() const {
+        return std::any_cast<T>(&m_SceneArguments);
+    }
     Event<const std::string&> OnSceneLoaded;
 
     // ---- templates
@@ -145,7 +169,7 @@ private:
     void ReleaseDestroyHold();
     void FreeObject(GameObject* g);
     void RemoveComponent(Component* c);
-    void DoLoadScene(const std::string& name);
+    void DoLoadScene(const std::string& name, std::any arguments);
     void RunPhase(FramePhase phase);
     bool Visible(Component* c, bool includeInactive) const;
 
@@ -153,7 +177,12 @@ private:
     TimeState m_Time;
     RandomSource m_Random;
     Scheduler m_Scheduler;
-    std::vector<std::pair<std::type_index, std::unique_ptr<EngineService>>> m_Services;
+    struct ServiceSlot {
+        std::type_index key;
+        EngineService* service;
+        std::unique_ptr<EngineService> owned;  // null for a lent service
+    };
+    std::vector<ServiceSlot> m_Services;
 
     std::vector<std::unique_ptr<GameObject>> m_Objects;
     std::vector<GameObject*> m_Roots;
@@ -169,6 +198,8 @@ private:
     std::map<std::string, ObjectTemplate> m_Templates;
     std::string m_ActiveScene;
     std::string m_PendingScene;
+    std::any m_PendingArguments;
+    std::any m_SceneArguments;
     bool m_InFrame = false;
     bool m_ShuttingDown = false;
     Runtime* m_Previous = nullptr;

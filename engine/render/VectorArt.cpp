@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 #include <vector>
 
 namespace Kestrune::Engine {
@@ -43,7 +44,7 @@ void VectorArt::SetColor(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, 
 
 void VectorArt::RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     r = std::max(0.0, std::min(r, std::min(w, h) / 2));
-    constexpr double pi = 3.14159265358979323846;
+    using std::numbers::pi;
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -pi / 2, 0);
     cairo_arc(cr, x + w - r, y + h - r, r, 0, pi / 2);

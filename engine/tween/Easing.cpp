@@ -1,13 +1,13 @@
 #include "engine/tween/Easing.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace Kestrune::Engine {
 namespace {
 
-constexpr float Pi = 3.14159265358979323846f;
-constexpr float HalfPi = Pi / 2;
-constexpr float TwoPi = Pi * 2;
+constexpr float HalfPi = std::numbers::pi_v<float> / 2;
+constexpr float TwoPi = std::numbers::pi_v<float> * 2;
 
 float OutBounce(float t) {
     constexpr float n = 7.5625f, d = 2.75f;
@@ -50,7 +50,7 @@ float Easing::Evaluate(Ease ease, float t, float k, float amplitude, float perio
         case Ease::Linear: return t;
         case Ease::InSine: return 1 - std::cos(t * HalfPi);
         case Ease::OutSine: return std::sin(t * HalfPi);
-        case Ease::InOutSine: return -(std::cos(Pi * t) - 1) / 2;
+        case Ease::InOutSine: return -(std::cos(std::numbers::pi_v<float> * t) - 1) / 2;
         case Ease::InQuad: return t * t;
         case Ease::OutQuad: return 1 - (1 - t) * (1 - t);
         case Ease::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2.0f) / 2;

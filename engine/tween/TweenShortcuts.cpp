@@ -1,6 +1,7 @@
 #include "engine/tween/TweenShortcuts.h"
 
 #include <memory>
+#include <numbers>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -30,7 +31,7 @@ Tween QuatTween(Transform& t, Vec3 to, float duration, bool local) {
 
 float PunchCurve(float t, int vibrato, float elasticity) {
     if (t <= 0 || t >= 1) return 0;
-    float s = std::sin(3.14159265f * t * static_cast<float>(std::max(1, vibrato)));
+    float s = std::sin(std::numbers::pi_v<float> * t * static_cast<float>(std::max(1, vibrato)));
     if (s < 0) s *= elasticity;
     return s * (1 - t);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -113,9 +114,9 @@ void Image::DrawFilled(Painter& p, const TextureRef& tex, const Rect& r, const D
         return;
     }
     // Radial360: a fan from the centre to the rectangle's edge, swept from the origin side.
-    constexpr float pi = 3.14159265358979323846f;
+    using std::numbers::pi_v;
     float start = (fillOrigin == 0 ? -90.0f : fillOrigin == 1 ? 0.0f : fillOrigin == 2 ? 90.0f : 180.0f) * Deg2Rad;
-    float sweep = 2 * pi * f * (fillClockwise ? -1.0f : 1.0f);
+    float sweep = 2 * pi_v<float> * f * (fillClockwise ? -1.0f : 1.0f);
     Vec2 centre = r.Center();
     auto edgePoint = [&](float a) {
         float dx = std::cos(a), dy = std::sin(a);
@@ -125,13 +126,13 @@ void Image::DrawFilled(Painter& p, const TextureRef& tex, const Rect& r, const D
         return Vec2{centre.x + dx * t, centre.y + dy * t};
     };
     std::vector<float> angles;
-    int steps = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / (pi / 16))));
+    int steps = std::max(2, static_cast<int>(std::ceil(std::abs(sweep) / (pi_v<float> / 16))));
     for (int i = 0; i <= steps; ++i) angles.push_back(start + sweep * i / steps);
     // The rectangle's corners lie on the fan's outline: include those inside the sweep exactly.
     for (int k = 0; k < 4; ++k) {
         float ca = std::atan2((k < 2 ? 1.0f : -1.0f) * r.height, (k == 0 || k == 3 ? 1.0f : -1.0f) * r.width);
         for (int turn = -2; turn <= 2; ++turn) {
-            float a = ca + turn * 2 * pi;
+            float a = ca + turn * 2 * pi_v<float>;
             float lo = std::min(start, start + sweep), hi = std::max(start, start + sweep);
             if (a > lo && a < hi) angles.push_back(a);
         }

@@ -1,13 +1,15 @@
 #include "engine/ui/UiTheme.h"
 
 #include <cmath>
+#include <numbers>
 
+#include "engine/render/RayBackdrop.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/render/VectorArt.h"
 
 namespace Kestrune::Engine {
 namespace {
-constexpr double Pi = 3.14159265358979323846;
+using std::numbers::pi;
 using VA = VectorArt;
 
 SpritePtr Cached(const char* name, const std::function<SpritePtr()>& make) {
@@ -118,27 +120,15 @@ SpritePtr UiTheme::BarFill() {
 SpritePtr UiTheme::Background() {
     return Cached("background", [] {
         return Sprite::Resizable([](cairo_t* cr, double w, double h) {
-            VA::VerticalGradient(cr, 0, h, Color::Rgb(0x3a2f8f), Color::Rgb(0x141a3a));
-            cairo_paint(cr);
-            cairo_pattern_t* g = cairo_pattern_create_radial(w * 0.5, h * 0.28, 0, w * 0.5, h * 0.28, w * 0.9);
-            cairo_pattern_add_color_stop_rgba(g, 0, 0.55, 0.45, 1.0, 0.35);
-            cairo_pattern_add_color_stop_rgba(g, 1, 0.55, 0.45, 1.0, 0);
-            cairo_set_source(cr, g);
-            cairo_paint(cr);
-            cairo_pattern_destroy(g);
-            // Faint diagonal rays, a common touch of casual game backdrops.
-            cairo_save(cr);
-            cairo_translate(cr, w * 0.5, h * 0.28);
-            for (int i = 0; i < 16; ++i) {
-                cairo_rotate(cr, 2 * Pi / 16);
-                cairo_move_to(cr, 0, 0);
-                cairo_line_to(cr, h * 1.2, -h * 0.09);
-                cairo_line_to(cr, h * 1.2, h * 0.09);
-                cairo_close_path(cr);
-            }
-            cairo_restore(cr);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.035);
-            cairo_fill(cr);
+            const RayBackdrop backdrop{.top = Color::Rgb(0x3a2f8f),
+                                       .bottom = Color::Rgb(0x141a3a),
+                                       .centreY = 0.28,
+                                       .glowRadius = 0.9,
+                                       .glow = {0.55, 0.45, 1.0, 0.35},
+                                       .rays = 16,
+                                       .rayHalfWidth = 0.09,
+                                       .rayAlpha = 0.035};
+            backdrop.Paint(cr, w, h);
         });
     });
 }
@@ -146,7 +136,7 @@ SpritePtr UiTheme::Background() {
 SpritePtr UiTheme::Circle() {
     return Cached("circle", [] {
         return Sprite::FromCairo(128, 128, [](cairo_t* cr, double w, double h) {
-            cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * Pi);
+            cairo_arc(cr, w / 2, h / 2, w / 2 - 1, 0, 2 * pi);
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_fill(cr);
         });
@@ -156,7 +146,7 @@ SpritePtr UiTheme::Circle() {
 SpritePtr UiTheme::Ring() {
     return Cached("ring", [] {
         return Sprite::FromCairo(256, 256, [](cairo_t* cr, double w, double h) {
-            cairo_arc(cr, w / 2, h / 2, w / 2 - 16, 0, 2 * Pi);
+            cairo_arc(cr, w / 2, h / 2, w / 2 - 16, 0, 2 * pi);
             cairo_set_line_width(cr, 26);
             cairo_set_source_rgb(cr, 1, 1, 1);
             cairo_stroke(cr);
@@ -168,13 +158,13 @@ SpritePtr UiTheme::Coin() {
     return Cached("coin", [] {
         return Sprite::FromCairo(128, 128, [](cairo_t* cr, double w, double h) {
             double cx = w / 2, cy = h / 2, r = w / 2 - 6;
-            cairo_arc(cr, cx, cy + 5, r, 0, 2 * Pi);
+            cairo_arc(cr, cx, cy + 5, r, 0, 2 * pi);
             VA::SetColor(cr, Color::Rgb(0xc77a12));
             cairo_fill(cr);
-            cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
+            cairo_arc(cr, cx, cy, r, 0, 2 * pi);
             VA::VerticalGradient(cr, cy - r, cy + r, Color::Rgb(0xffe27a), Color::Rgb(0xf5a623));
             cairo_fill(cr);
-            cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * Pi);
+            cairo_arc(cr, cx, cy, r * 0.72, 0, 2 * pi);
             cairo_set_line_width(cr, 6);
             VA::SetColor(cr, Color::Rgb(0xd98b16));
             cairo_stroke(cr);
@@ -182,7 +172,7 @@ SpritePtr UiTheme::Coin() {
             cairo_save(cr);
             cairo_translate(cr, cx, cy);
             for (int i = 0; i < 10; ++i) {
-                double a = -Pi / 2 + i * Pi / 5, rr = (i % 2 == 0) ? r * 0.5 : r * 0.22;
+                double a = -pi / 2 + i * pi / 5, rr = (i % 2 == 0) ? r * 0.5 : r * 0.22;
                 if (i == 0)
                     cairo_move_to(cr, rr * std::cos(a), rr * std::sin(a));
                 else
@@ -192,7 +182,7 @@ SpritePtr UiTheme::Coin() {
             cairo_restore(cr);
             VA::SetColor(cr, Color::Rgb(0xfff3c4));
             cairo_fill(cr);
-            cairo_arc(cr, cx - r * 0.35, cy - r * 0.45, r * 0.18, 0, 2 * Pi);
+            cairo_arc(cr, cx - r * 0.35, cy - r * 0.45, r * 0.18, 0, 2 * pi);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
             cairo_fill(cr);
         });
@@ -233,7 +223,7 @@ SpritePtr UiTheme::Star() {
         return Sprite::FromCairo(128, 128, [](cairo_t* cr, double w, double h) {
             cairo_translate(cr, w / 2, h / 2 + 4);
             for (int i = 0; i < 10; ++i) {
-                double a = -Pi / 2 + i * Pi / 5, rr = (i % 2 == 0) ? w * 0.46 : w * 0.2;
+                double a = -pi / 2 + i * pi / 5, rr = (i % 2 == 0) ? w * 0.46 : w * 0.2;
                 if (i == 0)
                     cairo_move_to(cr, rr * std::cos(a), rr * std::sin(a));
                 else

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <initializer_list>
+#include <numbers>
 
 namespace Kestrune::Audio {
 namespace {
-constexpr double Pi = 3.14159265358979323846;
-constexpr double TwoPi = 2 * Pi;
+using std::numbers::pi;
+constexpr double TwoPi = 2 * pi;
 
 struct Partial {
     double ratio;
@@ -18,7 +19,7 @@ struct Partial {
 // Rises over `attack` along a quarter sine, and falls linearly to zero over the last `release`
 // seconds of `length`.
 double Gate(double t, double length, double attack, double release) {
-    double a = attack > 0 && t < attack ? std::sin(0.5 * Pi * t / attack) : 1.0;
+    double a = attack > 0 && t < attack ? std::sin(0.5 * pi * t / attack) : 1.0;
     double r = release > 0 && t > length - release ? std::max(0.0, (length - t) / release) : 1.0;
     return a * r;
 }

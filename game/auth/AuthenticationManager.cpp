@@ -11,6 +11,7 @@
 #include "game/common/Constants.h"
 #include "game/persistence/SaveData.h"
 #include "game/services/Logger.h"
+#include "game/session/Session.h"
 #include "platform/PushNotifications.h"
 
 namespace Kestrune::Auth {
@@ -41,19 +42,11 @@ void Report(const std::exception& e, const char* operation) {
 bool LoggedIn(IAuthAdapter* adapter) { return adapter && adapter->IsLoggedIn(); }
 }  // namespace
 
-AuthenticationManager::AdapterSet& AuthenticationManager::State() {
-    static AdapterSet state;
-    return state;
-}
+AuthenticationManager::AdapterSet& AuthenticationManager::State() { return Session::Current().Get<AdapterSet>(); }
 
 const std::string& AuthenticationManager::PlayFabId() { return State().PlayFabId; }
 
 const std::vector<IAuthAdapter*>& AuthenticationManager::Adapters() { return State().Adapters; }
-
-void AuthenticationManager::ResetForTesting() {
-    State() = AdapterSet{};
-    Adapters::GooglePlayGamesAdapter::ResetForTesting();
-}
 
 void AuthenticationManager::Awake() { Init(); }
 

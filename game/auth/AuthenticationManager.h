@@ -36,9 +36,6 @@ public:
     // before the first component came to life).
     static const std::vector<Adapters::IAuthAdapter*>& Adapters();
 
-    // Tests and the process reset: no adapters, no PlayFabId, as at process start.
-    static void ResetForTesting();
-
 protected:
     // The creation hook: Init. A derived screen that overrides it calls it itself.
     void Awake() override;

@@ -6,6 +6,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/net/NetService.h"
 #include "game/services/Logger.h"
+#include "game/session/Session.h"
 
 namespace Kestrune::PlayFab {
 
@@ -21,8 +22,7 @@ struct ClientState {
 };
 
 ClientState& State() {
-    static ClientState state;
-    return state;
+    return Session::Current().Get<ClientState>();
 }
 
 std::string Endpoint(const std::string& operation) { return "/Client/" + operation; }

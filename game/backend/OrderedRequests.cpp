@@ -4,6 +4,8 @@
 #include <memory>
 #include <utility>
 
+#include "game/session/Session.h"
+
 namespace Kestrune::PlayFab {
 
 namespace {
@@ -14,8 +16,7 @@ struct Line {
 };
 
 Line& TheLine() {
-    static Line line;
-    return line;
+    return Session::Current().Get<Line>();
 }
 
 void Pump();

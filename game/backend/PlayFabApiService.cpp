@@ -99,11 +99,6 @@ std::function<void(std::optional<T>)> SettleChange(Pending<std::optional<T>> pen
     };
 }
 
-template <typename T>
-void SendChange(const std::string& operation, const json& body, Pending<std::optional<T>> pending) {
-    Send<T>(operation, body, true, SettleChange(pending));
-}
-
 // The same, after every earlier change sent this way has been answered.
 template <typename T>
 void SendInOrder(const std::string& operation, const json& body, std::function<void(std::optional<T>)> onResult) {
@@ -226,132 +221,130 @@ Engine::Task<std::optional<GetUserInventoryResult>> PlayFabApiService::GetPlayer
 
 namespace {
 
-// A change needs the network and a signed-in player; without them it is not sent: the sync
-// failure is told and the caller gets an empty answer at once (the local change stays).
+// One change of server-side data, as it would go out.
+struct Change {
+    std::string operation;
+    json body;
+    bool inOrder = false;   // after every earlier change sent in order has been answered
+    std::string refusal{};  // why it must not go out even when it could (a bad amount, an empty name)
+    std::string success{};  // logged when the change is answered well
+};
+
+// A change needs the network and a signed-in player; with them, a refused change is logged as an
+// error instead. Returns false when nothing was sent: the caller then tells the sync failure, in
+// its own order with its own result (the local change stays).
 template <typename T>
-bool RefusedOffline(Pending<std::optional<T>>& pending) {
-    if (Online() && LoggedIn()) return false;
-    RaiseSyncFailed();
-    pending.SetResult(std::nullopt);
+bool SendChange(const Change& change, std::function<void(std::optional<T>)> onAnswer) {
+    if (!Online() || !LoggedIn()) return false;
+    if (!change.refusal.empty()) {
+        Logger::LogError(change.refusal);
+        return false;
+    }
+    auto answered = [success = change.success, onAnswer = std::move(onAnswer)](std::optional<T> result) {
+        if (result && !success.empty()) Logger::Log(success);
+        onAnswer(std::move(result));
+    };
+    if (change.inOrder)
+        SendInOrder<T>(change.operation, change.body, std::move(answered));
+    else
+        Send<T>(change.operation, change.body, true, std::move(answered));
     return true;
 }
+
+// A change whose caller waits for its result: not sent, the sync failure is told, then none.
+template <typename T>
+Engine::Task<std::optional<T>> AwaitChange(const Change& change) {
+    Pending<std::optional<T>> pending;
+    if (!SendChange<T>(change, SettleChange(pending))) {
+        RaiseSyncFailed();
+        pending.SetResult(std::nullopt);
+    }
+    return Await(std::move(pending));
+}
+
+// Credits go in line with each other and with the statistics; nobody waits for them.
+void SendCredit(const char* operation, const std::string& currencyKey, int amount, std::string refusal,
+                std::string success) {
+    const Change change{.operation = operation,
+                        .body = json{{"VirtualCurrency", currencyKey}, {"Amount", amount}},
+                        .inOrder = true,
+                        .refusal = std::move(refusal),
+                        .success = std::move(success)};
+    const bool sent = SendChange<json>(change, [](std::optional<json> result) {
+        if (!result) RaiseSyncFailed();
+    });
+    if (!sent) RaiseSyncFailed();
+}
+
+std::string AmountRefusal(int amount) { return amount > 0 ? "" : "Amount must be greater than 0"; }
 
 }  // namespace
 
 void PlayFabApiService::AddPlayerVirtualCurrency(const std::string& currencyKey, int amount) {
-    if (Online() && LoggedIn()) {
-        if (amount > 0) {
-            SendInOrder<json>("AddUserVirtualCurrency", json{{"VirtualCurrency", currencyKey}, {"Amount", amount}},
-                       [amount](std::optional<json> result) {
-                           if (result)
-                               Logger::Log("Added " + std::to_string(amount) + " VC to player");
-                           else
-                               RaiseSyncFailed();
-                       });
-            return;
-        }
-        Logger::LogError("Amount must be greater than 0");
-    }
-    RaiseSyncFailed();
+    SendCredit("AddUserVirtualCurrency", currencyKey, amount, AmountRefusal(amount),
+               "Added " + std::to_string(amount) + " VC to player");
 }
 
 void PlayFabApiService::SubtractPlayerVirtualCurrency(const std::string& currencyKey, int current, int amount) {
-    if (Online() && LoggedIn()) {
-        if (current < amount) {
-            Logger::LogError("No enough " + currencyKey + " to subtract");
-        } else if (amount <= 0) {
-            Logger::LogError("Amount must be greater than 0");
-        } else {
-            SendInOrder<json>("SubtractUserVirtualCurrency", json{{"VirtualCurrency", currencyKey}, {"Amount", amount}},
-                       [amount](std::optional<json> result) {
-                           if (result)
-                               Logger::Log("Subtracted " + std::to_string(amount) + " VC from player");
-                           else
-                               RaiseSyncFailed();
-                       });
-            return;
-        }
-    }
-    RaiseSyncFailed();
+    std::string refusal = current < amount ? "No enough " + currencyKey + " to subtract" : AmountRefusal(amount);
+    SendCredit("SubtractUserVirtualCurrency", currencyKey, amount, std::move(refusal),
+               "Subtracted " + std::to_string(amount) + " VC from player");
 }
 
 Engine::Task<std::optional<UpdatePlayerStatisticsResult>> PlayFabApiService::UpdatePlayerStatisticsAsync(
     const StatisticsMap& stats) {
-    Pending<std::optional<UpdatePlayerStatisticsResult>> pending;
-    if (RefusedOffline(pending)) return Await(std::move(pending));
     json list = json::array();
     for (const auto& [name, value] : stats) list.push_back({{"StatisticName", name}, {"Value", value}});
     // In line with the credits: each snapshot must land after the one before it.
-    SendInOrder<UpdatePlayerStatisticsResult>("UpdatePlayerStatistics", json{{"Statistics", list}}, SettleChange(pending));
-    return Await(std::move(pending));
+    return AwaitChange<UpdatePlayerStatisticsResult>(
+        {.operation = "UpdatePlayerStatistics", .body = json{{"Statistics", list}}, .inOrder = true});
 }
 
 Engine::Task<std::optional<UpdateUserDataResult>> PlayFabApiService::UpdateUserDataAsync(const UserDataMap& data) {
-    Pending<std::optional<UpdateUserDataResult>> pending;
-    if (RefusedOffline(pending)) return Await(std::move(pending));
     json values = json::object();
     for (const auto& [key, value] : data) values[key] = value;
-    SendChange<UpdateUserDataResult>("UpdateUserData", json{{"Data", values}}, pending);
-    return Await(std::move(pending));
+    return AwaitChange<UpdateUserDataResult>({.operation = "UpdateUserData", .body = json{{"Data", values}}});
 }
 
 Engine::Task<void> PlayFabApiService::UpdateDisplayName(const std::string& displayName) {
     Pending<void> pending;
-    if (Online() && LoggedIn()) {
-        if (!displayName.empty()) {
-            Send<json>("UpdateUserTitleDisplayName", json{{"DisplayName", displayName}}, true,
-                       [pending](std::optional<json> result) {
-                           pending.SetResult();
-                           if (!result) RaiseSyncFailed();
-                       });
-            return AwaitDone(std::move(pending));
-        }
-        Logger::LogError("Display name cannot be empty");
+    const Change change{.operation = "UpdateUserTitleDisplayName",
+                        .body = json{{"DisplayName", displayName}},
+                        .refusal = displayName.empty() ? "Display name cannot be empty" : ""};
+    const bool sent = SendChange<json>(change, [pending](std::optional<json> result) {
+        pending.SetResult();
+        if (!result) RaiseSyncFailed();
+    });
+    // Unlike the other changes, the task completes before the sync failure is told.
+    if (!sent) {
+        pending.SetResult();
+        RaiseSyncFailed();
     }
-    pending.SetResult();
-    RaiseSyncFailed();
     return AwaitDone(std::move(pending));
 }
 
 Engine::Task<std::optional<PurchaseItemResult>> PlayFabApiService::PurchaseItem(const std::string& itemId, int price,
                                                                                const std::string& currencyKey) {
-    Pending<std::optional<PurchaseItemResult>> pending;
-    if (RefusedOffline(pending)) return Await(std::move(pending));
-    SendChange<PurchaseItemResult>(
-        "PurchaseItem", json{{"ItemId", itemId}, {"VirtualCurrency", currencyKey}, {"Price", price}}, pending);
-    return Await(std::move(pending));
+    return AwaitChange<PurchaseItemResult>(
+        {.operation = "PurchaseItem",
+         .body = json{{"ItemId", itemId}, {"VirtualCurrency", currencyKey}, {"Price", price}}});
 }
 
 Engine::Task<std::optional<ConsumeItemResult>> PlayFabApiService::ConsumeItem(const std::string& itemId,
                                                                              int consumeCount) {
     Logger::Log("ConsumeItem: " + itemId + " " + std::to_string(consumeCount));
-    Pending<std::optional<ConsumeItemResult>> pending;
-    if (Online() && LoggedIn()) {
-        if (consumeCount > 0) {
-            Send<ConsumeItemResult>("ConsumeItem", json{{"ItemInstanceId", itemId}, {"ConsumeCount", consumeCount}},
-                                    true, [pending](std::optional<ConsumeItemResult> result) {
-                                        const bool failed = !result;
-                                        if (result) Logger::Log("ConsumeItem: Success");
-                                        pending.SetResult(std::move(result));
-                                        if (failed) RaiseSyncFailed();
-                                    });
-            return Await(std::move(pending));
-        }
-        Logger::LogError("Consume count must be greater than 0");
-    }
-    RaiseSyncFailed();
-    pending.SetResult(std::nullopt);
-    return Await(std::move(pending));
+    return AwaitChange<ConsumeItemResult>(
+        {.operation = "ConsumeItem",
+         .body = json{{"ItemInstanceId", itemId}, {"ConsumeCount", consumeCount}},
+         .refusal = consumeCount > 0 ? "" : "Consume count must be greater than 0",
+         .success = "ConsumeItem: Success"});
 }
 
 Engine::Task<std::optional<ExecuteCloudScriptResult>> PlayFabApiService::ExecuteCloudScript(
     const std::string& functionName, const std::optional<json>& functionParameter) {
-    Pending<std::optional<ExecuteCloudScriptResult>> pending;
-    if (RefusedOffline(pending)) return Await(std::move(pending));
     json body = {{"FunctionName", functionName}};
     if (functionParameter) body["FunctionParameter"] = *functionParameter;
-    SendChange<ExecuteCloudScriptResult>("ExecuteCloudScript", body, pending);
-    return Await(std::move(pending));
+    return AwaitChange<ExecuteCloudScriptResult>({.operation = "ExecuteCloudScript", .body = body});
 }
 
 }  // namespace Kestrune::PlayFab

@@ -10,6 +10,7 @@
 #include "game/persistence/SaveData.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
+#include "game/session/Session.h"
 #include "text/DisplayName.h"
 #include "text/Utf8.h"
 
@@ -31,8 +32,7 @@ struct Cache {
 };
 
 Cache& State() {
-    static Cache cache;
-    return cache;
+    return Session::Current().Get<Cache>();
 }
 
 // The statistics the cloud load copies into PlayerData; "XP" is sent but never read back.
@@ -93,8 +93,6 @@ void PlayFabManager::AddToInventory(const std::vector<ItemInstance>& items) {
             list.push_back(item);
     }
 }
-
-void PlayFabManager::ResetCache() { State() = Cache{}; }
 
 Engine::Task<std::optional<PlayFabInitialDataModel>> PlayFabManager::LoadData() {
     return AwaitRoutine(Engine::Spawn(Load()));

@@ -49,9 +49,6 @@ public:
     static void UseGems(int amount);
     static void RegisterForPush(const std::string& playFabId, const std::string& pushToken);
 
-    // Back to the state of a new process (the cache and both flags); for tests and tools.
-    static void ResetCache();
-
     static constexpr size_t MaxDisplayNameLength = 30;
 
 private:

@@ -1,6 +1,7 @@
 #include "game/battle/BombArt.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/render/VectorArt.h"
 #include "game/inventory/art/ArtKit.h"
@@ -15,7 +16,7 @@ using Enums::PlayerColor;
 
 namespace {
 
-constexpr double Pi = Inventory::ArtKit::Pi;
+using std::numbers::pi;
 
 Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 Color Lighter(Color c, float f) { return Color::Lerp(c, Color::White(), f); }
@@ -24,7 +25,7 @@ void AddStop(cairo_pattern_t* p, double at, Color c) { cairo_pattern_add_color_s
 
 void Jagged(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn) {
     for (int i = 0; i < points * 2; ++i) {
-        const double a = turn + i * Pi / points;
+        const double a = turn + i * pi / points;
         const double r = (i % 2 == 0) ? outer : inner;
         if (i == 0)
             cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
@@ -51,13 +52,13 @@ SpritePtr BombArt::Bomb(PlayerColor color) {
     return Sprite::FromCairo(64, 64, [seat](cairo_t* cr, double, double) {
         const double cx = 29, cy = 37, r = 21;
         // Shadow, then the body: light from the top left, the seat colour deepening to near black.
-        cairo_arc(cr, cx + 1.5, cy + 3, r, 0, 2 * Pi);
+        cairo_arc(cr, cx + 1.5, cy + 3, r, 0, 2 * pi);
         VectorArt::SoftShadow(cr, 3, 0, 0, Color(0, 0, 0, 0.35f));
         cairo_pattern_t* body = cairo_pattern_create_radial(cx - 8, cy - 9, 2, cx, cy, r);
         AddStop(body, 0, Lighter(seat, 0.55f));
         AddStop(body, 0.45, seat);
         AddStop(body, 1, Darker(seat, 0.32f));
-        cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
+        cairo_arc(cr, cx, cy, r, 0, 2 * pi);
         cairo_set_source(cr, body);
         cairo_fill_preserve(cr);
         cairo_pattern_destroy(body);
@@ -69,14 +70,14 @@ SpritePtr BombArt::Bomb(PlayerColor color) {
         cairo_translate(cr, cx - 8, cy - 10);
         cairo_rotate(cr, -0.6);
         cairo_scale(cr, 1.0, 0.55);
-        cairo_arc(cr, 0, 0, 7, 0, 2 * Pi);
+        cairo_arc(cr, 0, 0, 7, 0, 2 * pi);
         cairo_restore(cr);
         VectorArt::SetColor(cr, Color(1, 1, 1, 0.55f));
         cairo_fill(cr);
         // The cap, turned towards the top right.
         cairo_save(cr);
         cairo_translate(cr, cx + 13, cy - 15);
-        cairo_rotate(cr, Pi / 4);
+        cairo_rotate(cr, pi / 4);
         VectorArt::RoundedRect(cr, -6, -5, 12, 10, 2.5);
         cairo_restore(cr);
         VectorArt::SetColor(cr, Color::Rgb(0x4a5270));
@@ -97,11 +98,11 @@ SpritePtr BombArt::Bomb(PlayerColor color) {
         AddStop(glow, 0, Color::Rgb(0xffffff));
         AddStop(glow, 0.4, Color::Rgb(0xffd23f));
         AddStop(glow, 1, Color(1.0f, 0.45f, 0.1f, 0));
-        cairo_arc(cr, sx, sy, 7, 0, 2 * Pi);
+        cairo_arc(cr, sx, sy, 7, 0, 2 * pi);
         cairo_set_source(cr, glow);
         cairo_fill(cr);
         cairo_pattern_destroy(glow);
-        Jagged(cr, sx, sy, 5.5, 2, 5, -Pi / 2);
+        Jagged(cr, sx, sy, 5.5, 2, 5, -pi / 2);
         VectorArt::SetColor(cr, Color::Rgb(0xffe27a));
         cairo_fill(cr);
     });
@@ -109,9 +110,9 @@ SpritePtr BombArt::Bomb(PlayerColor color) {
 
 SpritePtr BombArt::Badge() {
     return Sprite::FromCairo(48, 48, [](cairo_t* cr, double w, double h) {
-        cairo_arc(cr, w / 2, h / 2 + 1, w / 2 - 3, 0, 2 * Pi);
+        cairo_arc(cr, w / 2, h / 2 + 1, w / 2 - 3, 0, 2 * pi);
         VectorArt::SoftShadow(cr, 2, 0, 0, Color(0, 0, 0, 0.35f));
-        cairo_arc(cr, w / 2, h / 2, w / 2 - 3, 0, 2 * Pi);
+        cairo_arc(cr, w / 2, h / 2, w / 2 - 3, 0, 2 * pi);
         VectorArt::SetColor(cr, Color::White());
         cairo_fill_preserve(cr);
         VectorArt::SetColor(cr, Color::Rgb(0x1b2a55, 0.25f));
@@ -135,11 +136,11 @@ SpritePtr BombArt::Flash() {
         AddStop(fire, 0.5, Color::Rgb(0xffb62e));
         AddStop(fire, 0.8, Color::Rgb(0xff5a1f));
         AddStop(fire, 1, Color::Rgb(0xc81e14, 0.9f));
-        Jagged(cr, cx, cy, 62, 38, 11, -Pi / 2);
+        Jagged(cr, cx, cy, 62, 38, 11, -pi / 2);
         cairo_set_source(cr, fire);
         cairo_fill(cr);
         cairo_pattern_destroy(fire);
-        Jagged(cr, cx, cy, 34, 20, 8, -Pi / 3);
+        Jagged(cr, cx, cy, 34, 20, 8, -pi / 3);
         VectorArt::SetColor(cr, Color::Rgb(0xfffbe0, 0.9f));
         cairo_fill(cr);
     });
@@ -152,7 +153,7 @@ SpritePtr BombArt::SmokeRing() {
         AddStop(ring, 0, Color(0.35f, 0.33f, 0.36f, 0));
         AddStop(ring, 0.45, Color(0.42f, 0.4f, 0.44f, 0.75f));
         AddStop(ring, 1, Color(0.5f, 0.48f, 0.52f, 0));
-        cairo_arc(cr, cx, cy, 62, 0, 2 * Pi);
+        cairo_arc(cr, cx, cy, 62, 0, 2 * pi);
         cairo_set_source(cr, ring);
         cairo_fill(cr);
         cairo_pattern_destroy(ring);
@@ -165,7 +166,7 @@ SpritePtr BombArt::Spark() {
         AddStop(glow, 0, Color::Rgb(0xffffff));
         AddStop(glow, 0.35, Color::Rgb(0xffd54a));
         AddStop(glow, 1, Color(1.0f, 0.4f, 0.1f, 0));
-        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * Pi);
+        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * pi);
         cairo_set_source(cr, glow);
         cairo_fill(cr);
         cairo_pattern_destroy(glow);

@@ -12,17 +12,22 @@
 #include "game/persistence/SaveData.h"
 #include "game/services/Logger.h"
 #include "game/services/Utils.h"
+#include "game/session/Session.h"
 #include "platform/DeviceInfo.h"
 
 namespace Kestrune {
 namespace {
 
-// What start-up opened, kept until shutdown.
+// What start-up opened, kept until shutdown or the end of the session. The backend is
+// declared last so it stops before the stores close.
 struct Running {
     DataPersistence::DataFolder::Stores stores;  // preferences, credentials, the record's key
     std::unique_ptr<PlayFab::HostedBackend> backend;
 };
-std::unique_ptr<Running> g_Running;
+struct Started {
+    std::unique_ptr<Running> running;
+};
+std::unique_ptr<Running>& TheRunning() { return Session::Current().Get<Started>().running; }
 
 }  // namespace
 
@@ -32,6 +37,8 @@ std::string GameStartup(Engine::Runtime& engine, const StartupOptions& options) 
 }
 
 void PrepareEngine(Engine::Runtime& engine) {
+    // The engine's components find the running game's state through it.
+    Session::Current().Attach(engine);
     // Anything a component lets escape becomes an error report, never a crash.
     engine.OnUncaughtError = [](const std::string& what) { Logger::LogError(what); };
     // The back button answers in every scene.
@@ -65,7 +72,7 @@ std::string GameStartup(const StartupOptions& options) {
             Utils::ForceOffline(true);
         }
     }
-    g_Running = std::move(running);
+    TheRunning() = std::move(running);
 
     // An unreadable record is kept aside and reported; the game goes on from a new state.
     DataPersistence::SaveData::LoadOnStartup();
@@ -80,9 +87,10 @@ void GameShutdown(Engine::Runtime& engine) {
 
 void GameShutdown() {
     Utils::ForceOffline(false);
-    if (!g_Running) return;
-    g_Running->backend.reset();  // stops the local backend before the stores close
-    g_Running.reset();
+    auto& running = TheRunning();
+    if (!running) return;
+    running->backend.reset();  // stops the local backend before the stores close
+    running.reset();
 }
 
 }  // namespace Kestrune

@@ -5,6 +5,7 @@
 
 #include "platform/AssetFolder.h"
 #include "game/persistence/SaveData.h"
+#include "game/session/Session.h"
 
 namespace Kestrune::Managers {
 
@@ -16,14 +17,15 @@ class DesignManager {
 public:
     using List = std::vector<std::shared_ptr<const typename Kind::Settings>>;
 
-    // Every design of the kind, loaded on first use and kept for the process, in the folder's
+    // Every design of the kind, loaded on first use and kept for the session, in the folder's
     // stable order.
     static const List& Get() {
-        if (!s_Loaded) {
-            s_List = Kind::Load(Platform::AssetFolder::Designs(Kind::Folder));
-            s_Loaded = true;
+        Loaded& loaded = Session::Current().Get<Loaded>();
+        if (!loaded.Done) {
+            loaded.Designs = Kind::Load(Platform::AssetFolder::Designs(Kind::Folder));
+            loaded.Done = true;
         }
-        return s_List;
+        return loaded.Designs;
     }
     // Makes `id` the active design and writes the record.
     static void SetActiveId(const std::string& id) {
@@ -39,14 +41,13 @@ public:
         return id.empty() ? std::string(Kind::DefaultId) : id;
     }
     // Forgets the loaded designs; the next Get loads the folder again (tests, tools).
-    static void Unload() {
-        s_List.clear();
-        s_Loaded = false;
-    }
+    static void Unload() { Session::Current().Get<Loaded>() = {}; }
 
 private:
-    static inline List s_List;
-    static inline bool s_Loaded = false;
+    struct Loaded {
+        List Designs;
+        bool Done = false;
+    };
 };
 
 }  // namespace Kestrune::Managers

@@ -4,10 +4,18 @@
 
 #include "game/match/MatchState.h"
 #include "game/match/Piece.h"
+#include "game/session/Session.h"
 
 namespace Kestrune {
 
 namespace {
+// What the menu chose, kept by the session; its defaults are the settings' own.
+struct Choice {
+    MatchState::Settings Chosen;
+    bool KeepChosen = false;
+};
+Choice& State() { return Session::Current().Get<Choice>(); }
+
 // While a match runs, its own settings answer: they were copied when it started.
 const MatchState::Settings& Current(const MatchState::Settings& chosen) {
     const MatchState* m = MatchState::Find();
@@ -15,20 +23,20 @@ const MatchState::Settings& Current(const MatchState::Settings& chosen) {
 }
 }  // namespace
 
-void GameManager::SetGameMode(Enums::GameMode mode) { m_Chosen.Mode = mode; }
-Enums::GameMode GameManager::GetGameMode() { return Current(m_Chosen).Mode; }
-void GameManager::SetGameType(Enums::GameType type) { m_Chosen.Type = type; }
-Enums::GameType GameManager::GetGameType() { return Current(m_Chosen).Type; }
-void GameManager::SetPlayerColor(Enums::PlayerColor color) { m_Chosen.Color = color; }
-Enums::PlayerColor GameManager::GetPlayerColor() { return Current(m_Chosen).Color; }
-void GameManager::SetPlayerCount(Enums::PlayersCount count) { m_Chosen.Count = count; }
-Enums::PlayersCount GameManager::GetPlayerCount() { return Current(m_Chosen).Count; }
-void GameManager::SetBotLevel(Enums::BotLevel level) { m_Chosen.Bots = level; }
-Enums::BotLevel GameManager::GetBotLevel() { return Current(m_Chosen).Bots; }
-void GameManager::SetSeatOneBot(std::optional<Enums::BotLevel> level) { m_Chosen.SeatOneBot = level; }
-std::optional<Enums::BotLevel> GameManager::GetSeatOneBot() { return Current(m_Chosen).SeatOneBot; }
-void GameManager::SetEntryFeePaid(bool paid) { m_Chosen.FeePaid = paid; }
-bool GameManager::IsEntryFeePaid() { return Current(m_Chosen).FeePaid; }
+void GameManager::SetGameMode(Enums::GameMode mode) { State().Chosen.Mode = mode; }
+Enums::GameMode GameManager::GetGameMode() { return Current(State().Chosen).Mode; }
+void GameManager::SetGameType(Enums::GameType type) { State().Chosen.Type = type; }
+Enums::GameType GameManager::GetGameType() { return Current(State().Chosen).Type; }
+void GameManager::SetPlayerColor(Enums::PlayerColor color) { State().Chosen.Color = color; }
+Enums::PlayerColor GameManager::GetPlayerColor() { return Current(State().Chosen).Color; }
+void GameManager::SetPlayerCount(Enums::PlayersCount count) { State().Chosen.Count = count; }
+Enums::PlayersCount GameManager::GetPlayerCount() { return Current(State().Chosen).Count; }
+void GameManager::SetBotLevel(Enums::BotLevel level) { State().Chosen.Bots = level; }
+Enums::BotLevel GameManager::GetBotLevel() { return Current(State().Chosen).Bots; }
+void GameManager::SetSeatOneBot(std::optional<Enums::BotLevel> level) { State().Chosen.SeatOneBot = level; }
+std::optional<Enums::BotLevel> GameManager::GetSeatOneBot() { return Current(State().Chosen).SeatOneBot; }
+void GameManager::SetEntryFeePaid(bool paid) { State().Chosen.FeePaid = paid; }
+bool GameManager::IsEntryFeePaid() { return Current(State().Chosen).FeePaid; }
 
 void GameManager::SetLastMovedPiece(Piece* piece) { MatchState::Get().LastMovedPiece = piece; }
 Piece* GameManager::GetLastMovedPiece() {
@@ -41,7 +49,7 @@ Piece* GameManager::GetLastPieceKiller() {
     return m ? m->LastPieceKiller.Get() : nullptr;
 }
 
-MatchState::Settings GameManager::Chosen() { return m_Chosen; }
+MatchState::Settings GameManager::Chosen() { return State().Chosen; }
 
 bool GameManager::SeatPlays(Enums::PlayerId seat, Enums::PlayersCount count) {
     switch (count) {
@@ -62,13 +70,15 @@ int GameManager::GetRewardByRank(int rank) {
     }
 }
 
+void GameManager::KeepChosenThroughNextReset() { State().KeepChosen = true; }
+
 void GameManager::Reset() {
-    if (std::exchange(m_KeepChosen, false)) return;
-    m_Chosen = MatchState::Settings{};
+    if (std::exchange(State().KeepChosen, false)) return;
+    State().Chosen = MatchState::Settings{};
 }
 
 void GameManager::ResetAll() {
-    m_KeepChosen = false;
+    State().KeepChosen = false;
     Reset();
 }
 

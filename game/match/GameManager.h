@@ -10,7 +10,7 @@ namespace Kestrune {
 class Piece;
 
 // The match settings written by the menu, and two notes shared by the match components. The
-// settings live for the process and go back to their defaults when a match scene closes; while
+// settings live for the session and go back to their defaults when a match scene closes; while
 // a match runs, the getters answer with the settings it started with (its MatchState's copy),
 // and the notes belong to that match.
 class GameManager {
@@ -53,14 +53,9 @@ public:
     static void Reset();
     // The set-up popup of a finished match writes the next match's choice before the match
     // scene closes (and resets the settings): the next Reset keeps it.
-    static void KeepChosenThroughNextReset() { m_KeepChosen = true; }
-    // Back to the defaults, kept choice or not (a new process, tests).
+    static void KeepChosenThroughNextReset();
+    // Back to the defaults, kept choice or not (a new session, tests).
     static void ResetAll();
-
-private:
-    // What the menu chose; its defaults are the settings' own.
-    static inline MatchState::Settings m_Chosen;
-    static inline bool m_KeepChosen = false;
 };
 
 }  // namespace Kestrune

@@ -1,11 +1,15 @@
 #include "game/match/MatchResume.h"
 
 #include "game/match/GameManager.h"
+#include "game/session/Session.h"
 
 namespace Kestrune {
 namespace {
-std::optional<DataPersistence::MatchSnapshot> g_Pending;
-}
+struct PendingResume {
+    std::optional<DataPersistence::MatchSnapshot> Snapshot;
+};
+std::optional<DataPersistence::MatchSnapshot>& Pending() { return Session::Current().Get<PendingResume>().Snapshot; }
+}  // namespace
 
 void MatchResume::Request(const DataPersistence::MatchSnapshot& snapshot) {
     GameManager::SetGameMode(snapshot.Mode);
@@ -20,14 +24,14 @@ void MatchResume::Request(const DataPersistence::MatchSnapshot& snapshot) {
         else if (seat.Bot)
             GameManager::SetBotLevel(*seat.Bot);
     }
-    g_Pending = snapshot;
+    Kestrune::Pending() = snapshot;
 }
 
-bool MatchResume::Pending() { return g_Pending.has_value(); }
+bool MatchResume::Pending() { return Kestrune::Pending().has_value(); }
 
 std::optional<DataPersistence::MatchSnapshot> MatchResume::Take() {
-    auto out = std::move(g_Pending);
-    g_Pending.reset();
+    auto out = std::move(Kestrune::Pending());
+    Kestrune::Pending().reset();
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 
 #include "engine/render/SpriteCache.h"
@@ -12,7 +13,7 @@ namespace Kestrune::UI {
 using namespace Engine;
 
 namespace {
-constexpr double Pi = 3.14159265358979323846;
+using std::numbers::pi;
 using VA = VectorArt;
 
 // Icons are drawn on a 100 x 100 grid.
@@ -42,10 +43,10 @@ SpritePtr Switch(const char* name, bool on) {
             cairo_save(cr);
             VA::SoftShadow(cr, 4, 0, 2, Color(0, 0, 0, 0.25f));
             cairo_restore(cr);
-            cairo_arc(cr, cx, h * 0.5, r * 0.82, 0, 2 * Pi);
+            cairo_arc(cr, cx, h * 0.5, r * 0.82, 0, 2 * pi);
             VA::SetColor(cr, Color(0.1f, 0.12f, 0.2f, 0.18f));
             cairo_fill(cr);
-            cairo_arc(cr, cx, h * 0.47, r * 0.8, 0, 2 * Pi);
+            cairo_arc(cr, cx, h * 0.47, r * 0.8, 0, 2 * pi);
             VA::SetColor(cr, Color::White());
             cairo_fill(cr);
         });
@@ -58,8 +59,8 @@ SpritePtr MenuArt::SwitchOff() { return Switch("switch-off", false); }
 
 SpritePtr MenuArt::MusicIcon() {
     return Icon("music", [](cairo_t* cr) {
-        cairo_arc(cr, 30, 74, 13, 0, 2 * Pi);
-        cairo_arc(cr, 72, 66, 13, 0, 2 * Pi);
+        cairo_arc(cr, 30, 74, 13, 0, 2 * pi);
+        cairo_arc(cr, 72, 66, 13, 0, 2 * pi);
         cairo_fill(cr);
         cairo_set_line_width(cr, 8);
         cairo_move_to(cr, 41, 74);
@@ -85,9 +86,9 @@ SpritePtr MenuArt::SoundIcon() {
         cairo_close_path(cr);
         cairo_fill(cr);
         cairo_set_line_width(cr, 7);
-        cairo_arc(cr, 56, 50, 14, -Pi / 3.5, Pi / 3.5);
+        cairo_arc(cr, 56, 50, 14, -pi / 3.5, pi / 3.5);
         cairo_stroke(cr);
-        cairo_arc(cr, 56, 50, 28, -Pi / 3.5, Pi / 3.5);
+        cairo_arc(cr, 56, 50, 28, -pi / 3.5, pi / 3.5);
         cairo_stroke(cr);
     });
 }
@@ -135,17 +136,17 @@ SpritePtr MenuArt::GoogleIcon() {
         cairo_rectangle(cr, 22, 48, 20, 8);
         cairo_rectangle(cr, 28, 42, 8, 20);
         cairo_fill(cr);
-        cairo_arc(cr, 66, 46, 5, 0, 2 * Pi);
+        cairo_arc(cr, 66, 46, 5, 0, 2 * pi);
         cairo_fill(cr);
-        cairo_arc(cr, 76, 56, 5, 0, 2 * Pi);
+        cairo_arc(cr, 76, 56, 5, 0, 2 * pi);
         cairo_fill(cr);
     });
 }
 
 SpritePtr MenuArt::AppleIcon() {
     return Icon("apple", [](cairo_t* cr) {
-        cairo_arc(cr, 38, 58, 24, 0, 2 * Pi);
-        cairo_arc(cr, 62, 58, 24, 0, 2 * Pi);
+        cairo_arc(cr, 38, 58, 24, 0, 2 * pi);
+        cairo_arc(cr, 62, 58, 24, 0, 2 * pi);
         cairo_fill(cr);
         cairo_move_to(cr, 52, 30);
         cairo_curve_to(cr, 52, 18, 60, 10, 70, 10);
@@ -159,9 +160,9 @@ SpritePtr MenuArt::InstagramIcon() {
         cairo_set_line_width(cr, 8);
         VA::RoundedRect(cr, 16, 16, 68, 68, 20);
         cairo_stroke(cr);
-        cairo_arc(cr, 50, 50, 15, 0, 2 * Pi);
+        cairo_arc(cr, 50, 50, 15, 0, 2 * pi);
         cairo_stroke(cr);
-        cairo_arc(cr, 70, 30, 5, 0, 2 * Pi);
+        cairo_arc(cr, 70, 30, 5, 0, 2 * pi);
         cairo_fill(cr);
     });
 }
@@ -201,15 +202,15 @@ SpritePtr MenuArt::GearIcon() {
         cairo_translate(cr, 50, 50);
         for (int i = 0; i < 8; ++i) {
             cairo_save(cr);
-            cairo_rotate(cr, i * Pi / 4);
+            cairo_rotate(cr, i * pi / 4);
             VA::RoundedRect(cr, -8, -44, 16, 20, 4);
             cairo_fill(cr);
             cairo_restore(cr);
         }
-        cairo_arc(cr, 0, 0, 30, 0, 2 * Pi);
+        cairo_arc(cr, 0, 0, 30, 0, 2 * pi);
         cairo_fill(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_arc(cr, 0, 0, 12, 0, 2 * Pi);
+        cairo_arc(cr, 0, 0, 12, 0, 2 * pi);
         cairo_fill(cr);
     });
 }
@@ -256,7 +257,7 @@ SpritePtr MenuArt::CloseIcon() {
 SpritePtr MenuArt::EditIcon() {
     return Icon("edit", [](cairo_t* cr) {
         cairo_translate(cr, 50, 50);
-        cairo_rotate(cr, Pi / 4);
+        cairo_rotate(cr, pi / 4);
         VA::RoundedRect(cr, -10, -40, 20, 62, 4);
         cairo_fill(cr);
         cairo_move_to(cr, -10, 28);
@@ -282,11 +283,11 @@ SpritePtr MenuArt::ShopIcon() {
         VA::RoundedRect(cr, 16, 34, 68, 56, 10);
         cairo_fill(cr);
         cairo_set_line_width(cr, 8);
-        cairo_arc(cr, 50, 34, 16, Pi, 2 * Pi);
+        cairo_arc(cr, 50, 34, 16, pi, 2 * pi);
         cairo_stroke(cr);
         cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
-        cairo_arc(cr, 36, 48, 4, 0, 2 * Pi);
-        cairo_arc(cr, 64, 48, 4, 0, 2 * Pi);
+        cairo_arc(cr, 36, 48, 4, 0, 2 * pi);
+        cairo_arc(cr, 64, 48, 4, 0, 2 * pi);
         cairo_fill(cr);
     });
 }
@@ -310,7 +311,7 @@ SpritePtr MenuArt::HomeIcon() {
 
 SpritePtr MenuArt::ProfileIcon() {
     return Icon("profile", [](cairo_t* cr) {
-        cairo_arc(cr, 50, 32, 19, 0, 2 * Pi);
+        cairo_arc(cr, 50, 32, 19, 0, 2 * pi);
         cairo_fill(cr);
         cairo_move_to(cr, 14, 90);
         cairo_curve_to(cr, 14, 64, 30, 56, 50, 56);
@@ -328,9 +329,9 @@ SpritePtr MenuArt::TrophyIcon() {
         cairo_curve_to(cr, 36, 60, 26, 48, 26, 14);
         cairo_fill(cr);
         cairo_set_line_width(cr, 7);
-        cairo_arc(cr, 26, 30, 12, Pi / 2, 3 * Pi / 2);
+        cairo_arc(cr, 26, 30, 12, pi / 2, 3 * pi / 2);
         cairo_stroke(cr);
-        cairo_arc_negative(cr, 74, 30, 12, Pi / 2, -Pi / 2);
+        cairo_arc_negative(cr, 74, 30, 12, pi / 2, -pi / 2);
         cairo_stroke(cr);
         cairo_rectangle(cr, 44, 58, 12, 16);
         cairo_fill(cr);

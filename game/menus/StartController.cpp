@@ -12,22 +12,31 @@
 #include "game/persistence/SaveData.h"
 #include "game/services/FirebaseInit.h"
 #include "game/services/LudoAnalytics.h"
+#include "game/session/Session.h"
 #include "game/wallet/ProfileManager.h"
 
 namespace Kestrune::Controllers {
+namespace {
+struct PushRegistration {
+    bool Done = false;
+};
+bool& Registered() { return Session::Current().Get<PushRegistration>().Done; }
+}  // namespace
+
+bool StartController::IsPushRegistered() { return Registered(); }
 
 using DataPersistence::SaveData;
 using Enums::GameType;
 
 void StartController::Awake() {
-    if (m_PlayFabPushRegistered) return;
+    if (Registered()) return;
     // Both come later in some starts (a guest has no id here; the token may still be on its
     // way): the next visit of this screen tries again.
     const std::string token = FirebaseInit::Token();
     const std::string& playFabId = Auth::AuthenticationManager::PlayFabId();
     if (token.empty() || playFabId.empty()) return;
     PlayFab::PlayFabManager::RegisterForPush(playFabId, token);
-    m_PlayFabPushRegistered = true;
+    Registered() = true;
 }
 
 void StartController::Start() {

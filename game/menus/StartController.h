@@ -46,8 +46,8 @@ public:
     void LogRankingClick();
     void LogProfileClick();
 
-    static bool IsPushRegistered() { return m_PlayFabPushRegistered; }
-    static void ResetForTesting() { m_PlayFabPushRegistered = false; }
+    // The push token went to the backend in this session.
+    static bool IsPushRegistered();
 
 protected:
     void Awake() override;
@@ -57,7 +57,6 @@ private:
     void Open(Enums::GameType type);
     void ShowResume();
     std::optional<DataPersistence::MatchSnapshot> m_Snapshot;
-    static inline bool m_PlayFabPushRegistered = false;
 };
 
 }  // namespace Kestrune::Controllers

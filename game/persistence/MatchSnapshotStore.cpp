@@ -4,13 +4,12 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/persistence/BackupKey.h"
 #include "game/persistence/SaveBatch.h"
+#include "game/persistence/SaveRecordState.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
 
 namespace Kestrune::DataPersistence {
 namespace {
-
-std::optional<std::string> g_LastBackupKey;
 
 Engine::PreferenceStore& Store() { return Engine::PreferenceStore::Current(); }
 
@@ -26,7 +25,7 @@ std::string MatchSnapshotStore::Key() { return Engine::StringHash::HashedKey("$D
 
 std::string MatchSnapshotStore::CorruptBackupPrefix() { return BackupKey::Prefix(Key()); }
 
-const std::optional<std::string>& MatchSnapshotStore::LastBackupKey() { return g_LastBackupKey; }
+const std::optional<std::string>& MatchSnapshotStore::LastBackupKey() { return SaveRecordState::Current().LastSnapshotBackupKey; }
 
 bool MatchSnapshotStore::Save(const MatchSnapshot& snapshot) {
     Store().SetString(Key(), MatchSnapshot::Write(snapshot));
@@ -46,7 +45,7 @@ std::optional<MatchSnapshot> MatchSnapshotStore::Load() {
         Store().SetString(backupKey, text);
         Store().DeleteKey(Key());
         const bool kept = FlushOrReport("the backup of an unreadable match snapshot");
-        g_LastBackupKey = backupKey;
+        SaveRecordState::Current().LastSnapshotBackupKey = backupKey;
         Logger::LogException(Exception(std::string("The match snapshot could not be read (") + e.what() +
                                            "); it was kept under the preference entry \"" + backupKey + "\"" +
                                            (kept ? "" : " (not yet on disk)") + "; the game starts afresh",

@@ -2,17 +2,14 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "game/persistence/SaveData.h"
+#include "game/persistence/SaveRecordState.h"
 #include "game/services/Logger.h"
 
 namespace Kestrune::DataPersistence {
-namespace {
-int g_Depth = 0;
-}
-
-SaveBatch::SaveBatch() { ++g_Depth; }
+SaveBatch::SaveBatch() { ++SaveRecordState::Current().BatchDepth; }
 
 SaveBatch::~SaveBatch() {
-    if (--g_Depth > 0) return;
+    if (--SaveRecordState::Current().BatchDepth > 0) return;
     if (SaveData::HasState()) {
         SaveData::SaveLocal();
         return;
@@ -21,6 +18,6 @@ SaveBatch::~SaveBatch() {
     if (!store.Flush()) Logger::LogError("Could not write the preference store to disk (" + store.LastFlushError() + ")");
 }
 
-bool SaveBatch::Hold() { return g_Depth > 0; }
+bool SaveBatch::Hold() { return SaveRecordState::Current().BatchDepth > 0; }
 
 }  // namespace Kestrune::DataPersistence

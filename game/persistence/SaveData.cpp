@@ -11,6 +11,7 @@
 #include "game/persistence/GameStateJson.h"
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/SaveBatch.h"
+#include "game/persistence/SaveRecordState.h"
 #include "game/persistence/StoredRecord.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
@@ -18,9 +19,6 @@
 
 namespace Kestrune::DataPersistence {
 namespace {
-
-std::optional<GameState> g_State;
-bool g_IsLoaded = false;
 
 Engine::PreferenceStore& Store() { return Engine::PreferenceStore::Current(); }
 
@@ -44,14 +42,15 @@ std::string SaveData::Key() { return Engine::StringHash::HashedKey("$DB_SaveData
 std::string SaveData::CorruptBackupPrefix() { return BackupKey::Prefix(Key()); }
 
 GameState& SaveData::State() {
-    if (!g_State) throw Exception("the save state is used before it was loaded", "SaveData", "State");
-    return *g_State;
+    auto& state = SaveRecordState::Current().State;
+    if (!state) throw Exception("the save state is used before it was loaded", "SaveData", "State");
+    return *state;
 }
 
-bool SaveData::HasState() { return g_State.has_value(); }
-bool SaveData::IsLoaded() { return g_IsLoaded; }
+bool SaveData::HasState() { return SaveRecordState::Current().State.has_value(); }
+bool SaveData::IsLoaded() { return SaveRecordState::Current().IsLoaded; }
 
-void SaveData::SetState(GameState state) { g_State = std::move(state); }
+void SaveData::SetState(GameState state) { SaveRecordState::Current().State = std::move(state); }
 
 void SaveData::SaveLocal() {
     GameState& state = State();
@@ -69,7 +68,7 @@ bool SaveData::LoadStored() {
     StoredRecord::Reading reading = StoredRecord::Read(Store().GetString(Key()));
     if (!reading.Present) {
         SetState(GameState());
-        g_IsLoaded = true;
+        SaveRecordState::Current().IsLoaded = true;
         return false;
     }
     if (reading.Decrypts) Logger::Log("Loading local data: " + reading.Json);
@@ -80,7 +79,7 @@ bool SaveData::LoadStored() {
                                        "SaveData", "LoadLocal"));
     }
     SetState(std::move(*reading.State));
-    g_IsLoaded = true;
+    SaveRecordState::Current().IsLoaded = true;
     return !reading.Clamped.empty();
 }
 
@@ -174,7 +173,7 @@ std::optional<std::string> SaveData::LoadOnStartup() {
         store.DeleteKey(Key());
         const bool kept = FlushOrReport("the backup of an unreadable save record");
         SetState(GameState());
-        g_IsLoaded = true;
+        SaveRecordState::Current().IsLoaded = true;
         const std::string where =
             kept ? "it was kept under the preference entry \"" + backupKey + "\""
                  : "it stays in the preference file as it was, which cannot be written now (" +

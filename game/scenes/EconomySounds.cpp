@@ -1,13 +1,14 @@
 #include "game/scenes/EconomySounds.h"
 
 #include <cmath>
+#include <numbers>
 #include <vector>
 
 namespace Kestrune {
 
 namespace {
 
-constexpr double Pi = 3.14159265358979323846;
+using std::numbers::pi;
 
 struct Note {
     double at, frequency, length;
@@ -21,7 +22,7 @@ Engine::AudioClipPtr Phrase(const char* name, std::vector<Note> notes, double se
             if (t < n.at || t > n.at + n.length) continue;
             const double dt = t - n.at;
             const double env = std::min(1.0, dt / 0.008) * std::exp(-dt * 4.5 / n.length);
-            sum += env * (0.7 * std::sin(2 * Pi * n.frequency * dt) + 0.2 * std::sin(4 * Pi * n.frequency * dt));
+            sum += env * (0.7 * std::sin(2 * pi * n.frequency * dt) + 0.2 * std::sin(4 * pi * n.frequency * dt));
         }
         return static_cast<float>(std::clamp(0.32 * sum, -1.0, 1.0));
     });

@@ -1,6 +1,7 @@
 #include "game/scenes/MatchArt.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/render/VectorArt.h"
 #include "game/inventory/art/ArtKit.h"
@@ -15,11 +16,11 @@ using Enums::PlayerColor;
 
 namespace {
 
-constexpr double Pi = Inventory::ArtKit::Pi;
+using std::numbers::pi;
 
 void Star(cairo_t* cr, double cx, double cy, double r) {
     for (int i = 0; i < 10; ++i) {
-        const double a = -Pi / 2 + i * Pi / 5;
+        const double a = -pi / 2 + i * pi / 5;
         const double rr = (i % 2 == 0) ? r : r * 0.45;
         if (i == 0)
             cairo_move_to(cr, cx + rr * std::cos(a), cy + rr * std::sin(a));
@@ -113,7 +114,7 @@ SpritePtr MatchArt::Board(int design, float cell, const std::vector<int>& safe) 
             cairo_fill(cr);
             for (int i = 0; i < 4; ++i) {
                 const double cx = x + (i % 2 == 0 ? 2 : 4) * cell, cy = y + (i < 2 ? 2 : 4) * cell;
-                cairo_arc(cr, cx, cy, cell * 0.62, 0, 2 * Pi);
+                cairo_arc(cr, cx, cy, cell * 0.62, 0, 2 * pi);
                 VectorArt::SetColor(cr, Lighter(col, 0.55f));
                 cairo_fill_preserve(cr);
                 VectorArt::SetColor(cr, Darker(col, 0.9f));
@@ -150,16 +151,16 @@ SpritePtr MatchArt::Piece(int design, PlayerColor color) {
     const Color base = SeatColor(color);
     if (design == 1)
         return Sprite::FromCairo(60, 60, [=](cairo_t* cr, double w, double h) {
-            cairo_arc(cr, w / 2, h / 2 + 3, w / 2 - 3, 0, 2 * Pi);
+            cairo_arc(cr, w / 2, h / 2 + 3, w / 2 - 3, 0, 2 * pi);
             VectorArt::SetColor(cr, Color(0, 0, 0, 0.3f));
             cairo_fill(cr);
-            cairo_arc(cr, w / 2, h / 2, w / 2 - 4, 0, 2 * Pi);
+            cairo_arc(cr, w / 2, h / 2, w / 2 - 4, 0, 2 * pi);
             VectorArt::SetColor(cr, Color::White());
             cairo_fill(cr);
-            cairo_arc(cr, w / 2, h / 2, w / 2 - 8, 0, 2 * Pi);
+            cairo_arc(cr, w / 2, h / 2, w / 2 - 8, 0, 2 * pi);
             VectorArt::VerticalGradient(cr, 8, h - 8, Lighter(base, 0.3f), Darker(base, 0.8f));
             cairo_fill(cr);
-            cairo_arc(cr, w / 2, h / 2, w / 2 - 17, 0, 2 * Pi);
+            cairo_arc(cr, w / 2, h / 2, w / 2 - 17, 0, 2 * pi);
             VectorArt::SetColor(cr, Color::White().WithAlpha(0.85f));
             cairo_set_line_width(cr, 3);
             cairo_stroke(cr);
@@ -169,7 +170,7 @@ SpritePtr MatchArt::Piece(int design, PlayerColor color) {
         cairo_save(cr);
         cairo_translate(cr, w / 2, h - 8);
         cairo_scale(cr, 1, 0.35);
-        cairo_arc(cr, 0, 0, w / 2 - 4, 0, 2 * Pi);
+        cairo_arc(cr, 0, 0, w / 2 - 4, 0, 2 * pi);
         cairo_restore(cr);
         VectorArt::SetColor(cr, Color(0, 0, 0, 0.3f));
         cairo_fill(cr);
@@ -181,7 +182,7 @@ SpritePtr MatchArt::Piece(int design, PlayerColor color) {
             cairo_curve_to(cr, w / 2 + 9 + grow, h - 30, w - 8 + grow, h - 24, w - 8 + grow, h - 10 + grow);
             cairo_close_path(cr);
             cairo_new_sub_path(cr);
-            cairo_arc(cr, w / 2, 19, 14 + grow, 0, 2 * Pi);
+            cairo_arc(cr, w / 2, 19, 14 + grow, 0, 2 * pi);
         };
         pawn(3);
         VectorArt::SetColor(cr, Color::White());
@@ -189,7 +190,7 @@ SpritePtr MatchArt::Piece(int design, PlayerColor color) {
         pawn(0);
         VectorArt::VerticalGradient(cr, 4, h - 8, Lighter(base, 0.35f), Darker(base, 0.75f));
         cairo_fill(cr);
-        cairo_arc(cr, w / 2 - 5, 14, 5, 0, 2 * Pi);
+        cairo_arc(cr, w / 2 - 5, 14, 5, 0, 2 * pi);
         VectorArt::SetColor(cr, Color::White().WithAlpha(0.55f));
         cairo_fill(cr);
     });
@@ -201,21 +202,21 @@ SpritePtr MatchArt::AvatarFace(int index) {
     static const uint32_t backs[] = {0x8ec5ff, 0xffb3a7, 0xa8e6b8, 0xffe28a, 0xd4b8ff, 0xffc7e8};
     const int i = ((index % 6) + 6) % 6;
     return Sprite::FromCairo(140, 140, [=](cairo_t* cr, double w, double h) {
-        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * Pi);
+        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * pi);
         VectorArt::SetColor(cr, Color::Rgb(backs[i]));
         cairo_fill(cr);
-        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * Pi);
+        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * pi);
         cairo_clip(cr);
-        cairo_arc(cr, w / 2, h + 20, 58, 0, 2 * Pi);  // shoulders
+        cairo_arc(cr, w / 2, h + 20, 58, 0, 2 * pi);  // shoulders
         VectorArt::SetColor(cr, Color::Rgb(hair[(i + 2) % 6]));
         cairo_fill(cr);
-        cairo_arc(cr, w / 2, h / 2 + 4, 36, 0, 2 * Pi);  // face
+        cairo_arc(cr, w / 2, h / 2 + 4, 36, 0, 2 * pi);  // face
         VectorArt::SetColor(cr, Color::Rgb(skins[i]));
         cairo_fill(cr);
-        cairo_arc(cr, w / 2, h / 2 - 6, 38, Pi, 2 * Pi);  // hair
+        cairo_arc(cr, w / 2, h / 2 - 6, 38, pi, 2 * pi);  // hair
         VectorArt::SetColor(cr, Color::Rgb(hair[i]));
         cairo_fill(cr);
-        cairo_arc(cr, w / 2, h / 2 + 18, 12, 0.15 * Pi, 0.85 * Pi);  // smile
+        cairo_arc(cr, w / 2, h / 2 + 18, 12, 0.15 * pi, 0.85 * pi);  // smile
         VectorArt::SetColor(cr, Color::Rgb(0x7a2e1f));
         cairo_set_line_width(cr, 3.5);
         cairo_stroke(cr);
@@ -227,7 +228,7 @@ SpritePtr MatchArt::Eyes(bool open) {
         VectorArt::SetColor(cr, Color::Rgb(0x1d1d28));
         for (double x : {w / 2 - 14, w / 2 + 14}) {
             if (open) {
-                cairo_arc(cr, x, h / 2, 5.5, 0, 2 * Pi);
+                cairo_arc(cr, x, h / 2, 5.5, 0, 2 * pi);
                 cairo_fill(cr);
             } else {
                 cairo_set_line_width(cr, 3);
@@ -242,11 +243,11 @@ SpritePtr MatchArt::Eyes(bool open) {
 SpritePtr MatchArt::AvatarFrame(PlayerColor color) {
     const Color c = SeatColor(color);
     return Sprite::FromCairo(160, 160, [=](cairo_t* cr, double w, double h) {
-        cairo_arc(cr, w / 2, h / 2, w / 2 - 8, 0, 2 * Pi);
+        cairo_arc(cr, w / 2, h / 2, w / 2 - 8, 0, 2 * pi);
         cairo_set_line_width(cr, 12);
         VectorArt::SetColor(cr, c);
         cairo_stroke(cr);
-        cairo_arc(cr, w / 2, h / 2, w / 2 - 2, 0, 2 * Pi);
+        cairo_arc(cr, w / 2, h / 2, w / 2 - 2, 0, 2 * pi);
         cairo_set_line_width(cr, 2.5);
         VectorArt::SetColor(cr, Color::White());
         cairo_stroke(cr);
@@ -256,7 +257,7 @@ SpritePtr MatchArt::AvatarFrame(PlayerColor color) {
 SpritePtr MatchArt::TimerRing(PlayerColor color) {
     const Color c = Lighter(SeatColor(color), 0.35f);
     return Sprite::FromCairo(184, 184, [=](cairo_t* cr, double w, double h) {
-        cairo_arc(cr, w / 2, h / 2, w / 2 - 6, 0, 2 * Pi);
+        cairo_arc(cr, w / 2, h / 2, w / 2 - 6, 0, 2 * pi);
         cairo_set_line_width(cr, 12);
         VectorArt::SetColor(cr, c);
         cairo_stroke(cr);
@@ -271,7 +272,7 @@ SpritePtr MatchArt::Panel(Color top, Color bottom, float radius) {
 
 SpritePtr MatchArt::Circle(Color color) {
     return Sprite::FromCairo(64, 64, [=](cairo_t* cr, double w, double h) {
-        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * Pi);
+        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * pi);
         VectorArt::SetColor(cr, color);
         cairo_fill(cr);
     });

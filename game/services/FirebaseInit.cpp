@@ -3,20 +3,24 @@
 #include <atomic>
 #include <exception>
 #include <memory>
-#include <mutex>
 
 #include "engine/async/AsyncService.h"
 #include "game/services/Logger.h"
+#include "game/session/Session.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/FirebaseApp.h"
 #include "platform/PushService.h"
 
 namespace Kestrune {
 namespace {
-std::mutex s_TokenMutex;
-std::string s_Token;
-// Each visit of the splash screen starts Firebase again; keep one (empty) message handler.
+// Each visit of the splash screen starts Firebase again; keep one (empty) message handler. The
+// push service's own: set on its worker thread, where no session is reached.
 std::atomic<int> s_MessageHandler{0};
+
+// The session's push token; it arrives through the main thread's queue.
+struct PushToken {
+    std::string Text;
+};
 }  // namespace
 
 void FirebaseInit::Init() {
@@ -39,16 +43,8 @@ void FirebaseInit::Init() {
     }
 }
 
-std::string FirebaseInit::Token() {
-    std::lock_guard lock(s_TokenMutex);
-    return s_Token;
-}
+std::string FirebaseInit::Token() { return Session::Current().Get<PushToken>().Text; }
 
-void FirebaseInit::SetToken(std::string token) {
-    std::lock_guard lock(s_TokenMutex);
-    s_Token = std::move(token);
-}
-
-void FirebaseInit::ClearTokenForTesting() { SetToken({}); }
+void FirebaseInit::SetToken(std::string token) { Session::Current().Get<PushToken>().Text = std::move(token); }
 
 }  // namespace Kestrune

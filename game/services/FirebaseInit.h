@@ -13,11 +13,10 @@ public:
     // screen calls it on each visit.
     void Init();
 
-    // The cloud-messaging registration token; empty until it has arrived.
+    // The cloud-messaging registration token; empty until it has arrived. Main thread.
     static std::string Token();
-
-    // Tests: forget the token, as a new process would.
-    static void ClearTokenForTesting();
+    // Tests: the token has not arrived yet.
+    static void ClearTokenForTesting() { SetToken({}); }
 
 private:
     static void SetToken(std::string token);

@@ -4,7 +4,6 @@
 #include <iostream>
 #include <mutex>
 
-#include "game/services/HttpClient.h"
 #include "game/services/SlackReport.h"
 #include "platform/CrashSink.h"
 
@@ -42,8 +41,6 @@ Platform::NonFatalReport ToCrashReport(const Exception& e) {
     return report;
 }
 
-void SendToSlack(const Exception& e) { Utility::HttpClient::Debug(SlackReport::Build(e)); }
-
 template <typename Report>
 void Guarded(Report&& report) {
     if (t_Reporting) return;
@@ -65,7 +62,7 @@ void Logger::LogError(const std::string& message) {
     Guarded([&] {
         PrintVerbose("error", message);
         PrintUnrecorded(Platform::CrashSink::RecordNonFatal(ToCrashReport(Exception(message))), "error", message);
-        SendToSlack(Exception(message));
+        SlackReport::Post(Exception(message));
     });
 }
 
@@ -74,7 +71,7 @@ void Logger::LogException(const Exception& exception) {
         PrintVerbose("exception", exception.ToString());
         PrintUnrecorded(Platform::CrashSink::RecordNonFatal(ToCrashReport(exception)), "exception",
                         exception.ToString());
-        SendToSlack(exception);
+        SlackReport::Post(exception);
     });
 }
 

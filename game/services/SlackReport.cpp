@@ -1,5 +1,7 @@
 #include "game/services/SlackReport.h"
 
+#include "engine/net/HttpClient.h"
+#include "game/common/Constants.h"
 #include "game/services/Utils.h"
 #include "platform/DeviceInfo.h"
 
@@ -43,6 +45,22 @@ nlohmann::ordered_json SlackReport::Build(const Exception& exception) {
     report["text"] = "(" + platform + ") " + message;
     report["blocks"] = std::move(blocks);
     return report;
+}
+
+void SlackReport::Post(const Exception& exception) {
+    try {
+        std::string url = Constants::SlackWebhookUrl();
+        if (url.empty()) return;
+        Engine::HttpRequest request;
+        request.Method = "POST";
+        request.Url = std::move(url);
+        request.Headers.emplace_back("Content-Type", "application/json");
+        // nlohmann writes UTF-8; invalid bytes in a message are replaced rather than losing the report.
+        request.Body = Build(exception).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+        // The reply, good or bad, is of no interest: a report about a failed report could loop.
+        Engine::HttpClient::Current().Send(std::move(request), [](const Engine::HttpResult&) {});
+    } catch (...) {
+    }
 }
 
 }  // namespace Kestrune

@@ -1,26 +1,30 @@
 #include "game/services/Utils.h"
 
-#include <atomic>
-
+#include "game/session/Session.h"
 #include "platform/DeviceId.h"
 #include "platform/NetworkState.h"
 
 namespace Kestrune {
 namespace {
-std::atomic<bool> s_BackendIsLoopback{false};
-std::atomic<bool> s_ForcedOffline{false};
+// The session's switches: the backend is on this machine, or the session plays offline.
+struct Reachability {
+    bool BackendIsLoopback = false;
+    bool ForcedOffline = false;
+};
+
+Reachability& State() { return Session::Current().Get<Reachability>(); }
 }  // namespace
 
 bool Utils::IsInternetReachable() {
-    if (s_ForcedOffline.load()) return false;
-    if (s_BackendIsLoopback.load()) return true;
+    if (State().ForcedOffline) return false;
+    if (State().BackendIsLoopback) return true;
     return Platform::NetworkState::HasNonLoopbackInterfaceUpCached();
 }
 
 std::string Utils::GetDeviceId() { return Platform::DeviceId::Get(); }
 
-void Utils::SetBackendIsLoopback(bool loopback) { s_BackendIsLoopback.store(loopback); }
+void Utils::SetBackendIsLoopback(bool loopback) { State().BackendIsLoopback = loopback; }
 
-void Utils::ForceOffline(bool offline) { s_ForcedOffline.store(offline); }
+void Utils::ForceOffline(bool offline) { State().ForcedOffline = offline; }
 
 }  // namespace Kestrune

@@ -2,10 +2,20 @@
 
 #include "engine/core/Random.h"
 #include "engine/tween/Tweens.h"
+#include "game/session/Session.h"
 
 namespace Kestrune::UI {
 
 using namespace Engine;
+
+namespace {
+struct SharedBackground {
+    Color Chosen = Color::Clear();
+};
+Color& Shared() { return Session::Current().Get<SharedBackground>().Chosen; }
+}  // namespace
+
+Color BackgroundColorSwitcher::CurrentBackground() { return Shared(); }
 
 void BackgroundColorSwitcher::Awake() {
     if (IsRandom) SetCurrentBackground();
@@ -15,7 +25,7 @@ void BackgroundColorSwitcher::OnDestroy() { m_Fade.Kill(); }
 
 void BackgroundColorSwitcher::SelectBackground() {
     if (Colors.empty()) return;
-    m_CurrentBackground = Colors[Random::Range(0, static_cast<int>(Colors.size()))];
+    Shared() = Colors[Random::Range(0, static_cast<int>(Colors.size()))];
 }
 
 void BackgroundColorSwitcher::SetCurrentBackground() {
@@ -23,7 +33,7 @@ void BackgroundColorSwitcher::SetCurrentBackground() {
     if (!image) return;
     m_Fade.Kill();
     if (!FadeTransition) {
-        image->color = m_CurrentBackground;
+        image->color = Shared();
         return;
     }
     Ref<Image> ref(image);
@@ -32,7 +42,7 @@ void BackgroundColorSwitcher::SetCurrentBackground() {
         [ref](Color c) {
             if (ref) ref->color = c;
         },
-        m_CurrentBackground, FadeDuration);
+        Shared(), FadeDuration);
 }
 
 }  // namespace Kestrune::UI

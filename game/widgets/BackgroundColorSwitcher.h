@@ -10,7 +10,7 @@
 namespace Kestrune::UI {
 
 // Colours a screen's background from a palette. The chosen colour is shared by every switcher
-// of the process: the Loading scene picks a new one on each visit, and each later screen whose
+// of the session: the Loading scene picks a new one on each visit, and each later screen whose
 // switcher IsRandom shows that same colour until the next pick.
 class BackgroundColorSwitcher : public Engine::Component {
 public:
@@ -26,16 +26,14 @@ public:
     // Puts the shared colour on ImageRef (fading when FadeTransition).
     void SetCurrentBackground();
 
-    static Engine::Color CurrentBackground() { return m_CurrentBackground; }
-    // Back to "nothing chosen yet" (transparent black); for tests and tools.
-    static void ResetCurrentBackground() { m_CurrentBackground = Engine::Color::Clear(); }
+    // Transparent black until a colour is chosen.
+    static Engine::Color CurrentBackground();
 
 protected:
     void Awake() override;
     void OnDestroy() override;
 
 private:
-    static inline Engine::Color m_CurrentBackground = Engine::Color::Clear();
     Engine::Tween m_Fade;
 };
 

@@ -18,13 +18,10 @@ public:
     static bool InSeason(std::chrono::month month);
     // Today's local month; a fixed day when one is set (tests, screenshots of the season).
     static std::chrono::month LocalMonth();
-    static void SetToday(std::optional<std::chrono::year_month_day> day) { s_Today = day; }
+    static void SetToday(std::optional<std::chrono::year_month_day> day);
 
 protected:
     void Awake() override;
-
-private:
-    static inline std::optional<std::chrono::year_month_day> s_Today;
 };
 
 }  // namespace Kestrune::UI

@@ -1,6 +1,7 @@
 #include "game/widgets/ParticleBurst.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/core/Random.h"
@@ -25,7 +26,8 @@ void ParticleBurst::Play() {
     ++m_Plays;
     using Engine::Random;
     for (int i = 0; i < Count; ++i) {
-        const float angle = (static_cast<float>(i) + Random::Range(-0.3f, 0.3f)) * 2 * 3.14159265f / static_cast<float>(Count);
+        const float halfTurns = (static_cast<float>(i) + Random::Range(-0.3f, 0.3f)) * 2;
+        const float angle = halfTurns * std::numbers::pi_v<float> / static_cast<float>(Count);
         const float reach = Distance * Random::Range(0.6f, 1.0f);
         const float size = Size * Random::Range(0.6f, 1.1f);
         Engine::Image* glint = Engine::UiBuilder::MakeImage(&GetGameObject(), "Particle " + std::to_string(i), ParticleSprite,

@@ -1,7 +1,9 @@
 #include "game/widgets/WidgetArt.h"
 
 #include <cmath>
+#include <numbers>
 
+#include "engine/render/RayBackdrop.h"
 #include "engine/render/SpriteCache.h"
 #include "engine/render/VectorArt.h"
 #include "game/inventory/art/ArtKit.h"
@@ -11,7 +13,7 @@ namespace Kestrune::UI {
 using namespace Engine;
 
 namespace {
-constexpr double Pi = Inventory::ArtKit::Pi;
+using std::numbers::pi;
 using VA = VectorArt;
 
 SpritePtr Cached(const char* name, const std::function<SpritePtr()>& make) {
@@ -22,26 +24,15 @@ SpritePtr Cached(const char* name, const std::function<SpritePtr()>& make) {
 SpritePtr WidgetArt::TintableBackground() {
     return Cached("background", [] {
         return Sprite::Resizable([](cairo_t* cr, double w, double h) {
-            VA::VerticalGradient(cr, 0, h, Color(1, 1, 1, 1), Color(0.42f, 0.42f, 0.46f, 1));
-            cairo_paint(cr);
-            cairo_pattern_t* g = cairo_pattern_create_radial(w * 0.5, h * 0.45, 0, w * 0.5, h * 0.45, w * 0.85);
-            cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 0.32);
-            cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
-            cairo_set_source(cr, g);
-            cairo_paint(cr);
-            cairo_pattern_destroy(g);
-            cairo_save(cr);
-            cairo_translate(cr, w * 0.5, h * 0.45);
-            for (int i = 0; i < 18; ++i) {
-                cairo_rotate(cr, 2 * Pi / 18);
-                cairo_move_to(cr, 0, 0);
-                cairo_line_to(cr, h * 1.2, -h * 0.08);
-                cairo_line_to(cr, h * 1.2, h * 0.08);
-                cairo_close_path(cr);
-            }
-            cairo_restore(cr);
-            cairo_set_source_rgba(cr, 1, 1, 1, 0.05);
-            cairo_fill(cr);
+            const RayBackdrop backdrop{.top = Color(1, 1, 1, 1),
+                                       .bottom = Color(0.42f, 0.42f, 0.46f, 1),
+                                       .centreY = 0.45,
+                                       .glowRadius = 0.85,
+                                       .glow = {1, 1, 1, 0.32},
+                                       .rays = 18,
+                                       .rayHalfWidth = 0.08,
+                                       .rayAlpha = 0.05};
+            backdrop.Paint(cr, w, h);
             // A darker rim pulls the eye to the middle.
             cairo_pattern_t* v = cairo_pattern_create_radial(w * 0.5, h * 0.5, h * 0.3, w * 0.5, h * 0.5, h * 0.75);
             cairo_pattern_add_color_stop_rgba(v, 0, 0, 0, 0, 0);
@@ -61,9 +52,9 @@ SpritePtr WidgetArt::SpinnerArc() {
             cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
             // The tail fades out behind the head, which sits at the top.
             const int pieces = 24;
-            double span = 1.5 * Pi;
+            double span = 1.5 * pi;
             for (int i = 0; i < pieces; ++i) {
-                double a0 = -Pi / 2 - span + span * i / pieces, a1 = -Pi / 2 - span + span * (i + 1) / pieces;
+                double a0 = -pi / 2 - span + span * i / pieces, a1 = -pi / 2 - span + span * (i + 1) / pieces;
                 cairo_arc(cr, cx, cy, r, a0, a1);
                 cairo_set_source_rgba(cr, 1, 1, 1, 0.08 + 0.92 * (i + 1) / pieces);
                 cairo_stroke(cr);
@@ -108,7 +99,7 @@ SpritePtr WidgetArt::SantaHat() {
             VA::RoundedRect(cr, w * 0.04, h * 0.7, w * 0.92, h * 0.22, h * 0.11);
             VA::VerticalGradient(cr, h * 0.7, h * 0.92, Color::Rgb(0xffffff), Color::Rgb(0xd9dde8));
             cairo_fill(cr);
-            cairo_arc(cr, w * 0.88, h * 0.5, h * 0.12, 0, 2 * Pi);
+            cairo_arc(cr, w * 0.88, h * 0.5, h * 0.12, 0, 2 * pi);
             VA::VerticalGradient(cr, h * 0.38, h * 0.62, Color::Rgb(0xffffff), Color::Rgb(0xd9dde8));
             cairo_fill(cr);
         });
@@ -119,12 +110,12 @@ SpritePtr WidgetArt::Badge() {
     return Cached("badge", [] {
         return Sprite::FromCairo(256, 256, [](cairo_t* cr, double w, double h) {
             double cx = w / 2, cy = h / 2, r = w / 2 - 14;
-            cairo_arc(cr, cx, cy + 6, r, 0, 2 * Pi);
+            cairo_arc(cr, cx, cy + 6, r, 0, 2 * pi);
             VA::SoftShadow(cr, 10, 0, 0, Color(0, 0, 0, 0.35f));
-            cairo_arc(cr, cx, cy, r, 0, 2 * Pi);
+            cairo_arc(cr, cx, cy, r, 0, 2 * pi);
             VA::VerticalGradient(cr, cy - r, cy + r, Color(1, 1, 1, 1), Color(0.8f, 0.8f, 0.83f, 1));
             cairo_fill(cr);
-            cairo_arc(cr, cx, cy, r * 0.84, 0, 2 * Pi);
+            cairo_arc(cr, cx, cy, r * 0.84, 0, 2 * pi);
             cairo_set_line_width(cr, 5);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
             cairo_stroke(cr);

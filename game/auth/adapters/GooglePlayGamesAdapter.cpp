@@ -3,20 +3,25 @@
 #include "engine/prefs/CredentialStore.h"
 #include "game/auth/adapters/ProviderCallback.h"
 #include "game/services/Logger.h"
+#include "game/session/Session.h"
 
 namespace Kestrune::Auth::Adapters {
 
 using Platform::PlayGamesPlatform;
 using Platform::SignInStatus;
 
-bool GooglePlayGamesAdapter::m_Initialized = false;
-
-void GooglePlayGamesAdapter::ResetForTesting() { m_Initialized = false; }
+namespace {
+// The platform is activated once a session.
+struct PlayGamesActivation {
+    bool Done = false;
+};
+}  // namespace
 
 void GooglePlayGamesAdapter::Initialize() {
-    if (m_Initialized) return;
+    auto& activation = Session::Current().Get<PlayGamesActivation>();
+    if (activation.Done) return;
     PlayGamesPlatform::Activate();
-    m_Initialized = true;
+    activation.Done = true;
 }
 
 Engine::Task<SignInStatus> GooglePlayGamesAdapter::AuthenticateWithPlayGames() {

@@ -21,9 +21,6 @@ public:
     // Forgets the stored code; the platform stays authenticated.
     void Logout() override;
 
-    // Tests and the process reset: the platform has not been activated in this process.
-    static void ResetForTesting();
-
 private:
     static void Initialize();
     static Engine::Task<Platform::SignInStatus> AuthenticateWithPlayGames();
@@ -33,8 +30,6 @@ private:
     // The "GoogleServerAuthCode" credential entry; none or empty deletes it.
     static std::optional<std::string> ServerAuthCode();
     static void SetServerAuthCode(const std::optional<std::string>& code);
-
-    static bool m_Initialized;
 };
 
 }  // namespace Kestrune::Auth::Adapters

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/render/VectorArt.h"
 
 namespace Kestrune::Inventory {
 
 using Engine::Color;
+using std::numbers::pi;
 
 Color ArtKit::Shade(Color c, float k) {
     if (k >= 1) return Mix(c, Color::White(), std::min(1.0f, k - 1));
@@ -21,7 +23,7 @@ void ArtKit::Source(cairo_t* cr, Color c) { cairo_set_source_rgba(cr, c.r, c.g, 
 void ArtKit::StarPath(cairo_t* cr, double cx, double cy, double outer, double inner) {
     cairo_new_sub_path(cr);
     for (int i = 0; i < 10; ++i) {
-        const double a = -Pi / 2 + i * Pi / 5;
+        const double a = -pi / 2 + i * pi / 5;
         const double r = i % 2 == 0 ? outer : inner;
         cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
     }
@@ -34,7 +36,7 @@ void ArtKit::EllipsePath(cairo_t* cr, double cx, double cy, double rx, double ry
     cairo_translate(cr, cx, cy);
     cairo_scale(cr, rx, ry);
     cairo_new_sub_path(cr);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
     cairo_restore(cr);
 }
 
@@ -48,7 +50,7 @@ void ArtKit::SoftEllipse(cairo_t* cr, double cx, double cy, double rx, double ry
     cairo_pattern_add_color_stop_rgba(g, 0.55, c.r, c.g, c.b, c.a * 0.6);
     cairo_pattern_add_color_stop_rgba(g, 1, c.r, c.g, c.b, 0);
     cairo_set_source(cr, g);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * Pi);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * pi);
     cairo_fill(cr);
     cairo_pattern_destroy(g);
     cairo_restore(cr);

@@ -10,8 +10,6 @@ namespace Kestrune::Inventory {
 // Small cairo helpers shared by the design painters.
 class ArtKit {
 public:
-    static constexpr double Pi = 3.14159265358979323846;
-
     static Engine::Color Shade(Engine::Color c, float k);          // k < 1 darker, > 1 brighter
     static Engine::Color Mix(Engine::Color a, Engine::Color b, float t);
     static void Source(cairo_t* cr, Engine::Color c);

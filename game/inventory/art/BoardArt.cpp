@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "engine/render/VectorArt.h"
 #include "game/inventory/art/ArtKit.h"
@@ -12,6 +13,7 @@ namespace Kestrune::Inventory {
 
 using Engine::Color;
 using Engine::VectorArt;
+using std::numbers::pi;
 using Scriptables::PlayerPathsScriptable;
 
 namespace {
@@ -128,7 +130,7 @@ private:
         cairo_set_line_width(cr, std::max(1.0, r * 0.14));
         K::Source(cr, c);
         for (int i = 0; i < 6; ++i) {
-            cairo_rotate(cr, K::Pi / 3);
+            cairo_rotate(cr, pi / 3);
             cairo_move_to(cr, 0, 0);
             cairo_line_to(cr, 0, -r);
             cairo_move_to(cr, 0, -r * 0.55);
@@ -164,7 +166,7 @@ private:
             for (int side = 0; side < 4; ++side) {
                 cairo_save(cr);
                 cairo_translate(cr, T / 2, T / 2);
-                cairo_rotate(cr, side * K::Pi / 2);
+                cairo_rotate(cr, side * pi / 2);
                 cairo_translate(cr, -T / 2, -T / 2);
                 cairo_move_to(cr, 0, 0);
                 cairo_line_to(cr, T, 0);
@@ -335,25 +337,25 @@ private:
     void Spot(double sx, double sy, Color seat) {
         const double R = cs * 0.56;
         if (Neon()) {
-            cairo_arc(cr, sx, sy, R, 0, 2 * K::Pi);
+            cairo_arc(cr, sx, sy, R, 0, 2 * pi);
             K::Radial(cr, sx, sy, 0, sx, sy, R, {{0, K::Mix(L.trackShade, seat, 0.32f)}, {1, K::Mix(L.trackShade, seat, 0.12f)}});
             cairo_fill(cr);
-            K::Glow(cr, [&] { cairo_arc(cr, sx, sy, R, 0, 2 * K::Pi); }, seat, 2.0);
+            K::Glow(cr, [&] { cairo_arc(cr, sx, sy, R, 0, 2 * pi); }, seat, 2.0);
             return;
         }
         // A socket: a coloured ring around a pale cup, lit from above, so a piece of the same
         // colour standing in it still stands out.
-        cairo_arc(cr, sx, sy + 1.5, R + 1.5, 0, 2 * K::Pi);
+        cairo_arc(cr, sx, sy + 1.5, R + 1.5, 0, 2 * pi);
         K::Source(cr, Color(1, 1, 1, 0.9f));
         cairo_fill(cr);
-        cairo_arc(cr, sx, sy, R, 0, 2 * K::Pi);
+        cairo_arc(cr, sx, sy, R, 0, 2 * pi);
         VectorArt::VerticalGradient(cr, sy - R, sy + R, K::Shade(seat, 1.1f), K::Shade(seat, 0.82f));
         cairo_fill(cr);
-        cairo_arc(cr, sx, sy, R * 0.74, 0, 2 * K::Pi);
+        cairo_arc(cr, sx, sy, R * 0.74, 0, 2 * pi);
         K::Radial(cr, sx, sy + R * 0.3, R * 0.05, sx, sy, R * 0.74,
                   {{0, Color::White()}, {0.6, K::Mix(seat, Color::White(), 0.82f)}, {1, K::Mix(seat, Color::White(), 0.6f)}});
         cairo_fill(cr);
-        cairo_arc(cr, sx, sy, R * 0.74, K::Pi * 1.1, K::Pi * 1.9);
+        cairo_arc(cr, sx, sy, R * 0.74, pi * 1.1, pi * 1.9);
         K::Source(cr, K::Shade(seat, 0.6f).WithAlpha(0.35f));
         cairo_set_line_width(cr, 2.5);
         cairo_stroke(cr);
@@ -392,19 +394,19 @@ private:
         // The home medallion.
         const double R = cs * 0.62;
         if (Neon()) {
-            cairo_arc(cr, mx, my, R, 0, 2 * K::Pi);
+            cairo_arc(cr, mx, my, R, 0, 2 * pi);
             K::Source(cr, L.trackShade);
             cairo_fill(cr);
-            K::Glow(cr, [&] { cairo_arc(cr, mx, my, R, 0, 2 * K::Pi); }, L.frameRim, 1.8);
+            K::Glow(cr, [&] { cairo_arc(cr, mx, my, R, 0, 2 * pi); }, L.frameRim, 1.8);
             K::Glow(cr, [&] { K::StarPath(cr, mx, my, R * 0.6, R * 0.26); }, L.mark, 1.4);
             return;
         }
-        cairo_arc(cr, mx, my + 2, R, 0, 2 * K::Pi);
+        cairo_arc(cr, mx, my + 2, R, 0, 2 * pi);
         K::Shadow(cr, 8, 0, 2, Color(0, 0, 0, 0.4f));
-        cairo_arc(cr, mx, my, R, 0, 2 * K::Pi);
+        cairo_arc(cr, mx, my, R, 0, 2 * pi);
         VectorArt::VerticalGradient(cr, my - R, my + R, Color::White(), Color::Rgb(0xdfe4ee));
         cairo_fill(cr);
-        cairo_arc(cr, mx, my, R - 4, 0, 2 * K::Pi);
+        cairo_arc(cr, mx, my, R - 4, 0, 2 * pi);
         K::Source(cr, Color::Rgb(0xf2b51f, 0.9f));
         cairo_set_line_width(cr, 2);
         cairo_stroke(cr);

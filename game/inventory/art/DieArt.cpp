@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <numbers>
 
 #include "engine/render/VectorArt.h"
 #include "game/inventory/art/ArtKit.h"
@@ -10,6 +11,7 @@
 namespace Kestrune::Inventory {
 
 using namespace Engine;
+using std::numbers::pi;
 namespace {
 struct FaceFrame {
     Vec3 n, u, v;  // outward normal and the face's right/up axes seen from outside
@@ -97,7 +99,7 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
         cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0, 0.38);
         cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0, 0);
         cairo_set_source(cr, g);
-        cairo_arc(cr, 0, 0, S * 0.62, 0, 2 * ArtKit::Pi);
+        cairo_arc(cr, 0, 0, S * 0.62, 0, 2 * pi);
         cairo_fill(cr);
         cairo_pattern_destroy(g);
         cairo_restore(cr);
@@ -149,7 +151,7 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
             Pips(v.face, pips);
             for (Vec2 p : pips) {
                 cairo_new_sub_path(cr);
-                cairo_arc(cr, p.x, p.y, 0.17, 0, 2 * ArtKit::Pi);
+                cairo_arc(cr, p.x, p.y, 0.17, 0, 2 * pi);
             }
             VectorArt::SetColor(cr, style.pips.WithAlpha(0.4f * std::min(1.0f, -v.facing * 2)));
             cairo_fill(cr);
@@ -218,7 +220,7 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
             Pips(v.face, pips);
             for (Vec2 p : pips) {
                 cairo_new_sub_path(cr);
-                cairo_arc(cr, p.x, p.y, 0.19, 0, 2 * ArtKit::Pi);
+                cairo_arc(cr, p.x, p.y, 0.19, 0, 2 * pi);
             }
             Color pc{style.pips.r * (0.75f + 0.25f * shade), style.pips.g * (0.75f + 0.25f * shade),
                      style.pips.b * (0.75f + 0.25f * shade), 1};
@@ -231,7 +233,7 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
             // A sliver of light on the lower edge of each pip reads as a hollow.
             for (Vec2 p : pips) {
                 cairo_new_sub_path(cr);
-                cairo_arc(cr, p.x, p.y, 0.19, ArtKit::Pi * 1.15, ArtKit::Pi * 1.85);
+                cairo_arc(cr, p.x, p.y, 0.19, pi * 1.15, pi * 1.85);
             }
             cairo_set_line_width(cr, 0.05);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.28 * shade);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "engine/render/VectorArt.h"
 #include "game/inventory/art/ArtKit.h"
@@ -10,6 +11,7 @@ namespace Kestrune::Inventory {
 
 using Engine::Color;
 using Engine::VectorArt;
+using std::numbers::pi;
 
 namespace {
 
@@ -36,7 +38,7 @@ void Pawn(cairo_t* cr, const PieceLook& look, Color c) {
         cairo_save(cr);
         cairo_translate(cr, cx, baseBot);
         cairo_scale(cr, baseRx, baseRy);
-        cairo_arc_negative(cr, 0, 0, 1, K::Pi, 0);
+        cairo_arc_negative(cr, 0, 0, 1, pi, 0);
         cairo_restore(cr);
         cairo_line_to(cr, cx + baseRx, baseTop);
         cairo_close_path(cr);
@@ -53,7 +55,7 @@ void Pawn(cairo_t* cr, const PieceLook& look, Color c) {
     auto collar = [&] { K::EllipsePath(cr, cx, neckY, 11, 3.6); };
     auto head = [&] {
         cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, headY, headR, 0, 2 * K::Pi);
+        cairo_arc(cr, cx, headY, headR, 0, 2 * pi);
     };
 
     // The rim: every part stroked wide in the outline colour, then filled over.
@@ -113,23 +115,23 @@ void Gem(cairo_t* cr, const PieceLook& look, Color c) {
     const double cx = 30, cy = 28.5, R = 25.5;
     K::SoftEllipse(cr, cx, cy + 4.5, R + 3, R * 0.9, look.shadow);
     // Bezel.
-    cairo_arc(cr, cx, cy, R + 3.4, 0, 2 * K::Pi);
+    cairo_arc(cr, cx, cy, R + 3.4, 0, 2 * pi);
     K::Source(cr, K::Shade(look.outline, 0.55f));
     cairo_fill(cr);
-    cairo_arc(cr, cx, cy, R + 2.2, 0, 2 * K::Pi);
+    cairo_arc(cr, cx, cy, R + 2.2, 0, 2 * pi);
     K::Linear(cr, cx - R, cy - R, cx + R, cy + R,
               {{0, K::Shade(look.outline, 1.2f)}, {0.45, look.outline}, {0.55, K::Shade(look.outline, 0.72f)},
                {1, K::Shade(look.outline, 0.95f)}});
     cairo_fill(cr);
 
     // Facets: outer octagon O, table octagon T turned by half a step.
-    const double rt = R * 0.55, lightAngle = -K::Pi * 0.75;  // upper left
+    const double rt = R * 0.55, lightAngle = -pi * 0.75;  // upper left
     auto O = [&](int i) {
-        const double a = i * K::Pi / 4 - K::Pi / 8;
+        const double a = i * pi / 4 - pi / 8;
         return std::pair{cx + R * std::cos(a), cy + R * std::sin(a)};
     };
     auto Tt = [&](int i) {
-        const double a = i * K::Pi / 4;
+        const double a = i * pi / 4;
         return std::pair{cx + rt * std::cos(a), cy + rt * std::sin(a)};
     };
     auto tri = [&](std::pair<double, double> a, std::pair<double, double> b, std::pair<double, double> d, Color col) {
@@ -144,11 +146,11 @@ void Gem(cairo_t* cr, const PieceLook& look, Color c) {
         cairo_stroke(cr);
     };
     for (int i = 0; i < 8; ++i) {
-        const double mid = i * K::Pi / 4;
+        const double mid = i * pi / 4;
         const float lit = static_cast<float>(0.5 + 0.5 * std::cos(mid - lightAngle));
         // The kite between two table corners faces outwards; the star facet faces the table.
         tri(O(i), O(i + 1), Tt(i), K::Shade(c, 0.55f + 0.75f * lit));
-        const float lit2 = static_cast<float>(0.5 + 0.5 * std::cos(mid - K::Pi / 8 - lightAngle));
+        const float lit2 = static_cast<float>(0.5 + 0.5 * std::cos(mid - pi / 8 - lightAngle));
         tri(Tt(i - 1), O(i), Tt(i), K::Shade(c, 0.7f + 0.9f * (1 - lit2) * 0.5f + 0.35f * lit2));
     }
     // The table.
@@ -182,7 +184,7 @@ void Flat(cairo_t* cr, const PieceLook& look, Color c) {
         cairo_save(cr);
         cairo_translate(cr, cx, cy + thick);
         cairo_scale(cr, rx, ry);
-        cairo_arc_negative(cr, 0, 0, 1, K::Pi, 0);
+        cairo_arc_negative(cr, 0, 0, 1, pi, 0);
         cairo_restore(cr);
         cairo_line_to(cr, cx + rx, cy);
         cairo_close_path(cr);
@@ -239,7 +241,7 @@ void Figurine(cairo_t* cr, const PieceLook& look, Color c) {
     };
     auto head = [&] {
         cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, headY, headR, 0, 2 * K::Pi);
+        cairo_arc(cr, cx, headY, headR, 0, 2 * pi);
     };
     cairo_save(cr);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);

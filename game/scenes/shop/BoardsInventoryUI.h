@@ -18,7 +18,7 @@ struct BoardsInventoryKind {
 class BoardsInventoryUI : public DesignInventoryUI<BoardsInventoryKind> {
 public:
     Engine::ObjectTemplate BoardItemPrefab;
-    static Entries& BoardItems() { return Items(); }
+    static const Entries& BoardItems() { return Items(); }
     const Engine::ObjectTemplate& EntryTemplate() const override { return BoardItemPrefab; }
 };
 

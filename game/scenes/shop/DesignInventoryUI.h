@@ -20,8 +20,8 @@ namespace Kestrune::Inventory {
 
 // A design list of one class (boards, pieces or dice), built from the cached cloud data while
 // signed in. `Kind` names the class, its design manager and the user-data key of its active id.
-// The entries are one list per class for the whole process; the screen builds it once and throws
-// it away when the sign-in state changes, so the next data load builds it for the new player.
+// The screen builds its entries once and throws them away when the sign-in state changes, so
+// the next data load builds them for the new player.
 template <typename Kind>
 class DesignInventoryUI : public AbstractInventoryUI {
 public:
@@ -35,8 +35,20 @@ public:
     // The entry template; each list names its own field (BoardItemPrefab, PiecePrefab, DicePrefab).
     virtual const Engine::ObjectTemplate& EntryTemplate() const = 0;
 
-    static Entries& Items() { return s_Items; }
-    static bool IsInitialized() { return m_Initialized; }
+    // The entries of the loaded scene's list of this class; none without one.
+    static const Entries& Items() {
+        static const Entries none;
+        const DesignInventoryUI* list = InScene();
+        return list ? list->m_Items : none;
+    }
+    // The loaded scene's list of this class has been built.
+    static bool IsInitialized() {
+        const DesignInventoryUI* list = InScene();
+        return list && list->m_Initialized;
+    }
+    static const DesignInventoryUI* InScene() {
+        return Engine::Runtime::Current().FindObjectOfType<DesignInventoryUI>(true);
+    }
 
     // Builds the list from the cache; once per sign-in, a second call does nothing.
     void Initialize() {
@@ -72,7 +84,7 @@ public:
             Engine::GameObject* object = Engine::Runtime::Current().Instantiate(EntryTemplate(), Content.Get());
             InventoryItemUI* entry = object ? object->GetComponent<InventoryItemUI>() : nullptr;
             if (!entry) continue;
-            PlaceEntry(*object, s_Items.size());
+            PlaceEntry(*object, m_Items.size());
             Engine::Ref<DesignInventoryUI> self(this);
             m_EntrySubscriptions.push_back(entry->OnActivate.Subscribe([self](InventoryItemUI* e) {
                 if (DesignInventoryUI* list = self.Get(); list && e) list->OnActivate(*e);
@@ -83,7 +95,7 @@ public:
                 entry->SetActive(true);
                 entry->UpdateUI(true, true);
             }
-            s_Items.emplace_back(entry);
+            m_Items.emplace_back(entry);
             AfterEntry(*entry);
         }
         AfterBuild();
@@ -94,7 +106,7 @@ public:
     // The list's answer to an entry that became active: the others let go, the id is stored.
     void OnActivate(InventoryItemUI& entry) {
         const std::string id = entry.Settings() ? entry.Settings()->Id : std::string();
-        for (const auto& ref : s_Items) {
+        for (const auto& ref : m_Items) {
             InventoryItemUI* e = ref.Get();
             if (!e || e == &entry || !e->Settings() || e->Settings()->Id == id) continue;
             if (e->IsActive() && e->IsPurchased()) {
@@ -103,7 +115,7 @@ public:
             }
         }
         // The default shows as active without being owned: deactivate it too when another wins.
-        for (const auto& ref : s_Items)
+        for (const auto& ref : m_Items)
             if (InventoryItemUI* e = ref.Get(); e && e != &entry && e->IsActive() && !e->IsPurchased()) {
                 e->SetActive(false);
                 e->UpdateUI(false, false);
@@ -112,6 +124,7 @@ public:
     }
 
 protected:
+    bool Built() const { return m_Initialized; }
     void Awake() override { AbstractInventoryUI::Awake(); }
 
     void OnEnable() override {
@@ -128,7 +141,7 @@ protected:
     void OnDestroy() override {
         AbstractInventoryUI::OnDestroy();
         m_EntrySubscriptions.clear();
-        s_Items.clear();
+        m_Items.clear();
         AfterClear();
         m_Initialized = false;
     }
@@ -144,7 +157,7 @@ protected:
         Engine::GameObject* notice = EmptyNotice.Get();
         if (!notice) return;
         bool any = false;
-        for (const auto& ref : s_Items) any = any || static_cast<bool>(ref);
+        for (const auto& ref : m_Items) any = any || static_cast<bool>(ref);
         notice->SetActive(!any);
         if (auto* text = notice->GetComponent<Engine::Text>())
             text->text = PlayFab::PlayFabApiService::IsClientLoggedIn() ? WaitText : SignInText;
@@ -171,14 +184,14 @@ protected:
 private:
     void DestroyEntries() {
         m_EntrySubscriptions.clear();
-        for (const auto& ref : s_Items)
+        for (const auto& ref : m_Items)
             if (InventoryItemUI* e = ref.Get()) Engine::GameObject::Destroy(&e->GetGameObject());
-        s_Items.clear();
+        m_Items.clear();
         AfterClear();
     }
     std::vector<Engine::Subscription> m_EntrySubscriptions;
-    static inline Entries s_Items;
-    static inline bool m_Initialized = false;
+    Entries m_Items;
+    bool m_Initialized = false;
 };
 
 }  // namespace Kestrune::Inventory

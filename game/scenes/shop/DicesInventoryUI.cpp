@@ -7,7 +7,7 @@
 namespace Kestrune::Inventory {
 
 void DicesInventoryUI::Update() {
-    if (!IsInitialized() || m_AccessArray.empty()) return;
+    if (!Built() || m_AccessArray.empty()) return;
     PrepareTransforms();  // entries thrown away meanwhile drop out
     RotateJob{RotateSpeed, Engine::Time::DeltaTime()}.Run(m_AccessArray);
 }

@@ -23,7 +23,7 @@ public:
     // Degrees per second about each axis.
     float RotateSpeed = 40;
 
-    static Entries& Dices() { return Items(); }
+    static const Entries& Dices() { return Items(); }
     const Engine::ObjectTemplate& EntryTemplate() const override { return DicePrefab; }
     // The models turned each frame (tests read them).
     const std::vector<Engine::Transform*>& TurnedTransforms() const { return m_AccessArray; }
@@ -41,7 +41,7 @@ private:
     void PrepareTransforms();
 
     // The models of the entries, by handle: an entry may go with its list at any time.
-    static inline std::vector<Engine::Ref<Engine::GameObject>> m_DiceTransforms;
+    std::vector<Engine::Ref<Engine::GameObject>> m_DiceTransforms;
     // The live transforms of the models, prepared for the rotation; empty while not shown.
     std::vector<Engine::Transform*> m_AccessArray;
 };

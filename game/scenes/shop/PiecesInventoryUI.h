@@ -18,7 +18,7 @@ struct PiecesInventoryKind {
 class PiecesInventoryUI : public DesignInventoryUI<PiecesInventoryKind> {
 public:
     Engine::ObjectTemplate PiecePrefab;
-    static Entries& Pieces() { return Items(); }
+    static const Entries& Pieces() { return Items(); }
     const Engine::ObjectTemplate& EntryTemplate() const override { return PiecePrefab; }
 };
 

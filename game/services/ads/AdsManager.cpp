@@ -2,29 +2,44 @@
 
 #include "game/services/LudoAnalytics.h"
 #include "game/services/ads/adapters/IronSourceAdapter.h"
+#include "game/session/Session.h"
 
 namespace Kestrune::Ads {
+namespace {
+
+// The session's ad network adapter, started by the first manager and reused by later scenes'.
+struct AdsState {
+    std::unique_ptr<IAdSdkAdapter> Adapter;
+    std::function<void(bool)> RewardedAdResultCallback;
+    bool Initialized = false;
+    // Managers enabled now; with none, nobody would hear the network's answer.
+    int Listening = 0;
+};
+
+AdsState& Ads() { return Session::Current().Get<AdsState>(); }
+
+}  // namespace
 
 void AdsManager::Awake() {
-    if (m_Initialized) return;
-    m_Adapter = std::make_unique<Adapters::IronSourceAdapter>();
-    m_Adapter->Init();
-    m_Initialized = true;
+    if (Ads().Initialized) return;
+    Ads().Adapter = std::make_unique<Adapters::IronSourceAdapter>();
+    Ads().Adapter->Init();
+    Ads().Initialized = true;
 }
 
 void AdsManager::OnEnable() {
-    if (!m_Adapter) return;
-    ++m_Listening;
-    m_Adapter->RegisterEvents();
-    m_WatchedSubscription = m_Adapter->OnAdWatched().Subscribe([this] { HandleAdWatched(); });
-    m_FailedSubscription = m_Adapter->OnAdWatchedFailed().Subscribe([this] { HandleAdWatchedFailed(); });
+    if (!Ads().Adapter) return;
+    ++Ads().Listening;
+    Ads().Adapter->RegisterEvents();
+    m_WatchedSubscription = Ads().Adapter->OnAdWatched().Subscribe([this] { HandleAdWatched(); });
+    m_FailedSubscription = Ads().Adapter->OnAdWatchedFailed().Subscribe([this] { HandleAdWatchedFailed(); });
 }
 
 void AdsManager::OnDisable() {
     if (m_WatchedSubscription.Active()) {
-        --m_Listening;
+        --Ads().Listening;
         // Another scene's manager may still be up (a scene change enables the new one first).
-        if (m_Adapter && m_Listening == 0) m_Adapter->UnregisterEvents();
+        if (Ads().Adapter && Ads().Listening == 0) Ads().Adapter->UnregisterEvents();
     }
     m_WatchedSubscription.Unsubscribe();
     m_FailedSubscription.Unsubscribe();
@@ -33,42 +48,35 @@ void AdsManager::OnDisable() {
 void AdsManager::HandleAdWatched() {
     LudoAnalytics::LogEvent(LudoAnalytics::EventWatchAd);
     // A copy: the callback may ask for the next video and so replace itself.
-    if (auto callback = m_RewardedAdResultCallback) callback(true);
+    if (auto callback = Ads().RewardedAdResultCallback) callback(true);
 }
 
 void AdsManager::HandleAdWatchedFailed() {
-    if (auto callback = m_RewardedAdResultCallback) callback(false);
+    if (auto callback = Ads().RewardedAdResultCallback) callback(false);
 }
 
 void AdsManager::WatchRewardedAd(std::function<void(bool)> onAdWatched) {
-    m_RewardedAdResultCallback = std::move(onAdWatched);
-    if (m_Adapter && m_Listening > 0)
-        m_Adapter->ShowRewardedAd();
-    else if (auto callback = m_RewardedAdResultCallback)
+    Ads().RewardedAdResultCallback = std::move(onAdWatched);
+    if (Ads().Adapter && Ads().Listening > 0)
+        Ads().Adapter->ShowRewardedAd();
+    else if (auto callback = Ads().RewardedAdResultCallback)
         callback(false);  // no manager in this scene: nobody would hear the network's answer
 }
 
 void AdsManager::ShowBanner() {
-    if (m_Adapter) m_Adapter->ShowBannerAd();
+    if (Ads().Adapter) Ads().Adapter->ShowBannerAd();
 }
 
 void AdsManager::HideBanner() {
-    if (m_Adapter) m_Adapter->HideBannerAd();
+    if (Ads().Adapter) Ads().Adapter->HideBannerAd();
 }
 
 void AdsManager::ShowInterstitial() {
-    if (m_Adapter && m_Adapter->IsInterstitialAdReady()) m_Adapter->ShowInterstitialAd();
+    if (Ads().Adapter && Ads().Adapter->IsInterstitialAdReady()) Ads().Adapter->ShowInterstitialAd();
 }
 
 void AdsManager::OnApplicationPause(bool isPaused) {
-    if (m_Adapter) m_Adapter->OnPauseChanged(isPaused);
-}
-
-void AdsManager::ResetForTesting() {
-    m_Adapter.reset();
-    m_RewardedAdResultCallback = nullptr;
-    m_Initialized = false;
-    m_Listening = 0;
+    if (Ads().Adapter) Ads().Adapter->OnPauseChanged(isPaused);
 }
 
 }  // namespace Kestrune::Ads

@@ -24,9 +24,6 @@ public:
     // The app was sent to the background (true) or came back (false).
     static void OnApplicationPause(bool isPaused);
 
-    // Tests: forget the adapter and the callback, as a new process would.
-    static void ResetForTesting();
-
 protected:
     void Awake() override;
     void OnEnable() override;
@@ -35,12 +32,6 @@ protected:
 private:
     void HandleAdWatched();
     void HandleAdWatchedFailed();
-
-    static inline std::unique_ptr<IAdSdkAdapter> m_Adapter;
-    static inline std::function<void(bool)> m_RewardedAdResultCallback;
-    static inline bool m_Initialized = false;
-    // Managers enabled now; with none, nobody would hear the network's answer.
-    static inline int m_Listening = 0;
 
     Engine::Subscription m_WatchedSubscription;
     Engine::Subscription m_FailedSubscription;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <random>
 #include <string>
 #include <thread>
@@ -55,10 +56,10 @@ struct Heard {
     }
     // Energy at `hz` over [from, from + count) through a Hann window (Goertzel).
     double PowerAt(double hz, size_t from, size_t count) const {
-        double w = 2 * 3.14159265358979323846 * hz / rate, k = 2 * std::cos(w);
+        double w = 2 * std::numbers::pi * hz / rate, k = 2 * std::cos(w);
         double s1 = 0, s2 = 0;
         for (size_t i = 0; i < count && from + i < samples.size(); ++i) {
-            double hann = 0.5 - 0.5 * std::cos(2 * 3.14159265358979323846 * double(i) / double(count - 1));
+            double hann = 0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(count - 1));
             double s0 = samples[from + i] * hann + k * s1 - s2;
             s2 = s1;
             s1 = s0;

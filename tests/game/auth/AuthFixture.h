@@ -54,7 +54,6 @@ public:
     }
 
     static void ResetProviders() {
-        AuthenticationManager::ResetForTesting();
         Platform::FacebookClient::Reset();
         Platform::PlayGamesPlatform::Reset();
         Platform::PushNotifications::Reset();

@@ -151,6 +151,7 @@ TEST_F(AuthTest, GooglePlayGamesSignOutLeavesThePlatformAuthenticated) {
     // At the next start the platform has not authenticated yet: nobody is signed in, and the
     // Google Play Games button signs in again without a prompt.
     ResetProviders();
+    NewClientSession();
     AuthScreen::Init();
     EXPECT_FALSE(AuthScreen::IsLoggedIn());
     ASSERT_TRUE(Run(AuthScreen::AuthLoginAsGuest()).has_value());

@@ -64,8 +64,7 @@ public:
     void Restart() {
         Drain();
         ResetProviders();
-        PlayFab::ClientApiTransport::ForgetAllCredentials();
-        PlayFab::PlayFabManager::ResetCache();
+        NewClientSession();
     }
 
     std::vector<std::string> m_Scenes;

@@ -35,6 +35,8 @@
 #include "game/persistence/SaveData.h"
 #include "game/services/Logger.h"
 #include "game/services/Utils.h"
+#include "game/persistence/SaveRecordState.h"
+#include "game/session/Session.h"
 #include "platform/DeviceInfo.h"
 #include "server/BackendServer.h"
 
@@ -134,18 +136,12 @@ public:  // the cases of a table call into the fixture
 
         m_Runner = std::make_unique<Engine::HeadlessRunner>(1);
         BackendConfig::Configure(m_Proxy->Url(), "KESTRUNE");
-        Utils::ForceOffline(false);
-        ClientApiTransport::ForgetAllCredentials();
-        PlayFabManager::ResetCache();
         m_SyncSubscription = PlayFabApiService::OnSyncFailed().Subscribe([this] { ++m_SyncFailed; });
     }
 
     void TearDown() override {
         Drain();
         m_SyncSubscription.Unsubscribe();
-        Utils::ForceOffline(false);
-        ClientApiTransport::ForgetAllCredentials();
-        PlayFabManager::ResetCache();
         Logger::SetVerbose(false);
         m_Runner.reset();
         m_Backend.reset();
@@ -186,6 +182,18 @@ public:  // the cases of a table call into the fixture
             }
             return *routine.Result();
         }
+    }
+
+    // Sign-in, the backend client's session and cache go with the rest of the session's state;
+    // the save record in memory stays, and the client is pointed at the backend again.
+    void NewClientSession() {
+        auto record = std::move(DataPersistence::SaveRecordState::Current());
+        const std::string url = ClientApiTransport::BaseUrl(), title = ClientApiTransport::TitleId();
+        m_Session.Clear();
+        DataPersistence::SaveRecordState::Current() = std::move(record);
+        // The providers' address is the outside world's; it stays as the test set it.
+        ClientApiTransport::Configure(url, title);
+        Utils::SetBackendIsLoopback(BackendConfig::IsLoopbackUrl(url));
     }
 
     // Until nothing the HTTP client holds is pending (fire-and-forget requests, error reports).
@@ -231,6 +239,8 @@ public:  // the cases of a table call into the fixture
         return {};
     }
 
+    // Everything of the game's run goes with it, after the engine and the stores.
+    Session m_Session;
     std::filesystem::path m_Dir;
     DataPersistence::DataFolder::Stores m_Stores;
     std::unique_ptr<Server::BackendServer> m_Server;

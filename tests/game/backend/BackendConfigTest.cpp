@@ -9,6 +9,7 @@
 #include "BackendClientFixture.h"
 #include "BuildSettings.h"
 #include "game/common/Constants.h"
+#include "game/session/Session.h"
 #include "server/LocalBackend.h"
 
 namespace Kestrune::PlayFab::Testing {
@@ -29,13 +30,9 @@ protected:
         const std::string hook = "http://127.0.0.1:" + std::to_string(ClosedPort()) + "/hook";
         ::setenv("KESTRUNE_ERROR_WEBHOOK_URL", hook.c_str(), 1);
         m_Runner = std::make_unique<Engine::HeadlessRunner>(1);
-        ClientApiTransport::ForgetAllCredentials();
     }
     void TearDown() override {
         StepUntil([] { return Engine::HttpClient::Current().Pending() == 0; });
-        ClientApiTransport::ForgetAllCredentials();
-        Utils::SetBackendIsLoopback(false);
-        Utils::ForceOffline(false);
         m_Runner.reset();
         ::unsetenv("KESTRUNE_ERROR_WEBHOOK_URL");
         std::error_code ec;
@@ -57,6 +54,7 @@ protected:
     }
 
     std::filesystem::path m_Dir;
+    Session m_Session;  // the client's address, sign-in and cache go with it
     std::unique_ptr<Engine::HeadlessRunner> m_Runner;
 };
 
@@ -127,7 +125,6 @@ TEST_F(BackendConfigTest, AGuestOfTheLocalBackendLoadsWhatANewSaveRecordHolds) {
     auto bomb = std::find_if(catalog.begin(), catalog.end(), [](const CatalogItem& c) { return c.ItemId == "bomb_0"; });
     ASSERT_NE(bomb, catalog.end());
     EXPECT_EQ(bomb->VirtualCurrencyPrices.at(Constants::VirtualCurrencyCoinsKey), 50u);
-    PlayFabManager::ResetCache();
 }
 
 // An address points the client elsewhere and starts nothing; the title id travels with the

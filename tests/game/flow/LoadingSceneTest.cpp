@@ -21,6 +21,7 @@
 #include "game/widgets/ChristmasItem.h"
 #include "game/widgets/WidgetBuilder.h"
 #include "game/flow/SceneRegistry.h"
+#include "game/session/Session.h"
 
 namespace Kestrune::Testing {
 namespace {
@@ -48,7 +49,6 @@ protected:
         RegisterGameScenes(E());
         loads = E().OnSceneLoaded.Subscribe([this](const std::string& name) { loaded.push_back({name, Now()}); });
     }
-    ~LoadingFlow() override { UI::BackgroundColorSwitcher::ResetCurrentBackground(); }
     Engine::Runtime& E() { return runner.GetEngine(); }
     double Now() { return E().GetTime().time; }
     template <typename T>
@@ -56,6 +56,7 @@ protected:
         return E().FindObjectOfType<T>();
     }
 
+    Session session;
     Engine::HeadlessRunner runner{11};
     std::vector<std::pair<std::string, double>> loaded;
     Engine::Subscription loads;
@@ -178,8 +179,6 @@ TEST(LoadingScreenshot, LoadingSceneIsDrawnAndSaved) {
     auto file = ScreenshotDir() / "loading.png";
     ASSERT_TRUE(off->SavePng(file)) << off->Error();
     EXPECT_GT(std::filesystem::file_size(file), 10000u);
-    UI::ChristmasItem::SetToday(std::nullopt);
-    UI::BackgroundColorSwitcher::ResetCurrentBackground();
 }
 
 }  // namespace

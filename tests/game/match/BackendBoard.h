@@ -5,17 +5,13 @@
 namespace Kestrune::TestSupport {
 
 // A board fixture (MatchBoard or one built on it) over the backend fixture's runner, signed in to
-// the local backend on loopback; the match settings are reset after each test.
+// the local backend on loopback; the match settings go with the session of each test.
 template <typename Board>
 class BackendBoard : public PlayFab::Testing::BackendClientTest, public Board {
 public:
     void SetUp() override {
         BackendClientTest::SetUp();
         this->Runner = m_Runner.get();
-    }
-    void TearDown() override {
-        GameManager::Reset();
-        BackendClientTest::TearDown();
     }
 };
 

@@ -15,6 +15,7 @@
 #include "game/flow/ProcessReset.h"
 #include "game/match/GameManager.h"
 #include "game/scenes/GameScene.h"
+#include "game/session/Session.h"
 #include "platform/DeviceInfo.h"
 
 namespace Kestrune::TestSupport {
@@ -97,6 +98,8 @@ protected:
         return std::filesystem::temp_directory_path() / "kestrune-screenshots";
     }
 
+    // One session for the test's whole run, across the engines of its matches and its kills.
+    Session m_Session;
     std::unique_ptr<Engine::HeadlessRunner> m_Runner;
     std::filesystem::path m_DataDir;
 

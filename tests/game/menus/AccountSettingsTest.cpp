@@ -276,10 +276,8 @@ TEST_F(AccountSettingsTest, TheFacebookPromptGuardsItsPanel) {
     EXPECT_FALSE(Shown(again->LoginAlert));
 }
 
-// Push registration from the start screen: only with a backend id and a token, once a process.
+// Push registration from the start screen: only with a backend id and a token, once a session.
 TEST_F(AccountSettingsTest, TheStartScreenRegistersForPushOnlyWithAnIdAndAToken) {
-    Controllers::StartController::ResetForTesting();
-    FirebaseInit::ClearTokenForTesting();
     auto visit = [this] {
         m_Proxy->Clear();
         Engine::GameObject::Create("Start")->AddComponent<Controllers::StartController>();
@@ -309,9 +307,7 @@ TEST_F(AccountSettingsTest, TheStartScreenRegistersForPushOnlyWithAnIdAndAToken)
     EXPECT_EQ(visit(), 0) << "no token yet";
     tokenArrives();
     EXPECT_EQ(visit(), 1);
-    EXPECT_EQ(visit(), 0) << "once per process";
-    Controllers::StartController::ResetForTesting();
-    FirebaseInit::ClearTokenForTesting();
+    EXPECT_EQ(visit(), 0) << "once per session";
 }
 
 }  // namespace

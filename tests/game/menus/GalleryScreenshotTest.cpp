@@ -18,6 +18,7 @@
 #include "game/menus/WidgetGalleryPage.h"
 #include "game/flow/SceneRegistry.h"
 #include "game/services/Utils.h"
+#include "game/session/Session.h"
 
 namespace Kestrune::Testing {
 namespace {
@@ -39,11 +40,6 @@ protected:
         off = r.get();
         Engine::RenderService::Get().SetRenderer(std::move(r));
         RegisterGameScenes(runner.GetEngine());
-    }
-    ~GalleryScreenshot() override {
-        Utils::ForceOffline(false);
-        UI::ChristmasItem::SetToday(std::nullopt);
-        UI::BackgroundColorSwitcher::ResetCurrentBackground();
     }
     size_t Colours() const {
         std::set<uint32_t> seen;
@@ -67,6 +63,7 @@ protected:
         runner.Step();
     }
 
+    Session session;
     Engine::HeadlessRunner runner{1};
     Engine::OffscreenRenderer* off = nullptr;
 };

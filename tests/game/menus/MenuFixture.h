@@ -25,7 +25,6 @@ class MenuFixture : public GameFixture {
 protected:
     void SetUp() override {
         GameFixture::SetUp();
-        GameManager::ResetAll();
         m_Runner = std::make_unique<Engine::HeadlessRunner>(5);
         PrepareEngine(m_Runner->GetEngine());
         RegisterGameScenes(m_Runner->GetEngine());
@@ -35,7 +34,6 @@ protected:
         m_Loads.Unsubscribe();
         Platform::AdNetwork::SetAvailable(true);
         Platform::AdNetwork::SetClosedBeforeRewarded(false);
-        GameManager::ResetAll();
         GameFixture::TearDown();
     }
 

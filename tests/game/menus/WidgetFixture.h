@@ -13,6 +13,7 @@
 #include "game/widgets/BackgroundColorSwitcher.h"
 #include "game/widgets/ChristmasItem.h"
 #include "game/services/Utils.h"
+#include "game/session/Session.h"
 
 namespace Kestrune::Testing {
 
@@ -20,15 +21,6 @@ namespace Kestrune::Testing {
 // window's do. Process-wide widget state is put back after each test.
 class WidgetFixture : public ::testing::Test {
 protected:
-    WidgetFixture() {
-        Utils::ForceOffline(false);
-    }
-    ~WidgetFixture() override {
-        Utils::ForceOffline(false);
-        UI::BackgroundColorSwitcher::ResetCurrentBackground();
-        UI::ChristmasItem::SetToday(std::nullopt);
-    }
-
     Engine::Runtime& E() { return runner.GetEngine(); }
     void Tap(Engine::Vec2 p) {
         Engine::Input::Get().InjectTap(p);
@@ -46,6 +38,7 @@ protected:
         Engine::Runtime& engine;
     };
 
+    Session session;  // outlives the engine; a test's settings go with it
     Engine::HeadlessRunner runner{7};
 };
 

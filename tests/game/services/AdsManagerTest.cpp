@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/services/LudoAnalytics.h"
+#include "game/flow/ProcessReset.h"
 #include "platform/AdNetwork.h"
 
 namespace Kestrune::Ads {
@@ -42,8 +43,7 @@ protected:
             });
     }
     void TearDown() override {
-        AdsManager::ResetForTesting();
-        AdNetwork::Reset();
+        ResetProcessState();
         AdNetwork::SetAvailable(true);
     }
 
@@ -153,8 +153,7 @@ TEST_F(AdsManagerTest, WithoutAnAvailableVideoTheCallbackGetsFalseAtOnce) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        AdsManager::ResetForTesting();
-        AdNetwork::Reset();
+        ResetProcessState();
         AdNetwork::SetAvailable(!c.adsOff);
         if (c.managerInScene) m_Runner.LoadScene("Menu");
         if (c.waitForInit) {

@@ -8,6 +8,7 @@
 #include "WebhookPump.h"
 #include "WebhookServer.h"
 #include "engine/core/HeadlessRunner.h"
+#include "game/session/Session.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/FirebaseApp.h"
 #include "platform/PushService.h"
@@ -26,7 +27,6 @@ protected:
         FirebaseApp::WaitForBackgroundWork();
         FirebaseApp::SetDependencyStatus(DependencyStatus::Available);
         FirebaseApp::SetStartFailure(false);
-        FirebaseInit::ClearTokenForTesting();
         ::unsetenv("KESTRUNE_ERROR_WEBHOOK_URL");
     }
 
@@ -38,6 +38,7 @@ protected:
     }
 
     TempDataDir m_Dir;
+    Session m_Session;  // the token goes with it
     Engine::HeadlessRunner m_Runner{3};
 };
 
