@@ -13,7 +13,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/GamePlay.h"
 #include "game/match/MatchPhysics.h"
-#include "game/match_ui/PieceParticleController.h"
+#include "game/match/TrailView.h"
 #include "game/wallet/ProfileManager.h"
 
 namespace Kestrune {
@@ -64,7 +64,7 @@ void Piece::Configure(const PieceConfiguration& c) {
     m_Color = c.Color;
     m_Player = c.Owner;
     m_HolderPosition = c.HolderPosition;
-    if (PieceParticleController* trail = ParticleController.Get()) {
+    if (TrailView* trail = ParticleController.Get()) {
         trail->SetParticleColor(c.Color);
         trail->SetEnabled(false);
     }
@@ -216,7 +216,7 @@ void Piece::Capture(Piece& victim) {
 void Piece::MoveToHome(bool enableMoveEffect) {
     if (GamePlay::WaitForBackOff()) return;
     SetColliderEnabled(false);
-    if (PieceParticleController* trail = ParticleController.Get()) trail->SetEnabled(enableMoveEffect);
+    if (TrailView* trail = ParticleController.Get()) trail->SetEnabled(enableMoveEffect);
     Tweens::KillTweensOf(&GetGameObject());
     m_PieceMoving = false;
     GamePlay::SetWaitForBackOff(true);
@@ -229,7 +229,7 @@ void Piece::MoveToHome(bool enableMoveEffect) {
     back.Append(DOMove(t, m_HolderPosition, HomeHopDuration).SetEase(Ease::Linear));
     back.AppendCallback([this] {
         GamePlay::SetWaitForBackOff(false);
-        if (PieceParticleController* trail = ParticleController.Get()) trail->SetEnabled(false);
+        if (TrailView* trail = ParticleController.Get()) trail->SetEnabled(false);
         MoveComplete();
     });
 }

@@ -16,7 +16,7 @@ namespace Kestrune {
 
 class Bomb;
 class PieceBomb;
-class PieceParticleController;
+class TrailView;
 
 // One token of a seat. Counts the squares it has moved (0 = yard, 57 = finished), walks its
 // path square by square, captures a lone opponent where it stops and flies home when captured.
@@ -45,7 +45,7 @@ public:
 
     // Scene parts.
     Engine::Ref<Engine::GameObject> PieceImage;
-    Engine::Ref<PieceParticleController> ParticleController;
+    Engine::Ref<TrailView> ParticleController;
     Engine::ObjectTemplate HitEffect;
     Engine::ObjectTemplate EndEffect;
     Engine::Ref<Engine::GameObject> WrapperObject;

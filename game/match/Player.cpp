@@ -14,14 +14,14 @@
 #include "game/battle/PieceBomb.h"
 #include "game/battle/TempBombsInventory.h"
 #include "game/common/Constants.h"
+#include "game/match/AvatarView.h"
 #include "game/match/BoardSetup.h"
 #include "game/match/Dice.h"
 #include "game/match/GameManager.h"
+#include "game/match/NameTagView.h"
 #include "game/match/Piece.h"
+#include "game/match/TimerView.h"
 #include "game/match/YieldInstructions.h"
-#include "game/match_ui/Avatar.h"
-#include "game/match_ui/PlayerNameTag.h"
-#include "game/match_ui/TimerUI.h"
 #include "game/wallet/ProfileManager.h"
 
 namespace Kestrune {
@@ -79,21 +79,21 @@ void Player::SetName() {
     if (base.empty()) base = Constants::DefaultPlayerName();
     if (Id == PlayerId::One) {
         m_Name = base;
-        if (PlayerNameTag* tag = NameTag.Get()) tag->SetName(base + " (You)");
+        if (NameTagView* tag = NameTag.Get()) tag->SetName(base + " (You)");
     } else {
         // The seat's name (what analytics hears) is a bot's in pass-and-play too; the tag on
         // screen tells the people passing the device which seat is theirs.
         const std::string number = std::to_string(static_cast<int>(Id) + 1);
         m_Name = "Bot " + number;
         const bool person = GameManager::GetGameType() == Enums::GameType::Local;
-        if (PlayerNameTag* tag = NameTag.Get()) tag->SetName(person ? "Player " + number : m_Name);
+        if (NameTagView* tag = NameTag.Get()) tag->SetName(person ? "Player " + number : m_Name);
     }
 }
 
 void Player::SetColor(Enums::PlayerColor color) {
     m_Color = color;
-    if (Avatar* avatar = AvatarRef.Get()) avatar->SetColor(color);
-    if (TimerUI* timer = TimerRef.Get()) timer->SetColor(color);
+    if (AvatarView* avatar = AvatarRef.Get()) avatar->SetColor(color);
+    if (TimerView* timer = TimerRef.Get()) timer->SetColor(color);
 }
 
 void Player::AddPiece(Piece* piece) {
@@ -116,7 +116,7 @@ std::vector<Piece*> Player::GetMovablePieces() const {
     return out;
 }
 
-Avatar* Player::GetAvatar() const { return AvatarRef.Get(); }
+AvatarView* Player::GetAvatar() const { return AvatarRef.Get(); }
 
 int Player::GetScore() const {
     int score = m_EndedPiecesScore;
@@ -252,7 +252,7 @@ void Player::Remove() {
 }
 
 void Player::ShowTimer(bool shown) {
-    if (TimerUI* timer = TimerRef.Get()) timer->GetGameObject().SetActive(shown);
+    if (TimerView* timer = TimerRef.Get()) timer->GetGameObject().SetActive(shown);
 }
 
 // ---- hooks for the bombs and manual-roll buttons
