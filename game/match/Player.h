@@ -19,7 +19,7 @@ class Piece;
 class TimerView;
 class NameTagView;
 class AvatarView;
-class BombsButton;
+class SeatBombs;
 
 // One seat: its die, its pieces, its name tag, avatar and turn timer. Told by the turn manager
 // when its turn starts; rolls (or lets its person roll), enables the movable pieces, moves one
@@ -70,7 +70,7 @@ public:
     // Every piece of the match, as a bot sees the board.
     BotStrategy::Board GetBoard() const;
     // The component on the bombs button object; none without one.
-    Kestrune::BombsButton* GetBombsButton() const;
+    SeatBombs* GetBombsButton() const;
 
     void StartAutoMove();
     void EnableAndRoll();
