@@ -55,12 +55,19 @@ protected:
         GameManager::SetPlayerCount(count);
         GameManager::SetPlayerColor(color);
         GameManager::SetGameMode(mode);
+        LoadOnNewEngine<GameScene>(seed, std::move(arguments));
+        m_Runner->Step();
+    }
+    // A new engine prepared as the game prepares one, with `SceneT` (and the scenes it goes on to)
+    // registered and `SceneT` loaded with `arguments` after BeforeLoad; its first frame has not run yet.
+    template <typename SceneT, typename... Onward>
+    void LoadOnNewEngine(uint64_t seed, std::any arguments = {}) {
         m_Runner = std::make_unique<Engine::HeadlessRunner>(seed);
         PrepareEngine(m_Runner->GetEngine());
-        GameScene::Register(m_Runner->GetEngine());
+        SceneT::Register(m_Runner->GetEngine());
+        (Onward::Register(m_Runner->GetEngine()), ...);
         BeforeLoad();
-        m_Runner->LoadScene(GameScene::Name, std::move(arguments));
-        m_Runner->Step();
+        m_Runner->LoadScene(SceneT::Name, std::move(arguments));
     }
     // Listens to the new engine's match before its scene is built.
     virtual void BeforeLoad() {}
