@@ -25,6 +25,8 @@ public:
     int LaidCell() const;
     // Armed: still held and shown on the piece.
     bool IsCarrying() const;
+    // The bomb this piece laid, while it still lies on the board.
+    Bomb* LaidBomb() const;
 
     void Show();
     void Hide();
