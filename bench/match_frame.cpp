@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "EngineWorld.h"
-#include "tests/game/match/TapForSeatOne.h"
+#include "../tests/game/match/TapForSeatOne.h"
 
 #include "engine/core/HeadlessRunner.h"
 #include "engine/prefs/PreferenceStore.h"

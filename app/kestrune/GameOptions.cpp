@@ -1,4 +1,4 @@
-#include "app/kestrune/GameOptions.h"
+#include "GameOptions.h"
 
 #include <CLI/CLI.hpp>
 #include <cstdio>

@@ -1,11 +1,11 @@
-#include "app/kestrune/OffscreenRun.h"
+#include "OffscreenRun.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
 
-#include "app/kestrune/ScriptOutcome.h"
+#include "ScriptOutcome.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/ObjectPath.h"
 #include "engine/render/OffscreenRenderer.h"

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "app/kestrune/GameOptions.h"
+#include "GameOptions.h"
 #include "engine/core/Runtime.h"
 
 namespace Kestrune::App {

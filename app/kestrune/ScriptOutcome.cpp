@@ -1,4 +1,4 @@
-#include "app/kestrune/ScriptOutcome.h"
+#include "ScriptOutcome.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "app/kestrune/WindowLoop.h"
+#include "WindowLoop.h"
 
 #include <SDL.h>
 
@@ -8,7 +8,7 @@
 #include <memory>
 #include <thread>
 
-#include "app/kestrune/ScriptOutcome.h"
+#include "ScriptOutcome.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderService.h"
 #include "game/flow/GameStartup.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/kestrune/GameOptions.h"
+#include "GameOptions.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/WindowRenderer.h"
 #include "engine/ui/UiScript.h"

@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "app/kestrune/GameOptions.h"
-#include "app/kestrune/OffscreenRun.h"
-#include "app/kestrune/WindowLoop.h"
+#include "GameOptions.h"
+#include "OffscreenRun.h"
+#include "WindowLoop.h"
 #include "engine/audio/AudioService.h"
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
