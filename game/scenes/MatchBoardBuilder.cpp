@@ -21,10 +21,11 @@ using B = UiBuilder;
 
 namespace {
 
-// The design's board picture drawn again without its stars, once per design.
+// The design's board picture drawn again without its stars, once per design id: a generated
+// picture, kept for the process (designs loaded again by a later session draw the same).
 SpritePtr StarlessPicture(const Scriptables::BoardSettingsScriptable& settings) {
-    static std::map<const Scriptables::BoardSettingsScriptable*, SpritePtr> cache;
-    SpritePtr& picture = cache[&settings];
+    static std::map<std::string, SpritePtr, std::less<>> cache;
+    SpritePtr& picture = cache[settings.Id];
     if (!picture) picture = Inventory::BoardArt::Image(*settings.Look, settings.Geometry(false));
     return picture;
 }

@@ -77,7 +77,7 @@ TEST_F(BattleShotTest, BattleMatchRendersToPng) {
     EXPECT_GT(Shoot(*m_Runner, dir / "battle_explosion.png"), 40u);
     // Half a second on: the blast fades and the piece flies home with its trail behind it.
     m_Runner->RunFor(0.35);
-    ASSERT_TRUE(mover->ParticleController->IsTrailEnabled());
+    ASSERT_TRUE(dynamic_cast<PieceParticleController&>(*mover->ParticleController.Get()).IsTrailEnabled());
     EXPECT_GT(Shoot(*m_Runner, dir / "battle_blown_home.png"), 40u);
     Settle();
     EXPECT_TRUE(mover->IsAtBase());
