@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "EngineWorld.h"
+#include "tests/game/match/TapForSeatOne.h"
 
 #include "engine/core/HeadlessRunner.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -34,6 +35,7 @@
 namespace {
 
 using namespace Kestrune;
+using TestSupport::TapForSeatOne;
 
 struct Quiet {
     Engine::PreferenceStore store;
@@ -44,19 +46,6 @@ struct Quiet {
     }
     ~Quiet() { Engine::PreferenceStore::SetCurrent(nullptr); }
 };
-
-// Seat One's person, who taps at once: the die when it waits, else the first movable piece.
-void TapForSeatOne(GamePlay& gp) {
-    if (gp.GetPlayers().empty()) return;
-    Player* one = gp.GetPlayers().front();
-    Dice* d = one->PlayerDice.Get();
-    if (d && d->IsDiceEnabled() && !d->IsRolling()) d->GetComponent<Engine::Button>()->Press();
-    for (Piece* p : one->GetPieces())
-        if (p->IsEnabled()) {
-            p->GetComponent<Engine::Button>()->Press();
-            break;
-        }
-}
 
 int PiecesOnTheBoard(GamePlay& gp) {
     int n = 0;

@@ -25,13 +25,7 @@ namespace {
 SpritePtr StarlessPicture(const Scriptables::BoardSettingsScriptable& settings) {
     static std::map<const Scriptables::BoardSettingsScriptable*, SpritePtr> cache;
     SpritePtr& picture = cache[&settings];
-    if (!picture) {
-        Inventory::BoardGeometry g;
-        g.cellSize = settings.CellSize;
-        g.frameWidth = settings.FrameWidth;
-        g.yards = {settings.BluePositions, settings.RedPositions, settings.GreenPositions, settings.YellowPositions};
-        picture = Inventory::BoardArt::Image(*settings.Look, g);
-    }
+    if (!picture) picture = Inventory::BoardArt::Image(*settings.Look, settings.Geometry(false));
     return picture;
 }
 

@@ -54,12 +54,18 @@ protected:
         GameManager::SetPlayerCount(count);
         GameManager::SetPlayerColor(color);
         GameManager::SetGameMode(mode);
+        LoadOnNewEngine<GameScene>(seed);
+        m_Runner->Step();
+    }
+    // A new engine prepared as the game prepares one, with `SceneT` registered and loaded after
+    // BeforeLoad; its first frame has not run yet.
+    template <typename SceneT>
+    void LoadOnNewEngine(uint64_t seed) {
         m_Runner = std::make_unique<Engine::HeadlessRunner>(seed);
         PrepareEngine(m_Runner->GetEngine());
-        GameScene::Register(m_Runner->GetEngine());
+        SceneT::Register(m_Runner->GetEngine());
         BeforeLoad();
-        m_Runner->LoadScene(GameScene::Name);
-        m_Runner->Step();
+        m_Runner->LoadScene(SceneT::Name);
     }
     // Listens to the new engine's match before its scene is built.
     virtual void BeforeLoad() {}

@@ -37,10 +37,7 @@ MatchSnapshot TwoSeatMatch() {
 class ResumeOnStartScreenTest : public TestSupport::GameFixture {
 protected:
     void Open() {
-        m_Runner = std::make_unique<Engine::HeadlessRunner>(9);
-        PrepareEngine(m_Runner->GetEngine());
-        StartScene::Register(m_Runner->GetEngine());
-        m_Runner->LoadScene(StartScene::Name);
+        LoadOnNewEngine<StartScene>(9);
         m_Runner->Step();
     }
     Controllers::StartController& Controller() {
