@@ -118,6 +118,9 @@ cairo() {
     cp /usr/share/misc/config.sub /usr/share/misc/config.guess "$s/build/"
     touch "$s/.kestrune-patched"
   fi
+  # Debian's patches leave the generated build files older than their sources: make must not
+  # regenerate them with an automake this machine does not have.
+  touch "$s/aclocal.m4"; find "$s" -name Makefile.in -exec touch {} +; touch "$s/configure" "$s/config.h.in"
   # The float layout test runs a program, which a cross build cannot; the page has one thread.
   (cd "$s" && ax_cv_c_float_words_bigendian=no \
      pixman_CFLAGS="-I$prefix/include/pixman-1" pixman_LIBS="-L$prefix/lib -lpixman-1" \
