@@ -63,7 +63,7 @@ struct Board {
 void BM_HardDecision(benchmark::State& state) {
     Board b;
     for (auto _ : state) {
-        Piece* chosen = BotStrategy::ChooseMove(Enums::BotLevel::Hard, b.movable, b.seat->GetBoard());
+        Piece* chosen = BotStrategy::ChooseMove(Enums::BotLevel::Hard, b.movable, b.seat->GetBoard(), MatchState::Get().Bots);
         benchmark::DoNotOptimize(chosen);
     }
     state.SetLabel("12 pieces out, 3 of them movable");

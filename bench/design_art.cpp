@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "game/inventory/AssetFolder.h"
+#include "platform/AssetFolder.h"
 #include "game/inventory/BoardManager.h"
 #include "game/inventory/DiceManager.h"
 #include "game/inventory/PieceManager.h"
@@ -15,7 +15,7 @@ namespace {
 using namespace Kestrune;
 
 void UseSourceAssets() {
-    if (const char* src = std::getenv("KESTRUNE_SOURCE_DIR")) Inventory::AssetFolder::SetRoot(std::filesystem::path(src) / "assets");
+    if (const char* src = std::getenv("KESTRUNE_SOURCE_DIR")) Platform::AssetFolder::SetRoot(std::filesystem::path(src) / "assets");
 }
 
 // Draws the sprite afresh at about w x h: a size one pixel larger each time, so no cached

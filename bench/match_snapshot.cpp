@@ -54,6 +54,7 @@ MatchSnapshot BusyMatch() {
     s.FeePaid = true;
     s.DiceRandom = {0x9e3779b97f4a7c15ull, 0xbf58476d1ce4e5b9ull, 0x94d049bb133111ebull, 42};
     s.MatchRandom = {1, 2, 3, 4};
+    s.BotsRandom = {5, 6, 7, 8};
     return s;
 }
 

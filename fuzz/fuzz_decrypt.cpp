@@ -8,7 +8,7 @@
 
 #include "FuzzKey.h"
 #include "game/services/Exception.h"
-#include "game/wallet/TextEncryptor.h"
+#include "game/persistence/TextEncryptor.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     UseFuzzKey();

@@ -10,7 +10,7 @@
 #include "game/persistence/RecordLimits.h"
 #include "game/persistence/StoredRecord.h"
 #include "game/services/Exception.h"
-#include "game/wallet/TextEncryptor.h"
+#include "game/persistence/TextEncryptor.h"
 
 namespace {
 

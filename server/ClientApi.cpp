@@ -4,9 +4,10 @@
 #include <iostream>
 
 #include "server/ApiError.h"
-#include "server/DisplayName.h"
 #include "server/ProviderSimulator.h"
 #include "server/TimeText.h"
+#include "text/DisplayName.h"
+#include "text/Utf8.h"
 
 namespace Kestrune::Server {
 
@@ -15,14 +16,6 @@ namespace {
 using nlohmann::json;
 
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
-
-size_t CodePoints(const std::string& text) {
-    size_t count = 0;
-    for (unsigned char c : text) {
-        if ((c & 0xC0) != 0x80) ++count;
-    }
-    return count;
-}
 
 // Per-provider credential checks of the logins and links.
 struct ProviderLogin {
@@ -332,12 +325,13 @@ json ClientApi::UpdateUserData(const std::string& ticket, const RequestReader& r
 
 json ClientApi::UpdateDisplayName(const std::string& ticket, const RequestReader& request) {
     std::string name = request.RequireText("DisplayName");
-    size_t length = CodePoints(name);
+    size_t length = Unicode::Utf8::Count(name);
     if (length > MaxDisplayNameLength) {
         throw ApiError(ApiErrorCode::InvalidParams, "DisplayName must be 1 to " +
                                                         std::to_string(MaxDisplayNameLength) + " characters long");
     }
-    if (auto problem = DisplayName::Problem(name)) throw ApiError(ApiErrorCode::InvalidParams, *problem);
+    if (auto problem = Unicode::DisplayName::Problem(name))
+        throw ApiError(ApiErrorCode::InvalidParams, "DisplayName " + *problem);
     return AsPlayerUpdate(ticket, [&](SqlConnection& db, const std::string& player) {
         m_Players.SetDisplayName(db, player, name);
         return json{{"DisplayName", name}};

@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "game/inventory/AssetFolder.h"
+#include "platform/AssetFolder.h"
 #include "server/BackendServer.h"
 
 namespace Kestrune::Server {
@@ -16,7 +16,7 @@ LocalBackend::LocalBackend(const std::filesystem::path& dataDir) {
     options.Port = 0;
     options.DatabasePath = (dataDir / DatabaseFileName).string();
     // The title data ships with the game's other assets, wherever those were found.
-    const auto title = Inventory::AssetFolder::Root() / "server" / "title.json";
+    const auto title = Platform::AssetFolder::Root() / "server" / "title.json";
     if (std::filesystem::is_regular_file(title, ec)) options.TitleFile = title.string();
     // One player on this machine: the game's own connections and the sign-in adapters.
     options.WorkerThreads = 16;

@@ -22,8 +22,8 @@
 #include "game/persistence/RecordLimits.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/StoredRecord.h"
-#include "game/wallet/RecordKey.h"
-#include "game/wallet/TextEncryptor.h"
+#include "game/persistence/RecordKey.h"
+#include "game/persistence/TextEncryptor.h"
 #include "platform/DeviceInfo.h"
 
 namespace {

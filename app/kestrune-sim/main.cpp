@@ -13,6 +13,7 @@
 #include "game/persistence/SaveData.h"
 #include "game/session/Session.h"
 #include "game/sim/MatchSimulator.h"
+#include "game/sim/RulesSimulator.h"
 #include "platform/AnalyticsSink.h"
 #include "platform/DeviceInfo.h"
 
@@ -41,6 +42,9 @@ int main(int argc, char** argv) {
                    "Chance per move that the match is ended abruptly soon after and resumed from its snapshot "
                    "in a new engine")
         ->check(CLI::Range(0.0, 1.0));
+    bool rulesOnly = false;
+    app.add_flag("--rules-only", rulesOnly,
+                 "Play the matches on the rules core alone, without the engine: the same trace, far faster");
     CLI11_PARSE(app, argc, argv);
 
     const auto t = Enums::ParseGameType(type);
@@ -93,8 +97,11 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    MatchSimulator sim(options);
-    const auto summary = sim.Run(trace.get());
+    if (rulesOnly && options.InterruptChance > 0) {
+        std::fprintf(stderr, "kestrune-sim: --interrupt needs the engine; it cannot go with --rules-only\n");
+        return 2;
+    }
+    const auto summary = rulesOnly ? RulesSimulator(options).Run(trace.get()) : MatchSimulator(options).Run(trace.get());
     std::fputs(MatchSimulator::Format(summary, options).c_str(), stdout);
     if (trace) trace->flush();
     if (dataDir.empty()) Engine::PreferenceStore::SetCurrent(nullptr);

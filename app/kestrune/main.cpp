@@ -30,13 +30,13 @@
 #include "engine/render/WindowRenderer.h"
 #include "engine/core/Application.h"
 #include "game/common/Enums.h"
-#include "game/inventory/AssetFolder.h"
+#include "platform/AssetFolder.h"
 #include "game/services/ads/AdsManager.h"
 #include "platform/AdNetwork.h"
 #include "game/match/GameManager.h"
-#include "game/flow/SceneNames.h"
+#include "game/navigation/SceneNames.h"
 #include "game/flow/SceneRegistry.h"
-#include "game/services/GameTrace.h"
+#include "game/sim/GameTrace.h"
 #include "game/session/Session.h"
 
 namespace {
@@ -198,12 +198,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "kestrune: %s\n", p.c_str());
         return 4;
     }
-    if (std::string p = Kestrune::Inventory::AssetFolder::Problem(); !p.empty()) {
+    if (std::string p = Kestrune::Platform::AssetFolder::Problem(); !p.empty()) {
         std::fprintf(stderr, "kestrune: %s\n", p.c_str());
         return 4;
     }
     if (verbose)
-        std::fprintf(stderr, "kestrune: assets from %s\n", Kestrune::Inventory::AssetFolder::Root().c_str());
+        std::fprintf(stderr, "kestrune: assets from %s\n", Kestrune::Platform::AssetFolder::Root().c_str());
 
     Kestrune::Engine::EngineOptions eo;
     eo.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);

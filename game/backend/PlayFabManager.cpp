@@ -6,15 +6,17 @@
 #include "game/backend/PlayFabApiService.h"
 #include "game/backend/ClientApiTransport.h"
 #include "game/common/Constants.h"
-#include "game/inventory/InventoryManager.h"
+#include "game/persistence/BombStock.h"
 #include "game/persistence/SaveData.h"
-#include "game/wallet/PlayerName.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
 #include "game/session/Session.h"
+#include "text/DisplayName.h"
+#include "text/Utf8.h"
 
 namespace Kestrune::PlayFab {
 
+using DataPersistence::BombStock;
 using DataPersistence::SaveData;
 using nlohmann::json;
 
@@ -49,11 +51,6 @@ int* StatisticField(DataPersistence::PlayerData& player, const std::string& name
 int Balance(const std::map<std::string, int>& balances, const char* code) {
     auto it = balances.find(code);
     return it == balances.end() ? 0 : it->second;
-}
-
-size_t Characters(const std::string& text) {
-    return static_cast<size_t>(std::count_if(text.begin(), text.end(),
-                                             [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 template <typename T>
@@ -157,16 +154,16 @@ Engine::Task<std::optional<PlayFabInitialDataModel>> PlayFabManager::Load() {
 void PlayFabManager::UpdateBombInventory() {
     const auto& inventory = State().InventoryResult;
     if (!inventory || !inventory->Inventory) {
-        Inventory::InventoryManager::UpdateBombInventory(0, Constants::BombCost);
+        BombStock::Set(SaveData::State().Inventory, 0, Constants::BombCost);
         return;
     }
     for (const ItemInstance& item : *inventory->Inventory) {
         if (item.ItemClass == Constants::ItemClassBomb) {
-            Inventory::InventoryManager::UpdateBombInventory(item.RemainingUses.value_or(0), item.UnitPrice);
+            BombStock::Set(SaveData::State().Inventory, item.RemainingUses.value_or(0), item.UnitPrice);
             return;
         }
     }
-    Inventory::InventoryManager::UpdateBombInventory(0, Constants::BombCost);
+    BombStock::Set(SaveData::State().Inventory, 0, Constants::BombCost);
 }
 
 Engine::Task<bool> PlayFabManager::DeleteAccountAsync() { return AwaitRoutine(Engine::Spawn(DeleteAccount())); }
@@ -186,7 +183,7 @@ Engine::Task<void> PlayFabManager::UpdateName() {
     if (name.empty()) name = Constants::DefaultPlayerName();
     // A name the backend would refuse (too long, or from a record older than the name rules)
     // stays local rather than failing the sync each time.
-    if (Characters(name) <= MaxDisplayNameLength && !PlayerName::Problem(name)) {
+    if (Unicode::Utf8::Count(name) <= MaxDisplayNameLength && !Unicode::DisplayName::Problem(name)) {
         return PlayFabApiService::UpdateDisplayName(name);
     }
     return []() -> Engine::Task<void> { co_return; }();

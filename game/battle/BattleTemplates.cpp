@@ -23,9 +23,9 @@
 #include "game/inventory/PurchaseBurst.h"
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
-#include "game/menus/widgets/LudoButton.h"
-#include "game/menus/widgets/Popup.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/widgets/LudoButton.h"
+#include "game/widgets/Popup.h"
+#include "game/widgets/WidgetBuilder.h"
 
 namespace Kestrune {
 

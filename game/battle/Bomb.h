@@ -9,7 +9,8 @@
 #include "engine/tween/Tween.h"
 #include "game/common/Constants.h"
 #include "game/common/Enums.h"
-#include "game/inventory/InventoryItem.h"
+#include "game/persistence/DefaultItems.h"
+#include "game/persistence/InventoryItem.h"
 
 namespace Kestrune::Engine {
 class Image;
@@ -38,8 +39,10 @@ public:
     Engine::Ref<Engine::Image> BombImage;
     Engine::SpritePtr BlueSprite, RedSprite, GreenSprite, YellowSprite;
 
-    // The bomb stock record (definition in game/inventory/DefaultItems.cpp).
-    static Inventory::InventoryItem Create(int count, int cost = Constants::BombCost);
+    // The bomb stock record.
+    static Inventory::InventoryItem Create(int count, int cost = Constants::BombCost) {
+        return DataPersistence::DefaultItems::Bomb(count, cost);
+    }
 
     void SetColor(Enums::PlayerColor color);
     // A laid bomb of another seat than otherPiece's.

@@ -1,6 +1,5 @@
 #include "game/battle/BombArming.h"
 
-#include "engine/core/Random.h"
 #include "game/battle/PieceBomb.h"
 #include "game/match/GameManager.h"
 #include "game/match/Piece.h"
@@ -28,7 +27,7 @@ bool BombArming::CanArmOnto(const Piece& chosen) {
 
 void BombArming::BotEnableBomb(Player& seat) {
     if (GameManager::GetGameMode() != Enums::GameMode::Battle) return;
-    if (Engine::Random::Range(0, 1000) >= BotChance) return;
+    if (MatchState::Get().Bots.Range(0, 1000) >= BotChance) return;
     Arm(seat, seat.GetPieces());
 }
 

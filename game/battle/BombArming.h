@@ -22,7 +22,7 @@ public:
     static void Arm(Player& seat, const std::vector<Piece*>& pieces);
     // A bot may arm for a move ending on a square that allows a bomb and holds none.
     static bool CanArmOnto(const Piece& chosen);
-    // Battle only: with BotChance in 1000, every piece of the seat shows its bomb. Spends nothing.
+    // Battle only: with BotChance in 1000 (drawn from the bots' stream), every piece of the seat shows its bomb. Spends nothing.
     static void BotEnableBomb(Player& seat);
     // Battle only: every piece of the seat shows its bomb, by a bot's own decision. Spends nothing.
     static void BotArm(Player& seat);

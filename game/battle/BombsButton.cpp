@@ -16,7 +16,7 @@
 #include "game/match/GamePlay.h"
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 #include "game/persistence/SaveBatch.h"
 #include "game/services/LudoAnalytics.h"
 

@@ -5,9 +5,9 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
-#include "game/audio/SceneAudio.h"
+#include "game/flow/SceneAudio.h"
 #include "game/backend/BackendConfig.h"
-#include "game/menus/widgets/BackKey.h"
+#include "game/menus/BackKey.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/SaveData.h"
 #include "game/services/Logger.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/WidgetGallery.h"
-#include "game/menus/widgets/WidgetGalleryPage.h"
+#include "game/menus/WidgetGalleryPage.h"
 #include "game/scenes/DemoScene.h"
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingSceneBuilder.h"

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/flow/SceneNames.h"
+#include "game/navigation/SceneNames.h"
 
 
 namespace Kestrune::Engine {

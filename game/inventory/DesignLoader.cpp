@@ -7,7 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/inventory/AssetFolder.h"
+#include "platform/AssetFolder.h"
 #include "game/inventory/DesignReader.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
@@ -45,7 +45,7 @@ DesignLoader::List<T> Load(const fs::path& folder, const char* kind,
         return designs;
     }
     std::set<std::string> ids;
-    for (const fs::path& file : AssetFolder::List(folder, ".json")) {
+    for (const fs::path& file : Platform::AssetFolder::List(folder, ".json")) {
         try {
             std::shared_ptr<T> design = read(ReadJson(file));
             if (!ids.insert(design->Id).second) {

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/inventory/AssetFolder.h"
+#include "platform/AssetFolder.h"
 #include "game/persistence/SaveData.h"
 #include "game/session/Session.h"
 
@@ -22,7 +22,7 @@ public:
     static const List& Get() {
         Loaded& loaded = Session::Current().Get<Loaded>();
         if (!loaded.Done) {
-            loaded.Designs = Kind::Load(Inventory::AssetFolder::Designs(Kind::Folder));
+            loaded.Designs = Kind::Load(Platform::AssetFolder::Designs(Kind::Folder));
             loaded.Done = true;
         }
         return loaded.Designs;

@@ -6,7 +6,8 @@
 #include "engine/core/Ref.h"
 #include "game/common/Enums.h"
 #include "game/inventory/BoardSettingsScriptable.h"
-#include "game/inventory/InventoryItem.h"
+#include "game/persistence/DefaultItems.h"
+#include "game/persistence/InventoryItem.h"
 
 namespace Kestrune {
 
@@ -22,8 +23,8 @@ public:
     // Yard place of piece `index` of `color` (local to the board); zero for anything else.
     Engine::Vec3 GetPosition(Enums::PlayerColor color, int index) const;
 
-    // The record of the default board design (definition in game/inventory/DefaultItems.cpp).
-    static Inventory::InventoryItem Create();
+    // The record of the default board design.
+    static Inventory::InventoryItem Create() { return DataPersistence::DefaultItems::Board(); }
 
 protected:
     void OnEnable() override;

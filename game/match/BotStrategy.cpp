@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Random.h"
 #include "game/battle/Bomb.h"
 #include "game/match/Piece.h"
 
@@ -136,14 +135,15 @@ double BotStrategy::Score(BotLevel level, const Piece& piece, const Board& board
     return score;
 }
 
-Piece* BotStrategy::ChooseMove(BotLevel level, const std::vector<Piece*>& movable, const Board& board) {
+Piece* BotStrategy::ChooseMove(BotLevel level, const std::vector<Piece*>& movable, const Board& board,
+                               Rules::RandomStream& random) {
     if (movable.empty()) return nullptr;
     auto atRandom = [&] {
-        return movable[static_cast<size_t>(Engine::Random::Range(0, static_cast<int>(movable.size())))];
+        return movable[static_cast<size_t>(random.Range(0, static_cast<int>(movable.size())))];
     };
     if (level == BotLevel::Easy) return atRandom();
     // Normal plays some of its moves without thinking, as an average player does.
-    if (level == BotLevel::Normal && movable.size() > 1 && Engine::Random::Range(0, 100) < NormalCareless)
+    if (level == BotLevel::Normal && movable.size() > 1 && random.Range(0, 100) < NormalCareless)
         return atRandom();
     auto worth = [&](const Piece& p) { return Score(level, p, board); };
     Piece* best = movable.front();

@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "game/common/Enums.h"
+#include "rules/RandomStream.h"
 
 namespace Kestrune::Engine {
 class GameObject;
@@ -12,7 +13,7 @@ namespace Kestrune {
 class Piece;
 
 // How a bot picks its move among the pieces its roll made movable, by level. Easy moves one at
-// random (the engine's random source, as it always has). Normal and Hard score every move by
+// random, drawn from the bots' own stream. Normal and Hard score every move by
 // what a good player weighs, from what any player sees on the board: a capture, leaving the
 // yard, finishing or reaching the home column, a safe cell or a pair, an enemy's laid bomb on
 // the target, and the danger of standing just ahead of an enemy, or escaping it. Normal counts
@@ -29,8 +30,9 @@ public:
     };
 
     // The piece to move; `movable` holds the enabled pieces, each with the rolled value as its
-    // token. Null when it is empty.
-    static Piece* ChooseMove(Enums::BotLevel level, const std::vector<Piece*>& movable, const Board& board);
+    // token. Null when it is empty. Random choices draw from `random`, the bots' stream.
+    static Piece* ChooseMove(Enums::BotLevel level, const std::vector<Piece*>& movable, const Board& board,
+                             Rules::RandomStream& random);
     // Whether a bot of this level arms its bombs for `chosen`'s move (Battle, a target that
     // allows a bomb). Easy leaves it to chance, so this is false for Easy.
     static bool WantsBomb(Enums::BotLevel level, const Piece& chosen, const Board& board);

@@ -6,7 +6,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "game/menus/widgets/DieView.h"
+#include "game/widgets/DieView.h"
 #include "game/match/DiceRollController.h"
 #include "game/match/Extensions.h"
 #include "game/match/GameManager.h"

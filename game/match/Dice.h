@@ -9,8 +9,9 @@
 #include "engine/core/Scheduler.h"
 #include "game/common/Enums.h"
 #include "game/inventory/DiceSettingsScriptable.h"
-#include "game/inventory/InventoryItem.h"
-#include "game/match/DiceFaceCounts.h"
+#include "game/persistence/DefaultItems.h"
+#include "game/persistence/InventoryItem.h"
+#include "game/common/DiceFaceCounts.h"
 
 namespace Kestrune {
 
@@ -59,8 +60,8 @@ public:
     // Whether the body shows its faces (false: the blank look).
     bool ShowsFaces() const { return m_ShowFaces; }
 
-    // The record of the default dice design (definition in game/inventory/DefaultItems.cpp).
-    static Inventory::InventoryItem Create();
+    // The record of the default dice design.
+    static Inventory::InventoryItem Create() { return DataPersistence::DefaultItems::Dice(); }
 
 protected:
     void Awake() override;

@@ -1,5 +1,5 @@
 #pragma once
-#include "game/flow/BaseController.h"
+#include "game/navigation/BaseController.h"
 
 namespace Kestrune {
 

@@ -126,6 +126,7 @@ void GamePlay::Resume(const DataPersistence::MatchSnapshot& snapshot) {
     match.WaitForBackOff = false;  // a snapshot is taken with every move resolved
     match.Die.SetState(snapshot.DiceRandom);
     Engine::Runtime::Current().GetRandom().SetState(snapshot.MatchRandom);
+    match.Bots.SetState(snapshot.BotsRandom);
     match.SetClockSeconds(snapshot.ClockSeconds);
     OnResumed.Raise(m_Players);
     GiveTurn(m_TurnIndex, forceSix);

@@ -5,7 +5,7 @@
 #include "engine/core/Runtime.h"
 #include "game/match/Dice.h"
 #include "game/match/Player.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 #include "game/services/LudoAnalytics.h"
 
 namespace Kestrune {

@@ -96,6 +96,7 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
     s.ClockSeconds = match.ClockSeconds();
     s.DiceRandom = match.Die.GetState();
     s.MatchRandom = Engine::Runtime::Current().GetRandom().GetState();
+    s.BotsRandom = match.Bots.GetState();
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/match/Piece.h"
+#include "rules/MatchSeeds.h"
 
 namespace Kestrune {
 
@@ -13,7 +14,9 @@ void MatchState::Begin(const Settings& settings) {
     // A seeded engine (replays, tests, the simulator) rolls the same dice again; otherwise the
     // dice start from the system's entropy.
     Engine::Runtime& engine = Engine::Runtime::Current();
-    Die.Seed(engine.Options().seeded ? engine.GetRandom().Next() : DiceSource::SystemSeed());
+    const uint64_t seed = engine.Options().seeded ? engine.GetRandom().Next() : DiceSource::SystemSeed();
+    Die.Seed(seed);
+    Bots.Seed(Rules::MatchSeeds::BotsFrom(seed));
     m_StartedAt = engine.GetTime().time;
 }
 

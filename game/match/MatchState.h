@@ -9,8 +9,9 @@
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
 #include "game/common/Enums.h"
-#include "game/match/DiceFaceCounts.h"
+#include "game/common/DiceFaceCounts.h"
 #include "game/match/DiceSource.h"
+#include "rules/RandomStream.h"
 
 namespace Kestrune::Engine {
 class GameObject;
@@ -60,6 +61,9 @@ public:
     Engine::Ref<Piece> LastPieceKiller;
     // The dice of this match draw from Die; every finished roll is counted by seat.
     DiceSource Die;
+    // The bots' choices (and the timer's of a person's only piece) draw from Bots, seeded with
+    // the dice: a stream of the rules, never the engine's, which the animations share.
+    Rules::RandomStream Bots;
     std::array<DiceFaceCounts, 4> DiceCounts{};
     const DiceFaceCounts& CountsOf(Enums::PlayerId seat) const { return DiceCounts[static_cast<size_t>(seat)]; }
 

@@ -7,7 +7,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/common/Enums.h"
-#include "game/inventory/InventoryItem.h"
+#include "game/persistence/DefaultItems.h"
+#include "game/persistence/InventoryItem.h"
 #include "game/match/PieceConfiguration.h"
 #include "game/match/PlayerPath.h"
 
@@ -108,8 +109,8 @@ public:
     // last move had ended there, without any capture (tools and tests lay out positions).
     void PlaceAt(int squaresMoved);
 
-    // The record of the default piece design (definition in game/inventory/DefaultItems.cpp).
-    static Inventory::InventoryItem Create();
+    // The record of the default piece design.
+    static Inventory::InventoryItem Create() { return DataPersistence::DefaultItems::Piece(); }
 
 protected:
     void Awake() override;

@@ -209,7 +209,7 @@ void Player::StartAutoMove() {
         const bool bot = IsBot();
         const Enums::BotLevel level = bot ? GetBotLevel() : Enums::BotLevel::Easy;
         const BotStrategy::Board board = level == Enums::BotLevel::Easy ? BotStrategy::Board{} : GetBoard();
-        Piece* piece = BotStrategy::ChooseMove(level, movable, board);
+        Piece* piece = BotStrategy::ChooseMove(level, movable, board, MatchState::Get().Bots);
         if (bot) ArmBombsIfChosen(piece);
         piece->StartMove();
     });

@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "game/match/PlayerPath.h"
-#include "game/match/PlayerPathsScriptable.h"
+#include "game/common/PlayerPathsScriptable.h"
 
 namespace Kestrune {
 

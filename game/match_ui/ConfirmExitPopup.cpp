@@ -2,9 +2,9 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/ui/Text.h"
-#include "game/flow/SceneLoader.h"
+#include "game/navigation/SceneLoader.h"
 #include "game/match/GameManager.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/services/LudoAnalytics.h"
 #include "game/services/ads/AdsManager.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/wallet/CoinsManager.h"
 

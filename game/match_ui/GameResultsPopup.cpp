@@ -4,13 +4,13 @@
 #include <string>
 
 #include "engine/core/Runtime.h"
-#include "game/flow/SceneLoader.h"
+#include "game/navigation/SceneLoader.h"
 #include "game/match/GameManager.h"
 #include "game/match/GamePlay.h"
 #include "game/match/Player.h"
 #include "game/match_ui/GameStartHandler.h"
 #include "game/match_ui/RankUI.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 #include "game/services/LudoAnalytics.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/wallet/CoinsManager.h"

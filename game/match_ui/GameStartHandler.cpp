@@ -2,10 +2,10 @@
 
 #include "engine/prefs/PreferenceStore.h"
 #include "game/common/Constants.h"
-#include "game/flow/SceneLoader.h"
+#include "game/navigation/SceneLoader.h"
 #include "game/match/GameManager.h"
 #include "game/match_ui/EntryAdPopup.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 #include "game/services/Logger.h"
 #include "game/wallet/CoinsManager.h"
 

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/common/Enums.h"
-#include "game/menus/widgets/SelectableButtons.h"
+#include "game/widgets/SelectableButtons.h"
 
 namespace Kestrune {
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/backend/GlobalEventsManager.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 
 namespace Kestrune {
 

@@ -8,7 +8,7 @@
 #include "game/match/Player.h"
 #include "game/match_ui/DiceCountsView.h"
 #include "game/match_ui/PlayerNameTag.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 
 namespace Kestrune {
 

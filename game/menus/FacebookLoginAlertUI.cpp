@@ -2,9 +2,9 @@
 
 #include "engine/async/Routine.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/flow/SceneLoader.h"
+#include "game/navigation/SceneLoader.h"
 #include "game/services/Utils.h"
-#include "game/menus/widgets/SceneObjects.h"
+#include "game/widgets/SceneObjects.h"
 
 namespace Kestrune::UI {
 

@@ -1,7 +1,7 @@
 #include "game/menus/MenuUI.h"
 
-#include "game/menus/widgets/Popup.h"
-#include "game/menus/widgets/SceneObjects.h"
+#include "game/widgets/Popup.h"
+#include "game/widgets/SceneObjects.h"
 
 namespace Kestrune::UI {
 

@@ -5,7 +5,7 @@
 #include "game/services/LudoAnalytics.h"
 #include "game/wallet/PlayerName.h"
 #include "game/wallet/ProfileManager.h"
-#include "game/menus/widgets/SceneObjects.h"
+#include "game/widgets/SceneObjects.h"
 
 namespace Kestrune::UI {
 

@@ -6,13 +6,13 @@
 #include "game/audio/AudioManager.h"
 #include "game/backend/PlayFabManager.h"
 #include "game/common/Constants.h"
-#include "game/flow/SceneLoader.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/navigation/SceneLoader.h"
+#include "game/widgets/Popup.h"
 #include "game/services/Logger.h"
 #include "game/services/Utils.h"
 #include "platform/DeviceInfo.h"
 #include "platform/LinkOpener.h"
-#include "game/menus/widgets/SceneObjects.h"
+#include "game/widgets/SceneObjects.h"
 
 namespace Kestrune {
 

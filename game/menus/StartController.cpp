@@ -2,11 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "game/auth/AuthenticationManager.h"
-#include "game/flow/SceneLoader.h"
+#include "game/navigation/SceneLoader.h"
 #include "game/match/MatchResume.h"
 #include "game/backend/PlayFabManager.h"
 #include "game/match_ui/GameStartHandler.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 #include "game/persistence/DateTime.h"
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/SaveData.h"

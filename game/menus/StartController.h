@@ -4,7 +4,7 @@
 #include "engine/core/Ref.h"
 #include "game/persistence/MatchSnapshot.h"
 #include "game/common/Enums.h"
-#include "game/flow/BaseController.h"
+#include "game/navigation/BaseController.h"
 
 namespace Kestrune::Engine {
 class GameObject;

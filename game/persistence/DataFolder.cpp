@@ -3,7 +3,7 @@
 #include <system_error>
 
 #include "game/services/Logger.h"
-#include "game/wallet/RecordKey.h"
+#include "game/persistence/RecordKey.h"
 
 namespace Kestrune::DataPersistence {
 

@@ -1,10 +1,7 @@
 #include "game/persistence/GameState.h"
 
-#include "game/battle/Bomb.h"
 #include "game/common/Constants.h"
-#include "game/match/Board.h"
-#include "game/match/Dice.h"
-#include "game/match/Piece.h"
+#include "game/persistence/DefaultItems.h"
 
 namespace Kestrune::DataPersistence {
 
@@ -12,7 +9,7 @@ GameState::GameState()
     : ActiveBoardId(Constants::DefaultBoardId),
       ActivePieceId(Constants::DefaultPieceId),
       ActiveDiceId(Constants::DefaultDiceId),
-      Inventory{Bomb::Create(4, Constants::BombCost), Board::Create(), Piece::Create(), Dice::Create()},
+      Inventory{DefaultItems::Bomb(4, Constants::BombCost), DefaultItems::Board(), DefaultItems::Piece(), DefaultItems::Dice()},
       LastSaved(DateTime::UtcNow()),
       LastLogin(LastSaved) {}
 

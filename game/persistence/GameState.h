@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "game/inventory/InventoryItem.h"
-#include "game/match/DiceFaceCounts.h"
+#include "game/persistence/InventoryItem.h"
+#include "game/common/DiceFaceCounts.h"
 #include "game/persistence/CurrencyData.h"
 #include "game/persistence/DateTime.h"
 #include "game/persistence/PlayerData.h"

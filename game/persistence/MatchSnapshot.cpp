@@ -6,6 +6,7 @@
 #include <set>
 
 #include "game/services/Exception.h"
+#include "rules/MatchSeeds.h"
 
 namespace Kestrune::DataPersistence {
 namespace {
@@ -84,6 +85,11 @@ Engine::RandomSource::State ReadRandom(const json& j, const char* key) {
     return out;
 }
 
+// A snapshot from before the bots had a stream of their own: one derived from its dice.
+Engine::RandomSource::State BotsStreamOf(const Engine::RandomSource::State& dice) {
+    return Rules::RandomStream(Rules::MatchSeeds::BotsFrom(dice[0] ^ dice[1] ^ dice[2] ^ dice[3])).GetState();
+}
+
 }  // namespace
 
 std::string MatchSnapshot::Write(const MatchSnapshot& s) {
@@ -128,6 +134,7 @@ std::string MatchSnapshot::Write(const MatchSnapshot& s) {
     j["FeePaid"] = s.FeePaid;
     j["DiceRandom"] = RandomState(s.DiceRandom);
     j["MatchRandom"] = RandomState(s.MatchRandom);
+    j["BotsRandom"] = RandomState(s.BotsRandom);
     return j.dump();
 }
 
@@ -136,9 +143,9 @@ MatchSnapshot MatchSnapshot::Read(std::string_view text) {
     if (j.is_discarded()) Fail("not JSON");
     if (!j.is_object()) Fail("not a JSON object");
     const int version = Int(j, "Version");
-    if (version != Version)
-        Fail("version " + std::to_string(version) + " is not the version this game reads (" + std::to_string(Version) +
-             ")");
+    if (version < OldestVersion || version > Version)
+        Fail("version " + std::to_string(version) + " is not a version this game reads (" +
+             std::to_string(OldestVersion) + " to " + std::to_string(Version) + ")");
     MatchSnapshot s;
     s.Mode = Enum<Enums::GameMode>(j, "Mode", 0, 1);
     s.Type = Enum<Enums::GameType>(j, "Type", 0, 1);
@@ -194,6 +201,7 @@ MatchSnapshot MatchSnapshot::Read(std::string_view text) {
     s.FeePaid = Bool(j, "FeePaid");
     s.DiceRandom = ReadRandom(j, "DiceRandom");
     s.MatchRandom = ReadRandom(j, "MatchRandom");
+    s.BotsRandom = version >= 2 ? ReadRandom(j, "BotsRandom") : BotsStreamOf(s.DiceRandom);
     Validate(s);
     return s;
 }

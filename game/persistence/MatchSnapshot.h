@@ -8,17 +8,19 @@
 
 #include "engine/core/Random.h"
 #include "game/common/Enums.h"
-#include "game/match/DiceFaceCounts.h"
+#include "game/common/DiceFaceCounts.h"
 
 namespace Kestrune::DataPersistence {
 
 // Everything a match in progress needs to go on after the game was closed or killed, as it stood
 // when the last move had been resolved: the settings, every seat with its pieces and bombs, the
-// turn and its flags, the clock, the dice counts, the fee, and the state of both random sources
-// the match draws from. Written as versioned JSON; reading checks that the position is one the
+// turn and its flags, the clock, the dice counts, the fee, and the state of the three random
+// sources the match draws from (dice, bots, animations). Written as versioned JSON; reading checks that the position is one the
 // rules can reach and throws Kestrune::Exception saying why when it is not.
 struct MatchSnapshot {
-    static constexpr int Version = 1;
+    static constexpr int Version = 2;
+    // Version 1 had no bots' stream: it is read with one seeded from its dice.
+    static constexpr int OldestVersion = 1;
     static constexpr int PiecesPerSeat = 4;
     // Cells a piece can have moved: 0 is the yard, PathLength is home.
     static constexpr int PathLength = 57;
@@ -66,6 +68,7 @@ struct MatchSnapshot {
     bool FeePaid = false;
     Engine::RandomSource::State DiceRandom{};
     Engine::RandomSource::State MatchRandom{};
+    Engine::RandomSource::State BotsRandom{};
 
     bool operator==(const MatchSnapshot&) const = default;
 

@@ -4,10 +4,10 @@
 
 #include "engine/core/StringHash.h"
 #include "engine/prefs/PreferenceStore.h"
-#include "game/battle/Bomb.h"
 #include "game/common/Constants.h"
 #include "game/common/Enums.h"
 #include "game/persistence/BackupKey.h"
+#include "game/persistence/DefaultItems.h"
 #include "game/persistence/GameStateJson.h"
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/SaveBatch.h"
@@ -15,7 +15,7 @@
 #include "game/persistence/StoredRecord.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
-#include "game/wallet/TextEncryptor.h"
+#include "game/persistence/TextEncryptor.h"
 
 namespace Kestrune::DataPersistence {
 namespace {
@@ -138,7 +138,7 @@ void SaveData::MigrateFromOld() {
         if (bomb != g.Inventory.end())
             bomb->Count = *bombs;
         else
-            g.Inventory.push_back(Bomb::Create(*bombs, Constants::BombCost));
+            g.Inventory.push_back(DefaultItems::Bomb(*bombs, Constants::BombCost));
         Logger::Log("Migrated bombs. Deleting old bombs key (" + bombsKey + ").");
         store.DeleteKey(bombsKey);
     }

@@ -1,7 +1,7 @@
 #include "game/persistence/StoredRecord.h"
 
 #include "game/persistence/GameStateJson.h"
-#include "game/wallet/TextEncryptor.h"
+#include "game/persistence/TextEncryptor.h"
 
 namespace Kestrune::DataPersistence {
 

@@ -2,7 +2,7 @@
 
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
-#include "game/menus/widgets/DieView.h"
+#include "game/widgets/DieView.h"
 
 namespace Kestrune {
 

@@ -2,12 +2,12 @@
 
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
-#include "game/backend/CloudConflictHandler.h"
-#include "game/menus/widgets/LoadingSpinnerUI.h"
-#include "game/menus/widgets/LudoButton.h"
-#include "game/menus/widgets/Popup.h"
-#include "game/menus/widgets/WidgetArt.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/menus/CloudConflictHandler.h"
+#include "game/widgets/LoadingSpinnerUI.h"
+#include "game/widgets/LudoButton.h"
+#include "game/widgets/Popup.h"
+#include "game/widgets/WidgetArt.h"
+#include "game/widgets/WidgetBuilder.h"
 
 namespace Kestrune {
 

@@ -3,7 +3,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
-#include "game/flow/SceneNames.h"
+#include "game/navigation/SceneNames.h"
 
 namespace Kestrune::Engine {
 class Runtime;

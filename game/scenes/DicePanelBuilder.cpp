@@ -10,9 +10,9 @@
 #include "game/match_ui/DiceCountsView.h"
 #include "game/match_ui/MatchDicePanel.h"
 #include "game/menus/LifetimeDiceStats.h"
-#include "game/menus/widgets/LudoButton.h"
-#include "game/menus/widgets/Popup.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/widgets/LudoButton.h"
+#include "game/widgets/Popup.h"
+#include "game/widgets/WidgetBuilder.h"
 #include "game/scenes/MatchArt.h"
 
 namespace Kestrune {

@@ -2,7 +2,7 @@
 #include <memory>
 
 #include "engine/core/Runtime.h"
-#include "game/flow/SceneNames.h"
+#include "game/navigation/SceneNames.h"
 #include "game/inventory/BoardSettingsScriptable.h"
 
 namespace Kestrune {

@@ -5,16 +5,16 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
-#include "game/flow/LoadingScene.h"
-#include "game/flow/LoadingText.h"
-#include "game/flow/SceneLoader.h"
-#include "game/inventory/AssetFolder.h"
-#include "game/menus/widgets/BackgroundColorSwitcher.h"
-#include "game/menus/widgets/ChristmasItem.h"
-#include "game/menus/widgets/RandomTextUI.h"
-#include "game/menus/widgets/TextArrayScriptable.h"
-#include "game/menus/widgets/WidgetArt.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/scenes/LoadingScene.h"
+#include "game/widgets/LoadingText.h"
+#include "game/navigation/SceneLoader.h"
+#include "platform/AssetFolder.h"
+#include "game/widgets/BackgroundColorSwitcher.h"
+#include "game/widgets/ChristmasItem.h"
+#include "game/widgets/RandomTextUI.h"
+#include "game/widgets/TextArrayScriptable.h"
+#include "game/widgets/WidgetArt.h"
+#include "game/widgets/WidgetBuilder.h"
 #include "game/scenes/BrandHeader.h"
 
 namespace Kestrune {
@@ -31,7 +31,7 @@ constexpr Vec2 DiePosition{0, 60};
 std::shared_ptr<const Scriptables::TextArrayScriptable> Hints() {
     static std::shared_ptr<const Scriptables::TextArrayScriptable> hints = [] {
         std::string error;
-        auto loaded = Scriptables::TextArrayScriptable::Load(Inventory::AssetFolder::Root() / "data" / "loading_texts.json", &error);
+        auto loaded = Scriptables::TextArrayScriptable::Load(Platform::AssetFolder::Root() / "data" / "loading_texts.json", &error);
         if (!loaded) Kestrune::Engine::Runtime::Current().ReportError("loading hints: " + error);
         return loaded;
     }();

@@ -8,10 +8,10 @@
 #include "game/match/ManualRollButton.h"
 #include "game/match/ManualRollHandler.h"
 #include "game/match/Player.h"
-#include "game/menus/widgets/LudoButton.h"
-#include "game/menus/widgets/Popup.h"
-#include "game/menus/widgets/SelectableButtons.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/widgets/LudoButton.h"
+#include "game/widgets/Popup.h"
+#include "game/widgets/SelectableButtons.h"
+#include "game/widgets/WidgetBuilder.h"
 #include "game/scenes/MatchDesigns.h"
 
 namespace Kestrune {

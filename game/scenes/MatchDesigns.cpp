@@ -7,7 +7,7 @@
 #include "game/inventory/BoardManager.h"
 #include "game/inventory/DiceManager.h"
 #include "game/inventory/PieceManager.h"
-#include "game/match/PlayerPathsScriptable.h"
+#include "game/common/PlayerPathsScriptable.h"
 #include "game/persistence/SaveData.h"
 #include "game/scenes/MatchArt.h"
 

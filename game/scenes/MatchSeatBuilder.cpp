@@ -2,7 +2,7 @@
 
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/menus/widgets/DieView.h"
+#include "game/widgets/DieView.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/match/Dice.h"
 #include "game/scenes/SceneAudioBuilder.h"

@@ -10,10 +10,10 @@
 #include "game/match/GameManager.h"
 #include "game/match_ui/EntryAdPopup.h"
 #include "game/match_ui/GameStartHandler.h"
-#include "game/menus/widgets/LudoButton.h"
-#include "game/menus/widgets/Popup.h"
-#include "game/menus/widgets/SelectableButtons.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/widgets/LudoButton.h"
+#include "game/widgets/Popup.h"
+#include "game/widgets/SelectableButtons.h"
+#include "game/widgets/WidgetBuilder.h"
 #include "game/scenes/MatchArt.h"
 
 namespace Kestrune {

@@ -6,13 +6,13 @@
 #include "game/match/GameController.h"
 #include "game/match_ui/ConfirmExitPopup.h"
 #include "game/match_ui/MatchDicePanel.h"
-#include "game/menus/widgets/Popup.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/widgets/Popup.h"
+#include "game/widgets/WidgetBuilder.h"
 #include "game/scenes/DicePanelBuilder.h"
 #include "game/scenes/MatchArt.h"
 #include "game/scenes/SettingsPopupBuilder.h"
 #include "game/menus/SettingsPopup.h"
-#include "game/wallet/TimeSpentDisplay.h"
+#include "game/match_ui/TimeSpentDisplay.h"
 
 namespace Kestrune {
 

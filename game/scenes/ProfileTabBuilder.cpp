@@ -1,6 +1,6 @@
 #include "game/scenes/ProfileTabBuilder.h"
 
-#include "game/wallet/PlayerXpUI.h"
+#include "game/menus/wallet/PlayerXpUI.h"
 
 #include "engine/ui/LayoutElement.h"
 #include "engine/ui/LayoutGroup.h"
@@ -11,9 +11,9 @@
 #include "game/menus/MenuArt.h"
 #include "game/menus/PlayerNameEditHandler.h"
 #include "game/menus/ProfileUI.h"
-#include "game/menus/widgets/LudoButton.h"
-#include "game/menus/widgets/Popup.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/widgets/LudoButton.h"
+#include "game/widgets/Popup.h"
+#include "game/widgets/WidgetBuilder.h"
 #include "game/scenes/DicePanelBuilder.h"
 #include "game/scenes/MatchArt.h"
 

@@ -3,10 +3,10 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "game/audio/BackgroundMusicController.h"
-#include "game/audio/BombAudioController.h"
-#include "game/audio/DiceAudioController.h"
+#include "game/match_ui/BombAudioController.h"
+#include "game/match_ui/DiceAudioController.h"
 #include "game/audio/GameSounds.h"
-#include "game/audio/PieceAudioController.h"
+#include "game/match_ui/PieceAudioController.h"
 
 namespace Kestrune {
 

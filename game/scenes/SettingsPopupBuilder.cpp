@@ -10,11 +10,11 @@
 #include "game/menus/MenuArt.h"
 #include "game/menus/SettingButtonUI.h"
 #include "game/menus/SettingsPopup.h"
-#include "game/menus/widgets/LoadingSpinnerUI.h"
-#include "game/menus/widgets/LudoButton.h"
-#include "game/menus/widgets/Popup.h"
-#include "game/menus/widgets/WidgetArt.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/widgets/LoadingSpinnerUI.h"
+#include "game/widgets/LudoButton.h"
+#include "game/widgets/Popup.h"
+#include "game/widgets/WidgetArt.h"
+#include "game/widgets/WidgetBuilder.h"
 
 namespace Kestrune {
 

@@ -2,11 +2,11 @@
 
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
-#include "game/backend/ProgressSyncChecker.h"
-#include "game/menus/widgets/LoadingSpinnerUI.h"
-#include "game/menus/widgets/LudoButton.h"
-#include "game/menus/widgets/WidgetArt.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/auth/ProgressSyncChecker.h"
+#include "game/widgets/LoadingSpinnerUI.h"
+#include "game/widgets/LudoButton.h"
+#include "game/widgets/WidgetArt.h"
+#include "game/widgets/WidgetBuilder.h"
 
 namespace Kestrune {
 

@@ -5,13 +5,13 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiTheme.h"
-#include "game/menus/widgets/LudoButton.h"
-#include "game/menus/widgets/ParticleBurst.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/widgets/LudoButton.h"
+#include "game/widgets/ParticleBurst.h"
+#include "game/widgets/WidgetBuilder.h"
 #include "game/scenes/EconomySounds.h"
-#include "game/wallet/CoinsUI.h"
-#include "game/wallet/GemsUI.h"
-#include "game/wallet/PlayerXpUI.h"
+#include "game/menus/wallet/CoinsUI.h"
+#include "game/menus/wallet/GemsUI.h"
+#include "game/menus/wallet/PlayerXpUI.h"
 
 namespace Kestrune {
 

@@ -21,7 +21,7 @@ void BattleSimulation::PrepareMatch(Enums::GameType type, Enums::GameMode mode, 
 void BattleSimulation::Attach(const std::vector<Player*>& persons, uint64_t seed) {
     GameObject* g = GameObject::Create("Simulated Bomb Presses");
     auto* presses = g->AddComponent<SimulatedBombPresses>();
-    presses->Rng.Seed(seed ^ 0xb0b5b0b5ull);
+    presses->Decisions.Seed(seed);
     for (Player* p : persons) presses->Persons.emplace_back(p);
     m_Presses = presses;
 }
@@ -37,7 +37,7 @@ BattleSimulation::Counts BattleSimulation::GetCounts() const {
 
 BattleSimulation::Memory BattleSimulation::Remember() const {
     Memory m;
-    if (SimulatedBombPresses* p = m_Presses.Get()) m.Rng = p->Rng.GetState();
+    if (SimulatedBombPresses* p = m_Presses.Get()) m.Rng = p->Decisions.Rng.GetState();
     m.Done = GetCounts();
     return m;
 }
@@ -45,7 +45,7 @@ BattleSimulation::Memory BattleSimulation::Remember() const {
 void BattleSimulation::Recall(const Memory& memory) {
     SimulatedBombPresses* p = m_Presses.Get();
     if (!p) return;
-    p->Rng.SetState(memory.Rng);
+    p->Decisions.Rng.SetState(memory.Rng);
     p->Presses = memory.Done.Presses;
     p->ShopOpens = memory.Done.ShopOpens;
 }

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Random.h"
+#include "rules/RandomStream.h"
 #include "engine/core/Ref.h"
 #include "game/common/Enums.h"
 
@@ -31,7 +31,7 @@ public:
     // What the simulated persons had decided on their bombs buttons at some moment: a match
     // resumed from a snapshot of that moment goes on with the same presses.
     struct Memory {
-        Engine::RandomSource::State Rng{};
+        Rules::RandomStream::State Rng{};
         Counts Done;
     };
     Memory Remember() const;

@@ -11,6 +11,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Button.h"
 #include "game/sim/BattleSimulation.h"
+#include "game/sim/PersonDecisions.h"
+#include "game/sim/SimulationTally.h"
 #include "game/sim/MatchTrace.h"
 #include "game/match/Dice.h"
 #include "game/match/GameManager.h"
@@ -39,9 +41,7 @@ namespace {
 // buttons, after a short human pause. Runs first in each frame's update, like input would.
 class SimulatedPersons : public Component {
 public:
-    RandomSource Rng;
-    double TimeoutChance = 0.15;
-    int Timeouts = 0;
+    PersonDecisions Decisions;
     std::vector<Ref<Player>> Persons;
 
 protected:
@@ -62,12 +62,16 @@ protected:
             const int state = choosing ? 2 : 1;
             if (s.due < 0 || s.state != state) {
                 s.state = state;
-                s.due = now + Rng.Range(0.25f, 1.4f);
                 s.waitTimer = false;
-                if (choosing && movable.size() == 1 && Rng.Value() < TimeoutChance) {
+                if (!choosing) {
+                    s.due = now + Decisions.DiePause();
+                    continue;
+                }
+                const PersonDecisions::Choosing c = Decisions.StartChoosing(static_cast<int>(movable.size()));
+                s.due = now + c.Pause;
+                if (c.LeaveToTimer) {
                     // Leave it to the timer; step in only if it never fires.
                     s.waitTimer = true;
-                    ++Timeouts;
                     s.due = now + GameScene::TimerDuration + 2.0;
                 }
                 continue;
@@ -81,7 +85,7 @@ protected:
                 for (Piece* x : movable)
                     if (x->IsEnabled()) enabled.push_back(x);
                 if (enabled.empty()) continue;
-                Piece* pick = enabled[static_cast<size_t>(Rng.Range(0, static_cast<int>(enabled.size())))];
+                Piece* pick = enabled[static_cast<size_t>(Decisions.Pick(static_cast<int>(enabled.size())))];
                 if (auto* button = pick->GetComponent<Button>()) button->Press();
             }
         }
@@ -165,8 +169,8 @@ void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed) {
 
     GameObject* driverObject = GameObject::Create("Simulated Persons");
     auto* persons = driverObject->AddComponent<SimulatedPersons>();
-    persons->Rng.Seed(result.Seed ^ 0x5eedf00dull);
-    persons->TimeoutChance = m_Options.TimeoutChance;
+    persons->Decisions.Seed(result.Seed);
+    persons->Decisions.TimeoutChance = m_Options.TimeoutChance;
     for (Player* p : engine.FindObjectsOfType<Player>(true))
         if (!p->IsBot()) persons->Persons.emplace_back(p);
     {
@@ -176,8 +180,8 @@ void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed) {
         m_Battle->Attach(people, result.Seed);
     }
     if (resumed) {
-        persons->Rng.SetState(m_PersonsRngAtTurn);
-        persons->Timeouts = m_TimeoutsAtTurn;
+        persons->Decisions.Rng.SetState(m_PersonsRngAtTurn);
+        persons->Decisions.Timeouts = m_TimeoutsAtTurn;
         m_Battle->Recall(m_BattleAtTurn);
     }
     m_Persons = persons;
@@ -187,8 +191,8 @@ void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed) {
 void MatchSimulator::Match::Remember() {
     auto* persons = dynamic_cast<SimulatedPersons*>(m_Persons.Get());
     if (!persons || !m_Battle) return;
-    m_PersonsRngAtTurn = persons->Rng.GetState();
-    m_TimeoutsAtTurn = persons->Timeouts;
+    m_PersonsRngAtTurn = persons->Decisions.Rng.GetState();
+    m_TimeoutsAtTurn = persons->Decisions.Timeouts;
     m_BattleAtTurn = m_Battle->Remember();
 }
 
@@ -252,7 +256,7 @@ MatchSimulator::MatchResult MatchSimulator::Match::Finish() {
     result.Lays = counts.Lays;
     result.Explosions = counts.Explosions;
     result.GameSeconds = static_cast<double>(result.Frames) * m_Options.Step;
-    if (auto* persons = dynamic_cast<SimulatedPersons*>(m_Persons.Get())) result.Timeouts = persons->Timeouts;
+    if (auto* persons = dynamic_cast<SimulatedPersons*>(m_Persons.Get())) result.Timeouts = persons->Decisions.Timeouts;
     if (m_Battle) result.ShopOpens = m_Battle->GetCounts().ShopOpens;
     if (m_Runner)
         if (auto* match = m_Runner->GetEngine().FindService<MatchState>()) result.DiceCounts = match->DiceCounts;
@@ -267,55 +271,13 @@ MatchSimulator::MatchResult MatchSimulator::RunMatch(int index, std::ostream* tr
 }
 
 MatchSimulator::Summary MatchSimulator::Run(std::ostream* trace, const std::function<void(const MatchResult&)>& each) {
-    Summary s;
-    double moves = 0, seconds = 0, rolls = 0;
+    SimulationTally tally;
     for (int i = 0; i < m_Options.Matches; ++i) {
-        MatchResult r = RunMatch(i, trace);
-        ++s.Matches;
-        if (r.Finished && r.WinnerHasAllHome) {
-            ++s.Finished;
-            ++s.Wins[r.Winner];
-        } else {
-            ++s.Stuck;
-            s.StuckSeeds.push_back(r.Seed);
-        }
-        moves += r.Moves;
-        seconds += r.GameSeconds;
-        rolls += r.Rolls;
-        s.MaxGameSeconds = std::max(s.MaxGameSeconds, r.GameSeconds);
-        s.Captures += r.Captures;
-        s.Timeouts += r.Timeouts;
-        s.Arms += r.Arms;
-        s.Lays += r.Lays;
-        s.Explosions += r.Explosions;
-        s.ShopOpens += r.ShopOpens;
-        s.MatchesWithExplosions += r.Explosions > 0;
-        s.Interruptions += r.Interruptions;
-        s.Resumes += r.Resumes;
-        s.MatchesInterrupted += r.Interruptions > 0;
-        s.EntryFees += r.FeePaid;
-        s.EntryAds += r.EntryAdWatched;
+        const MatchResult r = RunMatch(i, trace);
+        tally.Add(r);
         if (each) each(r);
     }
-    if (DataPersistence::SaveData::HasState()) {
-        const auto& state = DataPersistence::SaveData::State();
-        s.HasWallet = true;
-        s.Coins = state.Currency.Coins;
-        s.Gems = state.Currency.Gems;
-        s.Earnings = state.Player.TotalEarnings;
-        s.TotalGames = state.Player.TotalGames;
-        s.GameWins = state.Player.GameWins;
-        s.Player2Wins = state.Player.Player2Wins;
-        s.Player3Wins = state.Player.Player3Wins;
-        s.Player4Wins = state.Player.Player4Wins;
-        s.WinStreak = state.Player.WinStreak;
-    }
-    if (s.Matches > 0) {
-        s.MeanMoves = moves / s.Matches;
-        s.MeanGameSeconds = seconds / s.Matches;
-        s.MeanRolls = rolls / s.Matches;
-    }
-    return s;
+    return tally.Finish();
 }
 
 std::string MatchSimulator::Format(const Summary& s, const Options& o) {

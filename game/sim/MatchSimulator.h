@@ -15,7 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
 #include "game/common/Enums.h"
-#include "game/match/DiceFaceCounts.h"
+#include "game/common/DiceFaceCounts.h"
 #include "game/sim/BattleSimulation.h"
 #include "game/sim/MatchTrace.h"
 
@@ -154,7 +154,7 @@ public:
         // What the simulated persons had drawn when the last turn was given: after a resume
         // they replay the turn the break cut off as they first played it, so every difference
         // from an unbroken run is the match's own.
-        Engine::RandomSource::State m_PersonsRngAtTurn{};
+        Rules::RandomStream::State m_PersonsRngAtTurn{};
         int m_TimeoutsAtTurn = 0;
         BattleSimulation::Memory m_BattleAtTurn;
     };

@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "game/battle/BombsButton.h"
 #include "game/match/Player.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 
 namespace Kestrune {
 
@@ -26,7 +26,8 @@ void SimulatedBombPresses::Update() {
             // Quicker than the piece tap of the simulated person (a quarter second at least).
             const bool empty = button->GetInventory() && button->GetInventory()->Get() <= 0 &&
                                !button->HasPrepaidArming();
-            s.due = Rng.Value() < (empty ? EmptyPressChance : PressChance) ? now + Rng.Range(0.05f, 0.2f) : -1;
+            const auto delay = Decisions.Decide(empty);
+            s.due = delay ? now + *delay : -1;
             continue;
         }
         if (s.due < 0 || now < s.due) continue;

@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
-#include "engine/core/Random.h"
+#include "game/sim/BombPressDecisions.h"
 #include "engine/core/Ref.h"
 
 namespace Kestrune {
@@ -14,10 +14,7 @@ class Player;
 // shop pop-up an empty stock opened, as a person would.
 class SimulatedBombPresses : public Engine::Component {
 public:
-    Engine::RandomSource Rng;
-    double PressChance = 0.35;
-    // A person who sees no bombs left rarely presses (and meets the shop when they do).
-    double EmptyPressChance = 0.05;
+    BombPressDecisions Decisions;
     std::vector<Engine::Ref<Player>> Persons;
     int Presses = 0;
     int ShopOpens = 0;

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "game/match/DiceFaceCounts.h"
+#include "game/common/DiceFaceCounts.h"
 #include "game/persistence/PlayerData.h"
 
 namespace Kestrune {

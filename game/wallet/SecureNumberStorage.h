@@ -9,7 +9,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
-#include "game/wallet/TextEncryptor.h"
+#include "game/persistence/TextEncryptor.h"
 
 namespace Kestrune {
 

@@ -7,7 +7,7 @@
 
 #include "engine/render/VectorArt.h"
 #include "game/inventory/art/ArtKit.h"
-#include "game/match/PlayerPathsScriptable.h"
+#include "game/common/PlayerPathsScriptable.h"
 
 namespace Kestrune::Inventory {
 

@@ -2,7 +2,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "game/menus/tabs/TabControls.h"
-#include "game/menus/widgets/SwipeDetector.h"
+#include "game/widgets/SwipeDetector.h"
 
 namespace Kestrune::Tabs {
 

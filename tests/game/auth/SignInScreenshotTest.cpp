@@ -4,9 +4,9 @@
 #include "SplashLoginFixture.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/RenderService.h"
-#include "game/backend/CloudConflictHandler.h"
-#include "game/backend/ProgressSyncChecker.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/menus/CloudConflictHandler.h"
+#include "game/auth/ProgressSyncChecker.h"
+#include "game/widgets/Popup.h"
 #include "game/persistence/SaveData.h"
 
 namespace Kestrune::Auth::Testing {

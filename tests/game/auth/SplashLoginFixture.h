@@ -4,8 +4,8 @@
 
 #include "AuthFixture.h"
 #include "engine/core/Runtime.h"
-#include "game/auth/LoginController.h"
-#include "game/auth/SplashController.h"
+#include "game/menus/LoginController.h"
+#include "game/menus/SplashController.h"
 #include "game/flow/GameStartup.h"
 #include "game/flow/SceneRegistry.h"
 #include "platform/LinkOpener.h"

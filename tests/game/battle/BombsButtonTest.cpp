@@ -7,7 +7,7 @@
 #include "game/backend/GlobalEventsManager.h"
 #include "game/battle/BombArt.h"
 #include "game/battle/BombsInventory.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 
 namespace Kestrune {
 namespace {

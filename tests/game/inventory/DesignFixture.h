@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "game/inventory/AssetFolder.h"
+#include "platform/AssetFolder.h"
 #include "game/inventory/BoardManager.h"
 #include "game/inventory/DiceManager.h"
 #include "game/inventory/PieceManager.h"
@@ -18,7 +18,7 @@ namespace Kestrune::Test {
 // The assets folder of the source tree, where the shipped designs live.
 inline std::filesystem::path ShippedAssets() {
     if (const char* src = std::getenv("KESTRUNE_SOURCE_DIR"); src && *src) return std::filesystem::path(src) / "assets";
-    return Inventory::AssetFolder::Searched();
+    return Platform::AssetFolder::Searched();
 }
 
 inline nlohmann::json ShippedDesign(const std::string& folder, const std::string& id) {
@@ -34,12 +34,12 @@ protected:
         SaveStoreTest::SetUp();
         m_Assets = m_Dir / "assets";
         for (const char* kind : {"Boards", "Pieces", "Dices"}) std::filesystem::create_directories(m_Assets / "designs" / kind);
-        Inventory::AssetFolder::SetRoot(m_Assets);
+        Platform::AssetFolder::SetRoot(m_Assets);
         UnloadAll();
     }
     void TearDown() override {
         UnloadAll();
-        Inventory::AssetFolder::SetRoot({});
+        Platform::AssetFolder::SetRoot({});
         SaveStoreTest::TearDown();
     }
     static void UnloadAll() {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DesignFixture.h"
-#include "game/inventory/AssetFolder.h"
+#include "platform/AssetFolder.h"
 #include "game/inventory/BoardManager.h"
 #include "game/inventory/DiceManager.h"
 #include "game/inventory/PieceManager.h"
@@ -11,7 +11,7 @@
 namespace Kestrune {
 namespace {
 
-using Inventory::AssetFolder;
+using Platform::AssetFolder;
 using nlohmann::json;
 
 class DesignLoaderTest : public Test::DesignTest {

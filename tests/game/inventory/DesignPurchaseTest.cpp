@@ -2,9 +2,9 @@
 // record: the backend, the cached cloud view and the local record must agree after every tap.
 #include "ShopFixture.h"
 
-#include "game/inventory/InventoryManager.h"
+#include "game/scenes/shop/InventoryManager.h"
 #include "game/inventory/RotateJob.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 #include "game/match_ui/InsufficientGemsPopup.h"
 #include "game/persistence/SaveData.h"
 

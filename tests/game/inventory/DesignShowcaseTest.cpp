@@ -19,7 +19,7 @@
 #include "game/inventory/BoardManager.h"
 #include "game/inventory/DiceManager.h"
 #include "game/inventory/PieceManager.h"
-#include "game/menus/widgets/DieView.h"
+#include "game/widgets/DieView.h"
 
 namespace Kestrune {
 namespace {
@@ -50,7 +50,7 @@ protected:
 
     void SetUp() override {
         DesignTest::SetUp();
-        Inventory::AssetFolder::SetRoot(Kestrune::Test::ShippedAssets());
+        Platform::AssetFolder::SetRoot(Kestrune::Test::ShippedAssets());
         EngineOptions options;
         options.seed = 7;
         options.seeded = true;

@@ -4,7 +4,7 @@
 #include "../../engine/render/RenderFixture.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/inventory/art/DieArt.h"
-#include "game/menus/widgets/DieView.h"
+#include "game/widgets/DieView.h"
 
 namespace Kestrune::Engine::Testing {
 namespace {

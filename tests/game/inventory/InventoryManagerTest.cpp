@@ -1,4 +1,4 @@
-#include "game/inventory/InventoryManager.h"
+#include "game/scenes/shop/InventoryManager.h"
 
 #include <gtest/gtest.h>
 

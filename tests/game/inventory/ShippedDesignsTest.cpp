@@ -16,7 +16,7 @@
 #include "game/inventory/DiceManager.h"
 #include "game/inventory/PieceManager.h"
 #include "game/inventory/art/DieArt.h"
-#include "game/match/PlayerPathsScriptable.h"
+#include "game/common/PlayerPathsScriptable.h"
 
 namespace Kestrune {
 namespace {
@@ -28,7 +28,7 @@ class ShippedDesignsTest : public Test::DesignTest {
 protected:
     void SetUp() override {
         DesignTest::SetUp();
-        Inventory::AssetFolder::SetRoot(Kestrune::Test::ShippedAssets());
+        Platform::AssetFolder::SetRoot(Kestrune::Test::ShippedAssets());
     }
     // Row and column of the cell under a board-local point.
     static std::pair<int, int> CellAt(const Scriptables::BoardSettingsScriptable& b, Vec3 p) {

@@ -15,13 +15,13 @@
 #include "engine/ui/UiTheme.h"
 #include "game/backend/GlobalEventsManager.h"
 #include "game/inventory/BoardManager.h"
-#include "game/inventory/BoardsInventoryUI.h"
+#include "game/scenes/shop/BoardsInventoryUI.h"
 #include "game/inventory/DiceManager.h"
-#include "game/inventory/DicesInventoryUI.h"
-#include "game/inventory/InventoryItemUI.h"
+#include "game/scenes/shop/DicesInventoryUI.h"
+#include "game/scenes/shop/InventoryItemUI.h"
 #include "game/inventory/PieceManager.h"
-#include "game/inventory/PiecesInventoryUI.h"
-#include "game/inventory/ShopTab.h"
+#include "game/scenes/shop/PiecesInventoryUI.h"
+#include "game/scenes/shop/ShopTab.h"
 #include "platform/AnalyticsSink.h"
 
 namespace Kestrune::Inventory::Testing {

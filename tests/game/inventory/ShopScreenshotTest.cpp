@@ -10,7 +10,7 @@
 #include "engine/render/RenderService.h"
 #include "game/battle/BombProductUI.h"
 #include "game/battle/BombsInventoryUI.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 
 namespace Kestrune::Inventory::Testing {
 namespace {

@@ -97,7 +97,7 @@ TEST_F(BotStrategyTest, ThinkingLevelsWeighCapturesYardsFinishesDangerAndBombs) 
         Place(PlayerId::Three, 1, wrong);
         const auto movable = Activate({Bot(0), Bot(1)}, c.token);
         const auto board = BoardOfBot();
-        EXPECT_EQ(BotStrategy::ChooseMove(BotLevel::Hard, movable, board), Bot(0));
+        EXPECT_EQ(BotStrategy::ChooseMove(BotLevel::Hard, movable, board, MatchState::Get().Bots), Bot(0));
         EXPECT_GT(BotStrategy::Score(BotLevel::Hard, *Bot(0), board),
                   BotStrategy::Score(BotLevel::Hard, *Bot(1), board));
         EXPECT_GT(BotStrategy::Score(BotLevel::Normal, *Bot(0), board),
@@ -157,17 +157,21 @@ TEST_F(BotStrategyTest, ThinkingBotsArmWhereAnEnemyIsAboutToCome) {
     EXPECT_FALSE(BotStrategy::WantsBomb(BotLevel::Easy, *Bot(0), BoardOfBot()));  // Easy leaves it to chance
 }
 
-// Easy is the bot it always was: one draw from the engine's random source picks the piece.
-TEST_F(BotStrategyTest, EasyPicksAtRandomWithOneDrawOfTheEnginesSource) {
+// Easy picks the piece with one draw from the bots' stream; the engine's source (animations)
+// is never touched.
+TEST_F(BotStrategyTest, EasyPicksAtRandomWithOneDrawOfTheBotsStream) {
     for (int i = 0; i < 4; ++i) Place(PlayerId::Three, i, 10 + 5 * i);
     const auto movable = Activate({Bot(0), Bot(1), Bot(2), Bot(3)}, 2);
+    Rules::RandomStream bots(99);
     for (int round = 0; round < 20; ++round) {
-        Engine::RandomSource expected = Eng().GetRandom();
-        Piece* chosen = BotStrategy::ChooseMove(BotLevel::Easy, movable, {});
+        Rules::RandomStream expected = bots;
+        const auto engineBefore = Eng().GetRandom().GetState();
+        Piece* chosen = BotStrategy::ChooseMove(BotLevel::Easy, movable, {}, bots);
         EXPECT_EQ(chosen, movable[static_cast<size_t>(expected.Range(0, 4))]);
-        EXPECT_EQ(Eng().GetRandom().Next(), expected.Next());  // no further draw
+        EXPECT_EQ(bots.Next(), expected.Next());  // no further draw
+        EXPECT_EQ(Eng().GetRandom().GetState(), engineBefore);
     }
-    EXPECT_EQ(BotStrategy::ChooseMove(BotLevel::Hard, {}, {}), nullptr);
+    EXPECT_EQ(BotStrategy::ChooseMove(BotLevel::Hard, {}, {}, bots), nullptr);
 }
 
 // The seats' levels come from the match's settings; seat One is the person unless the match

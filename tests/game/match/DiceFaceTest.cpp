@@ -5,7 +5,7 @@
 
 #include "MatchFixture.h"
 #include "engine/render/OffscreenRenderer.h"
-#include "game/menus/widgets/DieView.h"
+#include "game/widgets/DieView.h"
 #include "game/match/Dice.h"
 
 namespace Kestrune {

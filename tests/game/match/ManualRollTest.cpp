@@ -8,7 +8,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/match/ManualRollButton.h"
 #include "game/match/ManualRollHandler.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 
 namespace Kestrune::TestSupport {
 namespace {

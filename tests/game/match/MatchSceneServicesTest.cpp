@@ -5,8 +5,8 @@
 #include "MatchFixture.h"
 #include "engine/ui/Button.h"
 #include "game/match_ui/ConfirmExitPopup.h"
-#include "game/menus/widgets/Popup.h"
-#include "game/wallet/TimeSpentDisplay.h"
+#include "game/widgets/Popup.h"
+#include "game/match_ui/TimeSpentDisplay.h"
 
 namespace Kestrune {
 namespace {

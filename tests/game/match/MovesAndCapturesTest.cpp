@@ -248,6 +248,7 @@ TEST_F(MovesTest, ATimerStoppedByAMoveNeverFiresAndRestartsFull) {
 
 TEST_F(MovesTest, ABotWaitsBetweenOneSecondAndTheTimerLessOneThenMoves) {
     for (uint64_t seed : {3u, 4u, 5u, 6u, 7u}) {
+        SCOPED_TRACE(seed);
         Start(GameType::WithBot, PlayersCount::Two, Enums::PlayerColor::Blue, seed);
         // Seat One: forced six, out, then a 1 and the turn passes to the bot.
         Roll(PlayerId::One, 6);
@@ -261,10 +262,16 @@ TEST_F(MovesTest, ABotWaitsBetweenOneSecondAndTheTimerLessOneThenMoves) {
         Place(PlayerId::Three, 1, 9);
         Seat(PlayerId::Three)->SetDiceRoll(2);
         double movedAt = -1, rolledAt = -1;
-        auto r = Seat(PlayerId::Three)->PlayerDice->OnRoll.Subscribe(
-            [&](PlayerId, int) { rolledAt = Engine::Time::TimeSinceStart(); });
-        auto m1 = PieceOf(PlayerId::Three, 0)->MoveStart.Subscribe([&](Piece*) { movedAt = Engine::Time::TimeSinceStart(); });
-        auto m2 = PieceOf(PlayerId::Three, 1)->MoveStart.Subscribe([&](Piece*) { movedAt = Engine::Time::TimeSinceStart(); });
+        auto r = Seat(PlayerId::Three)->PlayerDice->OnRoll.Subscribe([&](PlayerId, int) {
+            if (movedAt < 0) rolledAt = Engine::Time::TimeSinceStart();
+        });
+        // The bot's die may already be rolling (then it lands at random): whichever piece it
+        // moves, the wait is measured from the roll that moved it.
+        std::vector<Engine::Subscription> moves;
+        for (int i = 0; i < 4; ++i)
+            moves.push_back(PieceOf(PlayerId::Three, i)->MoveStart.Subscribe([&](Piece*) {
+                if (movedAt < 0) movedAt = Engine::Time::TimeSinceStart();
+            }));
         m_Runner->RunUntil([&] { return movedAt >= 0; }, 30);
         ASSERT_GE(rolledAt, 0);
         const double wait = movedAt - rolledAt;

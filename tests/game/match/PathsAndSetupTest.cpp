@@ -8,7 +8,7 @@
 #include "game/match/Board.h"
 #include "game/match/BoardSetup.h"
 #include "game/match/PlayerPaths.h"
-#include "game/match/PlayerPathsScriptable.h"
+#include "game/common/PlayerPathsScriptable.h"
 #include "game/match_ui/Avatar.h"
 #include "game/match_ui/TimerUI.h"
 

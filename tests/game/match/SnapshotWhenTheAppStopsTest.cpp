@@ -14,7 +14,7 @@
 #include "game/match_ui/ConfirmExitPopup.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/MatchSnapshotStore.h"
-#include "game/wallet/TimeSpentDisplay.h"
+#include "game/match_ui/TimeSpentDisplay.h"
 
 namespace Kestrune {
 namespace {

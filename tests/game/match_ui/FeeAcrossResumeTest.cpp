@@ -10,7 +10,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/common/Constants.h"
 #include "game/match_ui/GameResultsPopup.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/SaveData.h"
 #include "game/wallet/CoinsManager.h"

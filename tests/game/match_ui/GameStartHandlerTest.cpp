@@ -6,10 +6,10 @@
 #include "../menus/MenuFixture.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "engine/ui/Button.h"
-#include "game/flow/LoadingScene.h"
+#include "game/scenes/LoadingScene.h"
 #include "game/match_ui/EntryAdPopup.h"
 #include "game/match_ui/GameStartHandler.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 #include "game/persistence/SaveData.h"
 #include "game/wallet/CoinsManager.h"
 

@@ -11,8 +11,8 @@
 #include "game/match_ui/GameResultsPopup.h"
 #include "game/match_ui/GameStartHandler.h"
 #include "game/match_ui/RankUI.h"
-#include "game/menus/widgets/LudoButton.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/LudoButton.h"
+#include "game/widgets/Popup.h"
 #include "game/persistence/SaveData.h"
 #include "game/wallet/CoinsManager.h"
 

@@ -4,9 +4,9 @@
 
 #include "game/auth/AuthFixture.h"
 #include "game/common/Constants.h"
-#include "game/flow/SceneNames.h"
+#include "game/navigation/SceneNames.h"
 #include "game/menus/SettingsPopup.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 #include "game/persistence/SaveData.h"
 #include "game/scenes/SettingsPopupBuilder.h"
 #include "game/services/Utils.h"

@@ -8,14 +8,14 @@
 #include "engine/core/Time.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/UiTheme.h"
-#include "game/inventory/AssetFolder.h"
-#include "game/menus/widgets/AnimatedDot.h"
-#include "game/menus/widgets/FPSDisplay.h"
-#include "game/menus/widgets/ImageColorTransition.h"
-#include "game/menus/widgets/LoadingSpinnerUI.h"
-#include "game/menus/widgets/RandomTextUI.h"
-#include "game/menus/widgets/TextArrayScriptable.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "platform/AssetFolder.h"
+#include "game/widgets/AnimatedDot.h"
+#include "game/widgets/FPSDisplay.h"
+#include "game/widgets/ImageColorTransition.h"
+#include "game/widgets/LoadingSpinnerUI.h"
+#include "game/widgets/RandomTextUI.h"
+#include "game/widgets/TextArrayScriptable.h"
+#include "game/widgets/WidgetBuilder.h"
 
 namespace Kestrune::Testing {
 namespace {
@@ -139,7 +139,7 @@ TEST(TextArrayScriptableTest, ReadsItsJsonAndRefusesBadInput) {
 
 TEST_F(WidgetFixture, ShippedHintsLoadAndRandomTextPicksEveryOne) {
     std::string error;
-    auto hints = Scriptables::TextArrayScriptable::Load(Inventory::AssetFolder::Root() / "data" / "loading_texts.json", &error);
+    auto hints = Scriptables::TextArrayScriptable::Load(Platform::AssetFolder::Root() / "data" / "loading_texts.json", &error);
     ASSERT_NE(hints, nullptr) << error;
     ASSERT_GE(hints->Texts.size(), 3u);
     std::set<std::string> seen;

@@ -4,8 +4,8 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/UiTheme.h"
-#include "game/menus/widgets/LudoButton.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/widgets/LudoButton.h"
+#include "game/widgets/WidgetBuilder.h"
 
 namespace Kestrune::Testing {
 namespace {

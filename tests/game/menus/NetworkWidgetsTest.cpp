@@ -4,17 +4,15 @@
 
 #include "WidgetFixture.h"
 #include "engine/render/FontLibrary.h"
-#include "game/flow/SceneLoader.h"
+#include "game/navigation/SceneLoader.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/menus/widgets/NetworkAlertUI.h"
-#include "game/menus/widgets/NetworkChecker.h"
-#include "game/menus/widgets/Utf8.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/widgets/NetworkAlertUI.h"
+#include "game/widgets/NetworkChecker.h"
+#include "game/widgets/WidgetBuilder.h"
 
 namespace Kestrune::Testing {
 namespace {
 
-using UI::Utf8;
 
 class NetworkCheckerTest : public WidgetFixture {
 protected:
@@ -117,15 +115,6 @@ TEST(NetworkCheckerFont, DefaultFramesAreGlyphsOfTheShippedFont) {
         uint32_t cp = static_cast<uint32_t>(std::stoul(s, nullptr, 16));
         EXPECT_TRUE(TTF_GlyphIsProvided32(font, cp)) << "U+" << s;
     }
-}
-
-TEST(Utf8Test, EncodesEveryLength) {
-    const struct {
-        uint32_t cp;
-        const char* bytes;
-    } cases[] = {{0x41, "A"}, {0xE9, "\xC3\xA9"}, {0x25CE, "\xE2\x97\x8E"}, {0x1F3B2, "\xF0\x9F\x8E\xB2"},
-                 {0xD800, "\xEF\xBF\xBD"}, {0x110000, "\xEF\xBF\xBD"}};
-    for (const auto& c : cases) EXPECT_EQ(Utf8::Encode(c.cp), c.bytes) << std::hex << c.cp;
 }
 
 // ---- the panel variant

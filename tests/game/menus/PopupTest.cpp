@@ -3,8 +3,8 @@
 
 #include "WidgetFixture.h"
 #include "engine/tween/Tweens.h"
-#include "game/menus/widgets/Popup.h"
-#include "game/menus/widgets/WidgetBuilder.h"
+#include "game/widgets/Popup.h"
+#include "game/widgets/WidgetBuilder.h"
 
 namespace Kestrune::Testing {
 namespace {

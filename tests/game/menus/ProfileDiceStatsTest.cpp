@@ -11,7 +11,7 @@
 #include "game/match/GameManager.h"
 #include "game/match_ui/DiceCountsView.h"
 #include "game/menus/LifetimeDiceStats.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 #include "game/persistence/SaveData.h"
 
 namespace Kestrune::TestSupport {

@@ -30,6 +30,7 @@ MatchSnapshot TwoSeatMatch() {
     }
     s.DiceRandom = {1, 2, 3, 4};
     s.MatchRandom = {5, 6, 7, 8};
+    s.BotsRandom = {9, 10, 11, 12};
     return s;
 }
 

@@ -1,6 +1,6 @@
 #include "WidgetFixture.h"
 #include "engine/ui/UiTheme.h"
-#include "game/menus/widgets/SelectableButtons.h"
+#include "game/widgets/SelectableButtons.h"
 
 namespace Kestrune::Testing {
 namespace {

@@ -4,7 +4,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/audio/AudioManager.h"
 #include "game/menus/SettingsPopup.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 #include "game/match/GameFixture.h"
 
 namespace Kestrune::Testing {

@@ -9,11 +9,11 @@
 #include "engine/render/RenderService.h"
 #include "game/match_ui/ConfirmExitPopup.h"
 #include "game/match_ui/GameStartHandler.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 #include "game/persistence/SaveData.h"
 #include "game/menus/StartController.h"
-#include "game/wallet/CoinsUI.h"
-#include "game/wallet/GemsUI.h"
+#include "game/menus/wallet/CoinsUI.h"
+#include "game/menus/wallet/GemsUI.h"
 
 namespace Kestrune::TestSupport {
 namespace {

@@ -11,7 +11,7 @@
 #include "game/menus/StartController.h"
 #include "game/menus/tabs/TabControls.h"
 #include "game/menus/tabs/TabUI.h"
-#include "game/menus/widgets/Popup.h"
+#include "game/widgets/Popup.h"
 #include "game/persistence/SaveData.h"
 #include "game/scenes/StartScene.h"
 #include "game/match/GameFixture.h"

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "WidgetFixture.h"
-#include "game/menus/widgets/SwipeDetector.h"
+#include "game/widgets/SwipeDetector.h"
 
 namespace Kestrune::Testing {
 namespace {

@@ -10,8 +10,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UiBuilder.h"
-#include "game/menus/widgets/BackgroundColorSwitcher.h"
-#include "game/menus/widgets/ChristmasItem.h"
+#include "game/widgets/BackgroundColorSwitcher.h"
+#include "game/widgets/ChristmasItem.h"
 #include "game/services/Utils.h"
 #include "game/session/Session.h"
 

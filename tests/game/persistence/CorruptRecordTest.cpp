@@ -4,7 +4,7 @@
 #include "SaveStoreFixture.h"
 #include "game/persistence/GameStateJson.h"
 #include "game/persistence/SaveData.h"
-#include "game/wallet/TextEncryptor.h"
+#include "game/persistence/TextEncryptor.h"
 
 namespace Kestrune::DataPersistence {
 namespace {

@@ -35,6 +35,7 @@ MatchSnapshot FourSeatMatch() {
     s.FeePaid = true;
     s.DiceRandom = {0x0123456789abcdefull, 0xfedcba9876543210ull, 0xffffffffffffffffull, 1};
     s.MatchRandom = {7, 8, 9, 0x8000000000000000ull};
+    s.BotsRandom = {11, 12, 13, 0x4000000000000000ull};
     return s;
 }
 
@@ -124,6 +125,26 @@ TEST_F(MatchSnapshotTest, EveryKindOfStateComesBackAsItWasAfterARestart) {
     EXPECT_TRUE(CrashReports().empty());
 }
 
+// A snapshot written before the bots had a stream of their own resumes with one seeded from
+// its dice: the same one each time it is read, and not the dice's own state.
+TEST_F(MatchSnapshotTest, AVersionOneSnapshotResumesWithTheBotsStreamSeededFromItsDice) {
+    const MatchSnapshot now = FourSeatMatch();
+    auto j = nlohmann::json::parse(MatchSnapshot::Write(now));
+    j["Version"] = 1;
+    j.erase("BotsRandom");
+    LeaveSnapshot(j.dump());
+    const auto back = MatchSnapshotStore::Load();
+    ASSERT_TRUE(back);
+    const auto again = MatchSnapshot::Read(j.dump());
+    EXPECT_EQ(back->BotsRandom, again.BotsRandom);
+    EXPECT_NE(back->BotsRandom, (Engine::RandomSource::State{}));
+    EXPECT_NE(back->BotsRandom, now.DiceRandom);
+    MatchSnapshot expected = now;
+    expected.BotsRandom = back->BotsRandom;
+    EXPECT_EQ(*back, expected);
+    EXPECT_TRUE(CrashReports().empty());
+}
+
 TEST_F(MatchSnapshotTest, AnUnreadableSnapshotIsKeptAsideReportedAndTheGameStartsFresh) {
     const std::string good = MatchSnapshot::Write(FourSeatMatch());
     auto edited = [&](const std::function<void(nlohmann::json&)>& change) {
@@ -140,7 +161,8 @@ TEST_F(MatchSnapshotTest, AnUnreadableSnapshotIsKeptAsideReportedAndTheGameStart
         {"not JSON", "{\"Version\":1,\"Seats\":[", "not JSON"},
         {"cut short", good.substr(0, good.size() / 2), "not JSON"},
         {"a list", "[1,2,3]", "not a JSON object"},
-        {"a later version", edited([](auto& j) { j["Version"] = 2; }), "version 2"},
+        {"a later version", edited([](auto& j) { j["Version"] = 3; }), "version 3"},
+        {"a version before the first", edited([](auto& j) { j["Version"] = 0; }), "version 0"},
         {"no version", edited([](auto& j) { j.erase("Version"); }), "\"Version\" is missing"},
         {"five pieces of one colour",
          edited([](auto& j) { j["Seats"][1]["Pieces"].push_back(j["Seats"][1]["Pieces"][0]); }), "5 pieces"},
@@ -167,6 +189,7 @@ TEST_F(MatchSnapshotTest, AnUnreadableSnapshotIsKeptAsideReportedAndTheGameStart
          }), "Classic"},
         {"a negative clock", edited([](auto& j) { j["ClockSeconds"] = -4; }), "clock"},
         {"a dice source that cannot exist", edited([](auto& j) { j["DiceRandom"] = {0, 0, 0, 0}; }), "all-zero"},
+        {"no bots' stream in this version", edited([](auto& j) { j.erase("BotsRandom"); }), "\"BotsRandom\" is missing"},
         {"the roll of a homecoming owed with no piece home",
          edited([](auto& j) { j["Seats"][1]["HomeRollDue"] = true; }), "none home"},
         {"a bomb paid for by a seat whose turn it is not",

@@ -13,8 +13,8 @@
 #include "engine/prefs/CredentialStore.h"
 #include "game/persistence/GameStateJson.h"
 #include "game/persistence/SaveData.h"
-#include "game/wallet/RecordKey.h"
-#include "game/wallet/TextEncryptor.h"
+#include "game/persistence/RecordKey.h"
+#include "game/persistence/TextEncryptor.h"
 
 namespace Kestrune::DataPersistence {
 namespace {

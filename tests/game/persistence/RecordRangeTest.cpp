@@ -9,7 +9,7 @@
 #include "SaveToolFixture.h"
 #include "game/common/Constants.h"
 #include "game/persistence/StoredRecord.h"
-#include "game/wallet/TextEncryptor.h"
+#include "game/persistence/TextEncryptor.h"
 
 namespace Kestrune::DataPersistence {
 namespace {

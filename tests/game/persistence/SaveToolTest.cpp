@@ -9,7 +9,7 @@
 #include "SaveToolFixture.h"
 #include "game/persistence/GameStateJson.h"
 #include "game/persistence/SaveData.h"
-#include "game/wallet/TextEncryptor.h"
+#include "game/persistence/TextEncryptor.h"
 
 namespace Kestrune::DataPersistence {
 namespace {

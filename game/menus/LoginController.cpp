@@ -1,0 +1,170 @@
+#include "game/menus/LoginController.h"
+
+#include "engine/async/CompletionSource.h"
+#include "engine/async/Routine.h"
+#include "engine/core/GameObject.h"
+#include "game/menus/CloudConflictHandler.h"
+#include "game/backend/PlayFabManager.h"
+#include "game/navigation/SceneLoader.h"
+#include "game/persistence/SaveData.h"
+#include "game/services/Logger.h"
+#include "game/services/Utils.h"
+#include "platform/DeviceInfo.h"
+
+namespace Kestrune::Auth {
+
+using DataPersistence::GameState;
+using DataPersistence::SaveData;
+using Resolution = CloudConflictHandler::CloudConflictResolution;
+
+namespace {
+void Show(const Engine::Ref<Engine::GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+// Progress worth asking about: anything a new record does not have.
+bool HasProgress(const GameState& state) {
+    const GameState fresh;
+    return state.Player.TotalGames > 0 || state.Player.XP > 0 || state.Currency.Coins != fresh.Currency.Coins ||
+           state.Currency.Gems != fresh.Currency.Gems;
+}
+
+bool SameProgress(const GameState& a, const GameState& b) {
+    return a.Currency.Coins == b.Currency.Coins && a.Currency.Gems == b.Currency.Gems &&
+           a.Player.TotalGames == b.Player.TotalGames && a.Player.XP == b.Player.XP;
+}
+
+// When the cloud copy was last written: its newest user-data record; the minimum time when it
+// has none.
+DataPersistence::DateTime CloudTime() {
+    DataPersistence::DateTime newest;
+    if (const auto& data = PlayFab::PlayFabManager::UserData())
+        for (const auto& [key, record] : *data)
+            if (auto t = DataPersistence::DateTime::ParseIso8601(record.LastUpdated); t && t->Utc() > newest.Utc())
+                newest = *t;
+    return newest;
+}
+
+// Sends the device's balances over the cloud's, which the record holds now.
+void SendBalances(const GameState& local) {
+    const auto& cloud = SaveData::State().Currency;
+    if (local.Currency.Coins > cloud.Coins) PlayFab::PlayFabManager::AddCoins(local.Currency.Coins - cloud.Coins);
+    if (local.Currency.Coins < cloud.Coins) PlayFab::PlayFabManager::UseCoins(cloud.Coins - local.Currency.Coins);
+    if (local.Currency.Gems > cloud.Gems) PlayFab::PlayFabManager::AddGems(local.Currency.Gems - cloud.Gems);
+    if (local.Currency.Gems < cloud.Gems) PlayFab::PlayFabManager::UseGems(cloud.Gems - local.Currency.Gems);
+}
+}  // namespace
+
+void LoginController::Awake() { AuthenticationManager::Awake(); }
+
+void LoginController::Start() {
+    // Here rather than at creation: the scene sets the references after making the component.
+    const std::string platform = Platform::DeviceInfo::PlatformName();
+    Show(AppleButton, platform == "iOS");
+    // The desktop build offers what the Android build offers.
+    Show(GoogleButton, platform != "iOS");
+    HideMessages();
+    Show(TryAgainButton, false);
+    if (IsLoggedIn() && !Utils::IsInternetReachable()) {
+        ShowNetworkError();
+        Show(Buttons, false);
+        Show(TryAgainButton, true);
+    }
+    SetLoading(false);
+}
+
+void LoginController::HideMessages() {
+    Show(NetworkErrorMessage, false);
+    Show(LoginFailedMessage, false);
+    Show(PlayOfflineButton, false);
+}
+
+void LoginController::ShowNetworkError() {
+    Show(NetworkErrorMessage, true);
+    Show(PlayOfflineButton, true);
+}
+
+void LoginController::SetLoading(bool loading) {
+    Show(Content, !loading);
+    Show(Loading, loading);
+}
+
+void LoginController::Failed() {
+    SetLoading(false);
+    Show(LoginFailedMessage, true);
+}
+
+void LoginController::LoginWithGuest() { Engine::StartRoutine(this, SignIn(Provider::Guest)); }
+void LoginController::LoginWithFacebook() { Engine::StartRoutine(this, SignIn(Provider::Facebook)); }
+void LoginController::LoginWithGoogle() { Engine::StartRoutine(this, SignIn(Provider::Google)); }
+void LoginController::LoginWithApple() {}
+
+void LoginController::TryAgain() { SceneLoader::Load(SceneLoader::Scene::Splash); }
+
+void LoginController::PlayOffline() {
+    if (!m_SigningIn) SceneLoader::Load(SceneLoader::Scene::Start);
+}
+
+Engine::Task<void> LoginController::SignIn(Provider provider) {
+    if (m_SigningIn) co_return;
+    HideMessages();
+    if (!Utils::IsInternetReachable()) {
+        ShowNetworkError();
+        co_return;
+    }
+    m_SigningIn = true;
+    SetLoading(true);
+    bool signedIn = false;
+    try {
+        signedIn = co_await SignInWith(provider);
+    } catch (const std::exception& e) {
+        Logger::LogException(Exception::From(e, "Kestrune.Auth", "LoginController::SignIn"));
+        signedIn = false;
+    }
+    m_SigningIn = false;
+    if (!signedIn) {
+        Failed();
+        co_return;
+    }
+    co_await HandleLogin();
+}
+
+Engine::Task<bool> LoginController::SignInWith(Provider provider) {
+    // The guest account of this device is the account; a provider is attached to it, taken
+    // over from any other account it was attached to.
+    auto guest = co_await AuthLoginAsGuest();
+    if (provider == Provider::Guest) co_return guest.has_value();
+    if (!guest) co_return false;
+    if (provider == Provider::Facebook) co_return (co_await AuthLinkWithFacebook()).has_value();
+    co_return (co_await AuthLinkWithGooglePlayGames()).has_value();
+}
+
+Engine::Task<void> LoginController::HandleLogin() {
+    // The record is kept until here, so a failed attempt loses nothing. The cloud's values now
+    // replace the balances, statistics and bombs; the name the sign-in gave stays.
+    const GameState local = SaveData::State();
+    co_await PlayFab::PlayFabManager::LoadData();
+    if (PlayFab::PlayFabManager::IsDataLoaded() && HasProgress(local) && !SameProgress(local, SaveData::State()) &&
+        ConflictHandler)
+        co_await AskWhichProgress(local);
+    SceneLoader::Load(SceneLoader::Scene::Start);
+}
+
+Engine::Task<void> LoginController::AskWhichProgress(GameState local) {
+    Engine::CompletionSource<Resolution> chosen;
+    ConflictHandler->Show(local.LastSaved, CloudTime(),
+                          [chosen](Resolution resolution) { chosen.SetResult(resolution); });
+    Resolution resolution = co_await chosen.Wait();
+    ConflictHandler->SetLoading(true);
+    if (resolution == Resolution::Local) {
+        SendBalances(local);
+        local.Player.Name = SaveData::State().Player.Name;
+        SaveData::State() = local;
+        SaveData::SaveLocal();
+        co_await PlayFab::PlayFabManager::UpdateStats();
+    }
+    CloudConflictHandler::SetConflictFoundAndUnResolved(false);
+    ConflictHandler->SetLoading(false);
+}
+
+}  // namespace Kestrune::Auth

@@ -1,0 +1,92 @@
+#include "game/widgets/Popup.h"
+
+#include <algorithm>
+
+#include "engine/tween/TweenShortcuts.h"
+#include "engine/tween/Tweens.h"
+
+namespace Kestrune {
+
+using namespace Engine;
+
+namespace {
+// Back eases overshoot below 0; a group's alpha stays a fraction.
+Tween FadeGroup(CanvasGroup& group, float to, float duration) {
+    Ref<CanvasGroup> ref(&group);
+    return Tweens::To<float>(
+        &group, [ref] { return ref ? ref->alpha : 0.0f; },
+        [ref](float a) {
+            if (ref) ref->alpha = std::clamp(a, 0.0f, 1.0f);
+        },
+        to, duration);
+}
+}  // namespace
+
+void Popup::Awake() {
+    m_AudioSource = GetComponent<AudioSource>();
+    if (DisableCanvasOnClose) m_Canvas = GetComponent<Canvas>();
+}
+
+void Popup::OnDestroy() {
+    m_ContentTween.Kill();
+    m_BackdropTween.Kill();
+}
+
+void Popup::Open() {
+    if (m_IsOpen || m_IsOpening) return;
+    if (DisableCanvasOnClose && !m_Canvas) m_Canvas = GetComponent<Canvas>();  // set after creation
+    if (Canvas* c = m_Canvas.Get()) c->SetEnabled(true);
+    m_IsOpening = true;
+    if (AudioSource* a = m_AudioSource.Get()) a->Play();
+
+    if (GameObject* content = Content.Get()) {
+        content->SetActive(true);
+        content->GetTransform().SetLocalScale({0, 0, 0});
+        m_ContentTween.Kill();
+        m_ContentTween = DOScale(content->GetTransform(), 1.0f, AnimationDuration).SetEase(Ease::OutBack).OnComplete([this] {
+            m_IsOpen = true;
+            m_IsOpening = false;
+        });
+    } else {
+        m_IsOpen = true;
+        m_IsOpening = false;
+    }
+    if (CanvasGroup* backdrop = Backdrop.Get()) {
+        backdrop->GetGameObject().SetActive(true);
+        backdrop->alpha = 0;
+        m_BackdropTween.Kill();
+        m_BackdropTween = FadeGroup(*backdrop, 1, BackdropFadeDuration);
+    }
+}
+
+void Popup::Close() {
+    if (!m_IsOpen || m_IsClosing) return;
+    m_IsClosing = true;
+
+    if (GameObject* content = Content.Get()) {
+        m_ContentTween.Kill();
+        Ref<GameObject> ref(content);
+        m_ContentTween = DOScale(content->GetTransform(), 0.0f, AnimationDuration).SetEase(Ease::InBack).OnComplete([this, ref] {
+            if (GameObject* c = ref.Get()) c->SetActive(false);
+            m_IsOpen = false;
+            m_IsClosing = false;
+            // Without a backdrop the panel's own end turns the canvas off.
+            if (Canvas* c = m_Canvas.Get(); c && !Backdrop) c->SetEnabled(false);
+        });
+    } else {
+        m_IsOpen = false;
+        m_IsClosing = false;
+    }
+    if (CanvasGroup* backdrop = Backdrop.Get()) {
+        m_BackdropTween.Kill();
+        Ref<CanvasGroup> ref(backdrop);
+        m_BackdropTween = FadeGroup(*backdrop, 0, BackdropFadeDuration).SetEase(Ease::InBack).OnComplete([this, ref] {
+            if (CanvasGroup* b = ref.Get()) b->GetGameObject().SetActive(false);
+            if (Canvas* c = m_Canvas.Get()) c->SetEnabled(false);
+        });
+    } else if (Canvas* c = m_Canvas.Get(); c && !Content) {
+        c->SetEnabled(false);
+    }
+}
+
+}  // namespace Kestrune
