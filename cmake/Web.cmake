@@ -36,7 +36,10 @@ kestrune_web_import(PkgConfig::CAIRO INCLUDES ${web_inc}/cairo ${web_inc}/pixman
 # libc++ 13 has no <coroutine>: a small header brings std::experimental's names into std.
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/platform/web-include)
 # The game reports and recovers from exceptions: the browser build must catch them too.
-add_compile_options(-fexceptions)
+add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 # The programs built for the browser and for node; the others need the server's libraries.
 set(KESTRUNE_WEB_PROGRAMS kestrune-web kestrune-sim)
+# -O2 measured against -Oz: a little larger and noticeably faster per frame.
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")

@@ -19,7 +19,7 @@
 #include "game/flow/GameStartup.h"
 #include "game/navigation/SceneNames.h"
 #include "game/flow/SceneRegistry.h"
-#include "game/services/GameTrace.h"
+#include "game/sim/GameTrace.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/session/Session.h"
 #include "platform/AssetFolder.h"
@@ -31,9 +31,10 @@ constexpr const char* TraceFile = "/tmp/kestrune-trace.jsonl";
 
 // The page's query string as key=value lines (URLSearchParams has decoded them).
 EM_JS(char*, PageQuery, (), {
+    const line = String.fromCharCode(10);
     let text = "";
     new URLSearchParams(location.search).forEach((value, key) => {
-        text += key.replace(/[=\n]/g, "") + "=" + value.replace(/\n/g, "") + "\n";
+        text += key.split(line).join("").split("=").join("") + "=" + value.split(line).join("") + line;
     });
     const size = lengthBytesUTF8(text) + 1;
     const out = _malloc(size);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <cstring>
 #include <memory>
 #include <string_view>
@@ -27,11 +28,10 @@ struct HttpClient::Transfer {
 
 namespace {
 
-// The browser's transfers outlive nothing: a reply for a cancelled or destroyed client finds no
-// entry here and is dropped.
+// What a reply lands in. The client clears it when the transfer is cancelled or the client goes,
+// and the browser's late reply then lands nowhere.
 struct Landing {
-    HttpClient::Transfer* transfer = nullptr;
-    std::vector<uint64_t>* ready = nullptr;
+    std::function<void(emscripten_fetch_t*, bool answered)> land;
 };
 
 std::string Trim(std::string_view text) {
@@ -62,22 +62,7 @@ void ReadHeaders(emscripten_fetch_t* fetch, HttpResult& result) {
 
 void Land(emscripten_fetch_t* fetch, bool answered) {
     auto* landing = static_cast<Landing*>(fetch->userData);
-    if (landing && landing->transfer) {
-        HttpClient::Transfer& t = *landing->transfer;
-        // The browser reports any answer, 404 or 500 too, as an error; only status 0 means none came.
-        if (answered || fetch->status != 0) {
-            t.Result.Ok = true;
-            t.Result.Status = fetch->status;
-            t.Result.Body.assign(fetch->data ? fetch->data : "", static_cast<size_t>(fetch->numBytes));
-            ReadHeaders(fetch, t.Result);
-        } else {
-            const double waited = emscripten_get_now() - t.StartedMs;
-            t.Result.TimedOut = t.Request.TimeoutSeconds > 0 && waited >= t.Request.TimeoutSeconds * 1000.0 - 1;
-            t.Result.Error = t.Result.TimedOut ? "the request timed out" : "the server could not be reached";
-        }
-        t.Fetch = nullptr;
-        landing->ready->push_back(t.Id);
-    }
+    if (landing && landing->land) landing->land(fetch, answered);
     delete landing;
     emscripten_fetch_close(fetch);
 }
@@ -87,11 +72,13 @@ void OnError(emscripten_fetch_t* fetch) { Land(fetch, false); }
 
 }  // namespace
 
-HttpClient::HttpClient() = default;
+HttpClient::HttpClient() {
+    m_Multi = nullptr;  // the browser has no transfer handle to keep
+}
 
 HttpClient::~HttpClient() {
     for (auto& [id, transfer] : m_Transfers)
-        if (transfer->Fetch) static_cast<Landing*>(transfer->Fetch->userData)->transfer = nullptr;
+        if (transfer->Fetch) static_cast<Landing*>(transfer->Fetch->userData)->land = nullptr;
     m_Transfers.clear();
 }
 
@@ -155,7 +142,21 @@ uint64_t HttpClient::Send(HttpRequest request, Callback onDone) {
         attr.requestData = r.Body.data();
         attr.requestDataSize = r.Body.size();
     }
-    attr.userData = new Landing{&t, &m_Ready};
+    attr.userData = new Landing{[this, &t](emscripten_fetch_t* fetch, bool answered) {
+        // The browser reports any answer, 404 or 500 too, as an error; only status 0 means none came.
+        if (answered || fetch->status != 0) {
+            t.Result.Ok = true;
+            t.Result.Status = fetch->status;
+            t.Result.Body.assign(fetch->data ? fetch->data : "", static_cast<size_t>(fetch->numBytes));
+            ReadHeaders(fetch, t.Result);
+        } else {
+            const double waited = emscripten_get_now() - t.StartedMs;
+            t.Result.TimedOut = t.Request.TimeoutSeconds > 0 && waited >= t.Request.TimeoutSeconds * 1000.0 - 1;
+            t.Result.Error = t.Result.TimedOut ? "the request timed out" : "the server could not be reached";
+        }
+        t.Fetch = nullptr;
+        m_Ready.push_back(t.Id);
+    }};
     t.StartedMs = emscripten_get_now();
     t.Fetch = emscripten_fetch(&attr, r.Url.c_str());
     return t.Id;
@@ -165,7 +166,7 @@ void HttpClient::Cancel(uint64_t id) {
     auto it = m_Transfers.find(id);
     if (it == m_Transfers.end()) return;
     // The browser finishes the exchange; its landing then finds no transfer.
-    if (it->second->Fetch) static_cast<Landing*>(it->second->Fetch->userData)->transfer = nullptr;
+    if (it->second->Fetch) static_cast<Landing*>(it->second->Fetch->userData)->land = nullptr;
     m_Transfers.erase(it);
 }
 
