@@ -17,7 +17,7 @@ packages=(
 # and Debian's chromium for the browser tests.
 if [ $web -eq 1 ]; then
   packages+=(emscripten dpkg-dev autoconf automake libtool autoconf-archive gperf python3 gzip
-    autotools-dev chromium)
+    autotools-dev fonttools chromium)
 fi
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
