@@ -5,26 +5,35 @@
 namespace Kestrune::Rules {
 
 void MatchPlayer::Tell(const MatchEvents& events) {
-    if (Events)
-        for (const auto& e : events) Events(e);
+    if (!Events) return;
+    for (const auto& e : events) {
+        if (m_Halted) return;
+        Events(e);
+    }
 }
 
 void MatchPlayer::Start() { Tell(m_Match.Start()); }
 
 bool MatchPlayer::PlayTurn() {
     if (m_Match.Over) return false;
-    const PlayerId seat = m_Match.CurrentSeat().Id;
-    const bool bot = m_Match.Settings.IsBot(seat);
-    if (!bot) m_Persons.BeforeRoll(m_Match);
-    Tell(m_Match.Roll(m_Die.NextFace()));
-    if (m_Match.AwaitingMove) {
-        const std::vector<int> movable = m_Match.MovablePieces();
-        if (bot)
-            BotMove(movable);
-        else
-            PersonMove(movable);
-    }
+    if (PlayRoll() && !m_Halted) PlayMove();
     return !m_Match.Over;
+}
+
+bool MatchPlayer::PlayRoll() {
+    if (m_Match.Over || m_Match.AwaitingMove) return m_Match.AwaitingMove;
+    if (!m_Match.Settings.IsBot(m_Match.CurrentSeat().Id)) m_Persons.BeforeRoll(m_Match);
+    Tell(m_Match.Roll(m_Die.NextFace()));
+    return m_Match.AwaitingMove;
+}
+
+void MatchPlayer::PlayMove() {
+    if (!m_Match.AwaitingMove) return;
+    const std::vector<int> movable = m_Match.MovablePieces();
+    if (m_Match.Settings.IsBot(m_Match.CurrentSeat().Id))
+        BotMove(movable);
+    else
+        PersonMove(movable);
 }
 
 void MatchPlayer::PlayToEnd() {

@@ -27,6 +27,13 @@ public:
     // The turn given: its roll and its move; false once the match is over.
     bool PlayTurn();
     void PlayToEnd();
+    // The two steps of a turn: the roll (true when a piece is to move), then the move.
+    bool PlayRoll();
+    void PlayMove();
+    // Called from Events: nothing more is told, and the turn stops where it is, until Go.
+    void Halt() { m_Halted = true; }
+    void Go() { m_Halted = false; }
+    bool IsHalted() const { return m_Halted; }
 
 private:
     void Tell(const MatchEvents& events);
@@ -37,6 +44,7 @@ private:
     DieSource& m_Die;
     RandomStream& m_Bots;
     PersonSeats& m_Persons;
+    bool m_Halted = false;
 };
 
 }  // namespace Kestrune::Rules

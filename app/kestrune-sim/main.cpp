@@ -97,10 +97,6 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    if (rulesOnly && options.InterruptChance > 0) {
-        std::fprintf(stderr, "kestrune-sim: --interrupt needs the engine; it cannot go with --rules-only\n");
-        return 2;
-    }
     const auto summary = rulesOnly ? RulesSimulator(options).Run(trace.get()) : MatchSimulator(options).Run(trace.get());
     std::fputs(MatchSimulator::Format(summary, options).c_str(), stdout);
     if (trace) trace->flush();

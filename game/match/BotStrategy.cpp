@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
-#include "game/battle/Bomb.h"
+#include "game/match/LaidBomb.h"
 #include "game/match/Piece.h"
 
 namespace Kestrune {
@@ -37,7 +37,7 @@ const GameObject* StandsOn(const Piece& p) {
 bool EnemyBombOn(const GameObject* cell, const Piece& mover) {
     if (!cell) return false;
     GameObject* child = cell->FindChild("Bomb");
-    const Bomb* bomb = child ? child->GetComponent<Bomb>() : nullptr;
+    const LaidBomb* bomb = child ? child->GetComponent<LaidBomb>() : nullptr;
     return bomb && bomb->CanExplode(&mover);
 }
 

@@ -1,7 +1,5 @@
 #include "game/match/GameManager.h"
 
-#include <utility>
-
 #include "game/match/MatchState.h"
 #include "game/match/Piece.h"
 #include "game/session/Session.h"
@@ -12,7 +10,6 @@ namespace {
 // What the menu chose, kept by the session; its defaults are the settings' own.
 struct Choice {
     MatchState::Settings Chosen;
-    bool KeepChosen = false;
 };
 Choice& State() { return Session::Current().Get<Choice>(); }
 
@@ -38,15 +35,23 @@ std::optional<Enums::BotLevel> GameManager::GetSeatOneBot() { return Current(Sta
 void GameManager::SetEntryFeePaid(bool paid) { State().Chosen.FeePaid = paid; }
 bool GameManager::IsEntryFeePaid() { return Current(State().Chosen).FeePaid; }
 
-void GameManager::SetLastMovedPiece(Piece* piece) { MatchState::Get().LastMovedPiece = piece; }
+namespace {
+std::optional<Rules::PieceRef> RefOf(const Piece* piece) {
+    if (!piece) return std::nullopt;
+    return Rules::PieceRef{static_cast<Rules::PlayerId>(piece->GetOwner()), piece->Id()};
+}
+}  // namespace
+
+// The rules keep the last moved piece and the last capturer; these name them as pieces.
+void GameManager::SetLastMovedPiece(Piece* piece) { MatchState::Get().Core().LastMoved = RefOf(piece); }
 Piece* GameManager::GetLastMovedPiece() {
     const MatchState* m = MatchState::Find();
-    return m ? m->LastMovedPiece.Get() : nullptr;
+    return m ? m->PieceOf(m->CoreAsIs().LastMoved) : nullptr;
 }
-void GameManager::SetLastPieceKiller(Piece* piece) { MatchState::Get().LastPieceKiller = piece; }
+void GameManager::SetLastPieceKiller(Piece* piece) { MatchState::Get().Core().LastKiller = RefOf(piece); }
 Piece* GameManager::GetLastPieceKiller() {
     const MatchState* m = MatchState::Find();
-    return m ? m->LastPieceKiller.Get() : nullptr;
+    return m ? m->PieceOf(m->CoreAsIs().LastKiller) : nullptr;
 }
 
 MatchState::Settings GameManager::Chosen() { return State().Chosen; }
@@ -70,16 +75,8 @@ int GameManager::GetRewardByRank(int rank) {
     }
 }
 
-void GameManager::KeepChosenThroughNextReset() { State().KeepChosen = true; }
+void GameManager::Choose(const MatchState::Settings& settings) { State().Chosen = settings; }
 
-void GameManager::Reset() {
-    if (std::exchange(State().KeepChosen, false)) return;
-    State().Chosen = MatchState::Settings{};
-}
-
-void GameManager::ResetAll() {
-    State().KeepChosen = false;
-    Reset();
-}
+void GameManager::Reset() { State().Chosen = MatchState::Settings{}; }
 
 }  // namespace Kestrune

@@ -8,12 +8,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "game/battle/Bomb.h"
-#include "game/battle/PieceBomb.h"
+#include "game/match/CarriedBomb.h"
 #include "game/match/GameManager.h"
+#include "game/match/LaidBomb.h"
 #include "game/match/GamePlay.h"
 #include "game/match/MatchPhysics.h"
-#include "game/match_ui/PieceParticleController.h"
+#include "game/match/TrailView.h"
 #include "game/wallet/ProfileManager.h"
 
 namespace Kestrune {
@@ -41,7 +41,7 @@ void Piece::OnDestroy() {
 
 RectTransform* Piece::GetRectTransform() const { return GetGameObject().GetRectTransform(); }
 
-PieceBomb* Piece::PieceBombRef() const { return GetComponent<PieceBomb>(); }
+CarriedBomb* Piece::PieceBombRef() const { return GetComponent<CarriedBomb>(); }
 
 int Piece::GetPendingSteps() const { return (m_CurrentSquareIdx == 0 && m_CurrentToken == 6) ? 1 : m_CurrentToken; }
 
@@ -64,7 +64,7 @@ void Piece::Configure(const PieceConfiguration& c) {
     m_Color = c.Color;
     m_Player = c.Owner;
     m_HolderPosition = c.HolderPosition;
-    if (PieceParticleController* trail = ParticleController.Get()) {
+    if (TrailView* trail = ParticleController.Get()) {
         trail->SetParticleColor(c.Color);
         trail->SetEnabled(false);
     }
@@ -76,7 +76,7 @@ void Piece::Configure(const PieceConfiguration& c) {
         image->GetTransform().SetLocalPosition(c.IconPosition);
     }
     if (RectTransform* rect = GetRectTransform()) rect->SetSize(c.IconSize);
-    if (Bomb* bomb = BombRef.Get()) bomb->SetColor(c.Color);
+    if (LaidBomb* bomb = BombRef.Get()) bomb->SetColor(c.Color);
     // Nothing on a yard place is ever met or counted: the collider joins once the piece is out.
     SetColliderEnabled(!IsAtBase());
 }
@@ -167,32 +167,27 @@ void Piece::MoveComplete() {
     if (!collided) MoveEnd.Raise(this);
 }
 
+// What the move's end does is the rules' answer for the cell it ends on: a bomb that goes off,
+// or a lone enemy sent home (a pair, of one colour or of two, is safe, and so is a safe cell).
 bool Piece::CheckCollision() {
-    const auto hits = MatchPhysics::Overlap(GetTransform().Position(), CollisionRadius, false, MaxOverlapResults);
-    if (hits.empty()) return false;
-    if (ExplodeBombIfAvailable(hits)) return true;
-    Piece* victim = nullptr;
-    int candidates = 0;
-    for (GameObject* hit : hits) {
-        if (!hit->CompareTag("Piece") || hit->Name() == GetGameObject().Name()) continue;
-        Piece* other = hit->GetComponent<Piece>();
-        if (!other || other->GetColor() == m_Color) continue;
-        GameObject* square = other->GetCurrentSquare();
-        if (square && square->CompareTag("Safe")) continue;
-        victim = other;
-        ++candidates;
-    }
-    // A pair (of one colour or of two) is safe, and so is a piece on a safe cell.
-    if (candidates != 1 || GamePlay::WaitForBackOff()) return false;
+    if (IsAtBase()) return false;
+    MatchState& match = MatchState::Get();
+    const Rules::MatchState& rules = match.Core();
+    const auto owner = static_cast<Rules::PlayerId>(m_Player);
+    const int cell = rules.CellOf(owner, m_CurrentSquareIdx);
+    if (ExplodeBombIfAvailable(rules.BombOn(cell))) return true;
+    if (GamePlay::WaitForBackOff()) return false;
+    Piece* victim = match.PieceOf(rules.CaptureVictimOn(cell, owner));
+    if (!victim) return false;
     Capture(*victim);
     return true;
 }
 
-bool Piece::ExplodeBombIfAvailable(const std::vector<GameObject*>& hits) {
-    // Only the first bomb in reach counts; a harmless one shields any behind it.
-    auto first = std::find_if(hits.begin(), hits.end(), [](GameObject* g) { return g->CompareTag("Bomb"); });
-    if (first == hits.end()) return false;
-    Bomb* bomb = (*first)->GetComponent<Bomb>();
+bool Piece::ExplodeBombIfAvailable(const std::optional<Rules::PieceRef>& first) {
+    // Only the first bomb on the cell counts; a harmless one shields any behind it.
+    const Piece* owner = MatchState::Get().PieceOf(first);
+    const CarriedBomb* holder = owner ? owner->PieceBombRef() : nullptr;
+    LaidBomb* bomb = holder ? holder->LaidOnBoard() : nullptr;
     if (!bomb || !bomb->CanExplode(this)) return false;
     MatchState::Get().CollisionInProgress = true;
     bomb->Trigger(*this);
@@ -216,7 +211,7 @@ void Piece::Capture(Piece& victim) {
 void Piece::MoveToHome(bool enableMoveEffect) {
     if (GamePlay::WaitForBackOff()) return;
     SetColliderEnabled(false);
-    if (PieceParticleController* trail = ParticleController.Get()) trail->SetEnabled(enableMoveEffect);
+    if (TrailView* trail = ParticleController.Get()) trail->SetEnabled(enableMoveEffect);
     Tweens::KillTweensOf(&GetGameObject());
     m_PieceMoving = false;
     GamePlay::SetWaitForBackOff(true);
@@ -229,23 +224,23 @@ void Piece::MoveToHome(bool enableMoveEffect) {
     back.Append(DOMove(t, m_HolderPosition, HomeHopDuration).SetEase(Ease::Linear));
     back.AppendCallback([this] {
         GamePlay::SetWaitForBackOff(false);
-        if (PieceParticleController* trail = ParticleController.Get()) trail->SetEnabled(false);
+        if (TrailView* trail = ParticleController.Get()) trail->SetEnabled(false);
         MoveComplete();
     });
 }
 
 void Piece::PlaceBomb() {
     GameObject* cell = m_CurrentSquare.Get();
-    PieceBomb* holder = PieceBombRef();
+    CarriedBomb* holder = PieceBombRef();
     if (cell && holder) holder->Place(cell->GetTransform());
 }
 
 void Piece::LayOwnBomb() {
-    if (PieceBomb* holder = PieceBombRef(); holder && holder->IsAvailable()) PlaceBomb();
+    if (CarriedBomb* holder = PieceBombRef(); holder && holder->IsAvailable()) PlaceBomb();
 }
 
 void Piece::HideOwnBomb() {
-    if (PieceBomb* holder = PieceBombRef()) holder->Hide();
+    if (CarriedBomb* holder = PieceBombRef()) holder->Hide();
 }
 
 void Piece::ResetAnchorPosition() {

@@ -14,9 +14,9 @@
 
 namespace Kestrune {
 
-class Bomb;
-class PieceBomb;
-class PieceParticleController;
+class LaidBomb;
+class CarriedBomb;
+class TrailView;
 
 // One token of a seat. Counts the squares it has moved (0 = yard, 57 = finished), walks its
 // path square by square, captures a lone opponent where it stops and flies home when captured.
@@ -25,7 +25,6 @@ public:
     static constexpr float StepDuration = 0.25f;
     static constexpr float StepPause = 0.01f;
     static constexpr float HomeHopDuration = 0.05f;
-    static constexpr int MaxOverlapResults = 10;
 
     // Raised at the start of every single step of any piece, with its position.
     static inline const MatchEvent<Engine::Vec3> OnPieceMove{&MatchState::PieceMove};
@@ -45,12 +44,12 @@ public:
 
     // Scene parts.
     Engine::Ref<Engine::GameObject> PieceImage;
-    Engine::Ref<PieceParticleController> ParticleController;
+    Engine::Ref<TrailView> ParticleController;
     Engine::ObjectTemplate HitEffect;
     Engine::ObjectTemplate EndEffect;
     Engine::Ref<Engine::GameObject> WrapperObject;
     // The piece's own bomb (Battle mode), coloured with the piece.
-    Engine::Ref<Bomb> BombRef;
+    Engine::Ref<LaidBomb> BombRef;
     float CollisionRadius = 0.1f;
     float PieceScale = 1;
 
@@ -59,7 +58,7 @@ public:
 
     int Id() const { return m_Id; }
     // The bomb holder on the same object.
-    PieceBomb* PieceBombRef() const;
+    CarriedBomb* PieceBombRef() const;
 
     bool IsAtEnd() const { return m_CurrentSquareIdx >= GetPathLength(); }
     bool IsAtBase() const { return m_CurrentSquareIdx == 0; }
@@ -120,7 +119,7 @@ private:
     void Move();
     void MoveComplete();
     bool CheckCollision();
-    bool ExplodeBombIfAvailable(const std::vector<Engine::GameObject*>& hits);
+    bool ExplodeBombIfAvailable(const std::optional<Rules::PieceRef>& first);
     void Capture(Piece& victim);
     void LayOwnBomb();
     void HideOwnBomb();

@@ -28,6 +28,7 @@
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/SaveData.h"
 #include "game/wallet/CoinsManager.h"
+#include "game/session/Session.h"
 
 namespace Kestrune {
 
@@ -120,13 +121,13 @@ std::unique_ptr<MatchSimulator::Match> MatchSimulator::Begin(int index, std::ost
     m->m_Trace = trace;
     m->m_Result.Index = index;
     m->m_Result.Seed = MatchSeed(m_Options.Seed, index);
-    m->m_InterruptRng.Seed(m->m_Result.Seed ^ 0x1a7e44u);
+    m->m_Plan = std::make_unique<InterruptPlan>(m->m_Result.Seed, m_Options.InterruptChance);
     m->m_MaxFrames = static_cast<uint64_t>(m_Options.MaxGameSeconds / m_Options.Step);
     m->Build(nullptr);
     return m;
 }
 
-void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed) {
+void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed, std::any resume) {
     MatchResult& result = m_Result;
     if (!resumed) {
         // The match copies these when its scene is built; another match may choose others later.
@@ -138,6 +139,8 @@ void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed) {
 
     m_Runner = std::make_unique<HeadlessRunner>(result.Seed, std::filesystem::path{}, m_Options.Step);
     Kestrune::Engine::Runtime& engine = m_Runner->GetEngine();
+    // Every match's engine plays in the host's one session (one save record across the run).
+    Session::Current().Attach(engine);
     if (!resumed) {
         // The fee is paid as the set-up popup pays it; a player short of it watches the entry
         // advertisement, whose reward then pays it. A resumed match has paid it already.
@@ -157,14 +160,18 @@ void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed) {
 
     m_Battle = std::make_unique<BattleSimulation>();
     if (!resumed) BattleSimulation::PrepareMatch(m_Options.Type, m_Options.Mode, m_Options.BombStock);
-    auto writer = [trace = m_Trace](const json& line) { WriteLine(trace, line); };
+    // The plan hears every line as it is written: a break falls at the end of that frame.
+    auto writer = [this](const json& line) {
+        WriteLine(m_Trace, line);
+        m_Plan->Heard(line["e"].get<std::string>());
+    };
     if (resumed)
         m_Events = std::make_unique<MatchTrace>(writer, *resumed);
     else
         m_Events = std::make_unique<MatchTrace>(writer, json{{"match", result.Index}, {"seed", result.Seed}});
     m_TurnWatch = GamePlay::OnTurnStart.Subscribe([this](Player*, bool) { OnTurnGiven(); });
 
-    m_Runner->LoadScene(GameScene::Name);
+    m_Runner->LoadScene(GameScene::Name, std::move(resume));
     m_Events->AttachScene(engine);
 
     GameObject* driverObject = GameObject::Create("Simulated Persons");
@@ -198,13 +205,7 @@ void MatchSimulator::Match::Remember() {
 
 void MatchSimulator::Match::OnTurnGiven() {
     Remember();
-    const int moves = m_Events ? m_Events->GetCounts().Moves : 0;
-    if (moves == m_MovesAtTurn) return;  // an empty roll, or the turn given again on resuming
-    m_MovesAtTurn = moves;
-    if (m_Options.InterruptChance <= 0 || m_InterruptAt >= 0) return;
-    if (m_InterruptRng.Value() >= m_Options.InterruptChance) return;
-    const int window = std::max(0, static_cast<int>(m_Options.InterruptWindow / m_Options.Step));
-    m_InterruptAt = static_cast<int64_t>(m_Result.Frames) + m_InterruptRng.Range(0, window + 1);
+    m_Plan->TurnGiven(m_Events ? m_Events->GetCounts().Moves : 0);
 }
 
 bool MatchSimulator::Match::Interrupt() {
@@ -223,8 +224,7 @@ bool MatchSimulator::Match::Interrupt() {
         m_LostCounts = counts;
         return false;
     }
-    MatchResume::Request(*snapshot);
-    Build(&counts);
+    Build(&counts, MatchResume::Request(*snapshot));
     ++m_Result.Resumes;
     return true;
 }
@@ -233,12 +233,13 @@ MatchSimulator::Match::~Match() = default;
 
 bool MatchSimulator::Match::Step() {
     if (m_Lost || m_Events->GetCounts().Ended || m_Result.Frames >= m_MaxFrames) return false;
-    if (m_InterruptAt >= 0 && static_cast<int64_t>(m_Result.Frames) >= m_InterruptAt) {
-        m_InterruptAt = -1;
-        if (!Interrupt()) return false;
-    }
     m_Runner->Step();
     ++m_Result.Frames;
+    // Killed at the end of the frame that reached the planned step, before anything else moves.
+    if (m_Plan->BreakDue() && !m_Events->GetCounts().Ended) {
+        m_Plan->Clear();
+        if (!Interrupt()) return false;
+    }
     return true;
 }
 

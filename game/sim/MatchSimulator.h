@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include "game/common/Enums.h"
 #include "game/common/DiceFaceCounts.h"
 #include "game/sim/BattleSimulation.h"
+#include "game/sim/InterruptPlan.h"
 #include "game/sim/MatchTrace.h"
 
 namespace Kestrune {
@@ -43,11 +45,11 @@ public:
         // How the bot seats play, and seat One played by a bot of a level (none: the person).
         Enums::BotLevel Bots = Enums::BotLevel::Easy;
         std::optional<Enums::BotLevel> SeatOne;
-        // Chance, after each move, that the match is ended abruptly at a random moment within
-        // InterruptWindow seconds and goes on from its stored snapshot in a new engine, as the
-        // game does after being killed. Drawn from a source of the simulator's own.
+        // Chance, after each move, that the match is ended abruptly at a random step of the next
+        // turn (after its turn line, its roll or its move line) and goes on from its stored
+        // snapshot in a new engine, as the game does after being killed. Drawn from a source of
+        // the simulator's own (InterruptPlan).
         double InterruptChance = 0;
-        double InterruptWindow = 3.0;
         // Run between an interruption and reading the snapshot back: what a new process does
         // first (the tool reopens the data folder's stores from disk).
         std::function<void()> Restart;
@@ -128,7 +130,8 @@ public:
         Match() = default;
         // A new engine playing the match: from its start, or, with `resumed`, on from the
         // stored snapshot the resume has been requested with, the trace counting on from there.
-        void Build(const MatchTrace::Counts* resumed);
+        // `resume`: the Game scene's load arguments resuming a stopped match; none for a new one.
+        void Build(const MatchTrace::Counts* resumed, std::any resume = {});
         // Called as each turn is given (the snapshot has just been written).
         void OnTurnGiven();
         // Keeps what the simulated persons had drawn so far.
@@ -146,9 +149,7 @@ public:
         Engine::Ref<Engine::Component> m_Persons;
         uint64_t m_MaxFrames = 0;
         // The simulator's own chance of interrupting; the match's random sources never see it.
-        Engine::RandomSource m_InterruptRng;
-        int64_t m_InterruptAt = -1;  // frame
-        int m_MovesAtTurn = 0;
+        std::unique_ptr<InterruptPlan> m_Plan;
         bool m_Lost = false;  // interrupted with no snapshot to go on from
         MatchTrace::Counts m_LostCounts;
         // What the simulated persons had drawn when the last turn was given: after a resume

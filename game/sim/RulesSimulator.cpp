@@ -1,32 +1,22 @@
 #include "game/sim/RulesSimulator.h"
 
-#include <nlohmann/json.hpp>
 
 #include "game/match/GameManager.h"
 #include "game/match_ui/EntryAdPopup.h"
 #include "game/match_ui/GameStartHandler.h"
 #include "game/persistence/SaveData.h"
 #include "game/sim/BattleSimulation.h"
-#include "game/sim/RulesTrace.h"
-#include "game/sim/SimulatedPersonSeats.h"
+#include "game/sim/RulesMatch.h"
 #include "game/sim/SimulationTally.h"
 #include "game/sim/SimulatedWallet.h"
 #include "game/wallet/ProfileManager.h"
-#include "rules/LocalDieSource.h"
-#include "rules/MatchPlayer.h"
-#include "rules/MatchSeeds.h"
 #include "rules/RewardTable.h"
 
 namespace Kestrune {
 
-using json = nlohmann::ordered_json;
 using Rules::PlayerId;
 
 namespace {
-
-void WriteLine(std::ostream* out, const json& line) {
-    if (out) *out << line.dump() << '\n';
-}
 
 // The results as the results popup pays them: statistics, and seat One's reward against bots.
 void PayResults(const Rules::MatchState& match, const std::vector<std::pair<PlayerId, int>>& rewards) {
@@ -80,30 +70,13 @@ MatchSimulator::MatchResult RulesSimulator::RunMatch(int index, std::ostream* tr
     GameManager::SetSeatOneBot(m_Options.SeatOne);
     BattleSimulation::PrepareMatch(m_Options.Type, m_Options.Mode, m_Options.BombStock);
 
-    const uint64_t dieSeed = DieSeedOf(result.Seed);
-    Rules::LocalDieSource die(dieSeed);
-    Rules::RandomStream bots(Rules::MatchSeeds::BotsFrom(dieSeed));
-    Rules::MatchState match(SettingsOf(m_Options));
-    SimulatedPersonSeats persons(result.Seed, m_Options.TimeoutChance);
-    if (log) *log = {match.Settings, Rules::MoveLog::RulesVersion, dieSeed, Rules::MatchSeeds::BotsFrom(dieSeed), {}};
+    RulesMatch match(m_Options, index, result.Seed, trace, log);
+    match.Play();
+    const auto rewards = Rules::RewardTable::Of(match.State());
+    PayResults(match.State(), rewards);
+    match.Trace().End(match.State(), rewards);
 
-    RulesTrace events([trace](const json& line) { WriteLine(trace, line); },
-                      json{{"match", result.Index}, {"seed", result.Seed}});
-    events.Start(match);
-    Rules::MatchPlayer player(match, die, bots, persons);
-    player.Events = [&](const Rules::MatchEvent& e) {
-        events.Tell(e, match);
-        if (e.What == Rules::MatchEvent::Kind::Capture && e.Seat == PlayerId::One && ProfileManager::TryData())
-            ProfileManager::IncreasePawnCaptures();
-    };
-    if (log) player.Choices = [log](const Rules::MoveLog::Choice& c) { log->Choices.push_back(c); };
-    player.Start();
-    player.PlayToEnd();
-    const auto rewards = Rules::RewardTable::Of(match);
-    PayResults(match, rewards);
-    events.End(match, rewards);
-
-    const MatchTrace::Counts& counts = events.GetCounts();
+    const MatchTrace::Counts& counts = match.Trace().GetCounts();
     result.Finished = counts.Ended;
     result.Winner = counts.Winner;
     result.WinnerHasAllHome = counts.WinnerHasAllHome;
@@ -114,8 +87,9 @@ MatchSimulator::MatchResult RulesSimulator::RunMatch(int index, std::ostream* tr
     result.Arms = counts.Arms;
     result.Lays = counts.Lays;
     result.Explosions = counts.Explosions;
-    result.Timeouts = persons.Timeouts();
-    result.ShopOpens = persons.ShopOpens();
+    result.Timeouts = match.Persons().Timeouts();
+    result.ShopOpens = match.Persons().ShopOpens();
+    result.Interruptions = result.Resumes = match.Interruptions();
     return result;
 }
 

@@ -40,6 +40,20 @@ void SimulatedPersonSeats::Spend(const Rules::MatchState& match, PlayerId seat) 
     Inventory::Bombs::BombsInventory(static_cast<Enums::PlayerId>(seat)).Use(1);
 }
 
+SimulatedPersonSeats::Memory SimulatedPersonSeats::Remember() const {
+    return {m_Persons.Rng.GetState(), m_Persons.Timeouts, m_Presses.Rng.GetState(), m_ShopOpens, m_LocalStock};
+}
+
+void SimulatedPersonSeats::Recall(const Memory& memory, bool againstBots) {
+    const bool paid = m_Paid && againstBots;
+    m_Persons.Rng.SetState(memory.Persons);
+    m_Persons.Timeouts = memory.Timeouts;
+    m_Presses.Rng.SetState(memory.Presses);
+    m_ShopOpens = memory.ShopOpens;
+    m_LocalStock = memory.LocalStock;
+    m_Paid = m_Prepaid = paid;
+}
+
 Rules::PersonSeats::Decision SimulatedPersonSeats::Decide(const Rules::MatchState& match,
                                                          const std::vector<int>& movable) {
     Decision d;
@@ -48,9 +62,13 @@ Rules::PersonSeats::Decision SimulatedPersonSeats::Decide(const Rules::MatchStat
     // The press comes before the piece tap (or the timer) and arms when a bomb is left.
     if (ButtonLit(match, movable)) {
         const int stock = Stock(match, seat);
-        if (m_Presses.Decide(stock <= 0)) {
-            if (stock > 0) {
+        if (m_Presses.Decide(stock <= 0 && !m_Prepaid)) {
+            if (m_Prepaid) {
+                m_Prepaid = false;
+                d.Arm = true;
+            } else if (stock > 0) {
                 Spend(match, seat);
+                m_Paid = true;
                 d.Arm = true;
             } else {
                 ++m_ShopOpens;

@@ -23,6 +23,22 @@ public:
     int Timeouts() const { return m_Persons.Timeouts; }
     int ShopOpens() const { return m_ShopOpens; }
 
+    // What the persons had drawn and spent when a turn was given: a match resumed from that
+    // turn's snapshot replays it as they first played it.
+    struct Memory {
+        Rules::RandomStream::State Persons{};
+        int Timeouts = 0;
+        Rules::RandomStream::State Presses{};
+        int ShopOpens = 0;
+        std::array<int, 4> LocalStock{};
+    };
+    // A turn is given: an arming paid for belonged to the turn before.
+    void TurnGiven() { m_Paid = m_Prepaid = false; }
+    Memory Remember() const;
+    // Back to `memory` after a break; against bots a stored bomb this turn already paid for
+    // arms for free once, as the resumed button does.
+    void Recall(const Memory& memory, bool againstBots);
+
 private:
     // The seat's bombs button is lit for this roll.
     static bool ButtonLit(const Rules::MatchState& match, const std::vector<int>& movable);
@@ -33,6 +49,9 @@ private:
     BombPressDecisions m_Presses;
     std::array<int, 4> m_LocalStock{LocalStock, LocalStock, LocalStock, LocalStock};
     int m_ShopOpens = 0;
+    // This turn's arming is paid for (spent, or prepaid before a break), and the next press is free.
+    bool m_Paid = false;
+    bool m_Prepaid = false;
 };
 
 }  // namespace Kestrune

@@ -42,17 +42,24 @@ struct Setting {
     BotLevel Bots = BotLevel::Easy;
     std::optional<BotLevel> SeatOne;
     PlayerColor Color = PlayerColor::Blue;
+    double Interrupt = 0;
 };
 
 Setting Make(PlayersCount players, GameType type, GameMode mode, BotLevel bots = BotLevel::Easy,
              std::optional<BotLevel> seatOne = std::nullopt, PlayerColor color = PlayerColor::Blue) {
-    return {players, type, mode, bots, seatOne, color};
+    return {players, type, mode, bots, seatOne, color, 0};
+}
+
+Setting Broken(Setting s) {
+    s.Interrupt = 0.35;
+    return s;
 }
 
 std::string NameOf(const Setting& s) {
     std::string name = std::to_string(static_cast<int>(s.Players)) + " seats " + std::string(ToString(s.Type)) + " " +
                        std::string(ToString(s.Mode)) + ", bots " + std::string(ToString(s.Bots));
     if (s.SeatOne) name += ", seat One " + std::string(ToString(*s.SeatOne));
+    if (s.Interrupt > 0) name += ", broken off";
     return name + ", " + std::string(ToString(s.Color));
 }
 
@@ -70,6 +77,11 @@ std::vector<Setting> EverySetting() {
                        PlayerColor::Green));
     out.push_back(Make(PlayersCount::Three, GameType::Local, GameMode::Battle, BotLevel::Easy, std::nullopt,
                        PlayerColor::Yellow));
+    // Broken off at every step of a turn and resumed, stored bombs paid before a break included.
+    for (auto type : {GameType::Local, GameType::WithBot})
+        for (auto mode : {GameMode::Classic, GameMode::Battle}) out.push_back(Broken(Make(PlayersCount::Four, type, mode)));
+    out.push_back(Broken(Make(PlayersCount::Two, GameType::WithBot, GameMode::Battle, BotLevel::Hard)));
+    out.push_back(Broken(Make(PlayersCount::Three, GameType::WithBot, GameMode::Battle, BotLevel::Normal, BotLevel::Hard)));
     return out;
 }
 
@@ -90,7 +102,8 @@ protected:
 TEST_P(RulesOnlySimulationTest, WritesTheEnginesTraceLineForLine) {
     const Setting& s = GetParam();
     MatchSimulator::Options o;
-    o.Matches = 2;
+    // Two matches where the second may meet what the first left (breaks, a spent stock).
+    o.Matches = s.Interrupt > 0 || s.SeatOne || s.Bots != BotLevel::Easy ? 2 : 1;
     o.Seed = 17 + static_cast<uint64_t>(s.Players);
     o.Players = s.Players;
     o.Type = s.Type;
@@ -100,6 +113,7 @@ TEST_P(RulesOnlySimulationTest, WritesTheEnginesTraceLineForLine) {
     o.Color = s.Color;
     // Timers run out often enough to be met in every match.
     o.TimeoutChance = 0.4;
+    o.InterruptChance = s.Interrupt;
     ExpectSameTrace(Run(o, false), Run(o, true));
 }
 
