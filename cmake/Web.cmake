@@ -39,7 +39,7 @@ include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/platform/web-include)
 add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 # The programs built for the browser and for node; the others need the server's libraries.
-set(KESTRUNE_WEB_PROGRAMS kestrune-web kestrune-sim)
+set(KESTRUNE_WEB_PROGRAMS kestrune-web kestrune-sim kestrune-frames)
 # -O2 measured against -Oz: a little larger and noticeably faster per frame.
 set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
 set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
