@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "EngineWorld.h"
+#include "QuietGame.h"
+#include "../tests/game/match/TapForSeatOne.h"
 
 #include "engine/core/HeadlessRunner.h"
 #include "engine/prefs/PreferenceStore.h"
@@ -34,29 +36,7 @@
 namespace {
 
 using namespace Kestrune;
-
-struct Quiet {
-    Engine::PreferenceStore store;
-    Quiet() {
-        Platform::AnalyticsSink::SetCollectionEnabled(false);
-        Engine::PreferenceStore::SetCurrent(&store);
-        DataPersistence::SaveData::LoadLocal();
-    }
-    ~Quiet() { Engine::PreferenceStore::SetCurrent(nullptr); }
-};
-
-// Seat One's person, who taps at once: the die when it waits, else the first movable piece.
-void TapForSeatOne(GamePlay& gp) {
-    if (gp.GetPlayers().empty()) return;
-    Player* one = gp.GetPlayers().front();
-    Dice* d = one->PlayerDice.Get();
-    if (d && d->IsDiceEnabled() && !d->IsRolling()) d->GetComponent<Engine::Button>()->Press();
-    for (Piece* p : one->GetPieces())
-        if (p->IsEnabled()) {
-            p->GetComponent<Engine::Button>()->Press();
-            break;
-        }
-}
+using TestSupport::TapForSeatOne;
 
 int PiecesOnTheBoard(GamePlay& gp) {
     int n = 0;
@@ -90,7 +70,7 @@ Match MatchInProgress(uint64_t seed, int piecesOut) {
 }
 
 void BM_MatchFrame(benchmark::State& state) {
-    Quiet quiet;
+    QuietGame quiet;
     uint64_t seed = 5;
     Match m = MatchInProgress(seed, 8);
     int64_t matches = 1;
@@ -111,7 +91,7 @@ void BM_MatchFrame(benchmark::State& state) {
 BENCHMARK(BM_MatchFrame)->Unit(benchmark::kMicrosecond);
 
 void BM_WholeBotMatch(benchmark::State& state) {
-    Quiet quiet;
+    QuietGame quiet;
     MatchSimulator::Options o;
     o.Players = Enums::PlayersCount::Four;
     o.Type = Enums::GameType::WithBot;
@@ -137,7 +117,7 @@ Engine::OffscreenRenderer* RenderOffscreen(Match& m) {
 }
 
 void BM_RenderMatchFrame(benchmark::State& state) {
-    Quiet quiet;
+    QuietGame quiet;
     Match m = MatchInProgress(9, 10);
     auto* r = RenderOffscreen(m);
     for (auto _ : state) r->RenderFrame(m.runner->GetEngine());
@@ -216,7 +196,7 @@ void Alternate(benchmark::State& state, Project project, Floor floor, double uni
 }
 
 void BM_RenderMatchFrameAgainstFloor(benchmark::State& state) {
-    Quiet quiet;
+    QuietGame quiet;
     Match m = MatchInProgress(9, 10);
     auto* r = RenderOffscreen(m);
     OneCopyFrame floor(540, 960);
@@ -244,7 +224,7 @@ EngineWorld::Counts CountsOf(Engine::Runtime& engine) {
 }
 
 void BM_MatchFrameAgainstEngineWorld(benchmark::State& state) {
-    Quiet quiet;
+    QuietGame quiet;
     EngineWorld::Counts counts;
     {
         Match probe = MatchInProgress(5, 8);

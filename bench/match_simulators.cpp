@@ -4,6 +4,8 @@
 // it (no trace, no persons' pauses, no save record).
 #include <benchmark/benchmark.h>
 
+#include "QuietGame.h"
+
 #include "engine/prefs/PreferenceStore.h"
 #include "game/persistence/SaveData.h"
 #include "game/sim/MatchSimulator.h"
@@ -16,16 +18,6 @@
 namespace {
 
 using namespace Kestrune;
-
-struct Quiet {
-    Engine::PreferenceStore store;
-    Quiet() {
-        Platform::AnalyticsSink::SetCollectionEnabled(false);
-        Engine::PreferenceStore::SetCurrent(&store);
-        DataPersistence::SaveData::LoadLocal();
-    }
-    ~Quiet() { Engine::PreferenceStore::SetCurrent(nullptr); }
-};
 
 MatchSimulator::Options OptionsOf(const benchmark::State& state) {
     MatchSimulator::Options o;
@@ -41,7 +33,7 @@ void Label(benchmark::State& state, int matches) {
 }
 
 void BM_EngineSimulator(benchmark::State& state) {
-    Quiet quiet;
+    QuietGame quiet;
     const MatchSimulator sim(OptionsOf(state));
     int matches = 0;
     for (auto _ : state) benchmark::DoNotOptimize(MatchSimulator(sim).RunMatch(matches++).Moves);
@@ -50,7 +42,7 @@ void BM_EngineSimulator(benchmark::State& state) {
 BENCHMARK(BM_EngineSimulator)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RulesSimulator(benchmark::State& state) {
-    Quiet quiet;
+    QuietGame quiet;
     RulesSimulator sim(OptionsOf(state));
     int matches = 0;
     for (auto _ : state) benchmark::DoNotOptimize(sim.RunMatch(matches++).Moves);

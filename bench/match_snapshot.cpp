@@ -106,8 +106,7 @@ void BM_ResumeToFirstFrame(benchmark::State& state) {
             state.SkipWithError("the stored snapshot did not read");
             break;
         }
-        MatchResume::Request(*snapshot);
-        runner->LoadScene(GameScene::Name);
+        runner->LoadScene(GameScene::Name, MatchResume::Request(*snapshot));
         runner->Step();  // set-up, the resume, and the first frame drawn
 
         state.PauseTiming();

@@ -48,6 +48,12 @@ Runtime::~Runtime() {
     m_Scheduler.CancelAll();
     while (!m_Services.empty()) m_Services.pop_back();  // owned ones in the reverse order of their creation
     g_Current = (saved == this) ? m_Previous : saved;
+    // An engine made after this one and still alive must not fall back to it once it is gone.
+    for (Runtime* r = g_Current; r; r = r->m_Previous)
+        if (r->m_Previous == this) {
+            r->m_Previous = m_Previous;
+            break;
+        }
 }
 
 Runtime& Runtime::Current() {

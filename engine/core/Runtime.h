@@ -105,6 +105,8 @@ public:
     void LoadScene(const std::string& name, std::any arguments = {});
     const std::string& ActiveScene() const { return m_ActiveScene; }
     const std::any& SceneArguments() const { return m_SceneArguments; }
+    // For a scene that takes what its load handed it (once).
+    std::any& SceneArguments() { return m_SceneArguments; }
     // The loaded scene's arguments when they are a T; null otherwise.
     template <typename T>
     const T* SceneArgument() const {

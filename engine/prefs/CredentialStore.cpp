@@ -87,21 +87,11 @@ CredentialStore::CredentialStore(std::filesystem::path file) : m_File(std::move(
             m_OpenError = "cannot make '" + m_File.string() + "' owner-only: " + std::strerror(errno);
         }
     }
-    StoreFile::ReadResult read = StoreFile::Read(m_File);
-    if (!read.Exists) return;
-    std::string problem = read.Error;
-    if (read.Content) {
-        try {
-            m_Values = Decode(*read.Content);
-            return;
-        } catch (const std::exception& e) {
-            problem = e.what();
-        }
+    if (auto kept = StoreFile::Open(m_File, "credential file", Decode, m_Values)) {
+        m_CorruptCopy = kept->Copy;
+        m_MayWrite = kept->MayWrite;
+        m_OpenError = kept->Message;
     }
-    StoreFile::KeptAside kept = StoreFile::KeepAside(m_File, "credential file", problem);
-    m_CorruptCopy = kept.Copy;
-    m_MayWrite = kept.MayWrite;
-    m_OpenError = kept.Message;
 }
 
 std::optional<std::string> CredentialStore::Get(const std::string& key) const {
@@ -129,17 +119,10 @@ bool CredentialStore::Flush() {
 }
 
 std::map<std::string, std::string> CredentialStore::ReadEntries(const std::filesystem::path& file) {
-    StoreFile::ReadResult read = StoreFile::Read(file);
-    if (!read.Exists) return {};
-    std::string problem = read.Error;
-    if (read.Content) {
-        try {
-            return Decode(*read.Content);
-        } catch (const std::exception& e) {
-            problem = e.what();
-        }
-    }
-    throw std::runtime_error("credential file '" + file.string() + "' is unreadable (" + problem + ")");
+    auto contents = StoreFile::ReadDecoded<std::map<std::string, std::string>>(file, Decode);
+    if (contents.Problem)
+        throw std::runtime_error("credential file '" + file.string() + "' is unreadable (" + *contents.Problem + ")");
+    return std::move(contents.Values);
 }
 
 CredentialStore& CredentialStore::Current() {

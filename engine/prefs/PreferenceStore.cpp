@@ -52,34 +52,16 @@ PreferenceStore* g_Current = nullptr;
 }  // namespace
 
 PreferenceStore::FileContents PreferenceStore::ReadFile(const std::filesystem::path& file) {
-    FileContents contents;
-    StoreFile::ReadResult read = StoreFile::Read(file);
-    contents.Exists = read.Exists;
-    if (!read.Exists) return contents;
-    if (!read.Content) {
-        contents.Problem = read.Error;
-        return contents;
-    }
-    try {
-        contents.Values = Parse(*read.Content);
-    } catch (const std::exception& e) {
-        contents.Problem = e.what();
-    }
-    return contents;
+    return StoreFile::ReadDecoded<std::map<std::string, Value>>(file, Parse);
 }
 
 PreferenceStore::PreferenceStore(std::filesystem::path file) : m_File(std::move(file)) {
     StoreFile::RemoveStaleTemp(m_File);
-    FileContents contents = ReadFile(m_File);
-    if (!contents.Exists) return;
-    if (!contents.Problem) {
-        m_Values = std::move(contents.Values);
-        return;
+    if (auto kept = StoreFile::Open(m_File, "preference file", Parse, m_Values)) {
+        m_CorruptCopy = kept->Copy;
+        m_MayWrite = kept->MayWrite;
+        m_OpenError = kept->Message;
     }
-    StoreFile::KeptAside kept = StoreFile::KeepAside(m_File, "preference file", *contents.Problem);
-    m_CorruptCopy = kept.Copy;
-    m_MayWrite = kept.MayWrite;
-    m_OpenError = kept.Message;
 }
 
 std::string PreferenceStore::Serialize(const std::map<std::string, Value>& values) {

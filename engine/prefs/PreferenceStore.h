@@ -7,6 +7,8 @@
 #include <string>
 #include <variant>
 
+#include "engine/prefs/StoreFile.h"
+
 namespace Kestrune::Engine {
 
 // Key-value store of ints, floats and texts, kept in one file of the data folder.
@@ -50,11 +52,7 @@ public:
 
     // A store file read as opening a store reads it, but left as it is whatever it holds: what
     // a tool that only looks must see, so it says what the game would.
-    struct FileContents {
-        bool Exists = false;
-        std::map<std::string, Value> Values;
-        std::optional<std::string> Problem;  // why a store would keep the file aside
-    };
+    using FileContents = StoreFile::Contents<std::map<std::string, Value>>;
     static FileContents ReadFile(const std::filesystem::path& file);
 
     static constexpr int FormatVersion = 1;

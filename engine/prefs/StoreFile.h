@@ -1,9 +1,11 @@
 #pragma once
 #include <sys/types.h>
 
+#include <exception>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace Kestrune::Engine {
 
@@ -16,6 +18,32 @@ public:
         std::optional<std::string> Content;  // empty when the file exists but cannot be read
         std::string Error;
     };
+
+    // A store file read and decoded, left as it is whatever it holds.
+    template <typename Entries>
+    struct Contents {
+        bool Exists = false;
+        Entries Values;
+        std::optional<std::string> Problem;  // why it could not be read or decoded
+    };
+    // `decode` turns the text into entries or throws a std::exception saying what is wrong.
+    template <typename Entries, typename Decode>
+    static Contents<Entries> ReadDecoded(const std::filesystem::path& file, Decode decode) {
+        Contents<Entries> contents;
+        ReadResult read = Read(file);
+        contents.Exists = read.Exists;
+        if (!read.Exists) return contents;
+        if (!read.Content) {
+            contents.Problem = read.Error;
+            return contents;
+        }
+        try {
+            contents.Values = decode(*read.Content);
+        } catch (const std::exception& e) {
+            contents.Problem = e.what();
+        }
+        return contents;
+    }
 
     // Reads a regular file whole, never waiting and never more than MaxBytes: opened without
     // blocking, so a FIFO in its place cannot hang the caller, and refused unless fstat says it
@@ -48,6 +76,19 @@ public:
     // Moves an unreadable store file (`problem` says why) aside, so its store starts empty
     // without destroying it, and says so in the store's words (`what`: "preference file"...).
     static KeptAside KeepAside(const std::filesystem::path& file, const std::string& what, const std::string& problem);
+    // A store opening its file: the entries it holds go to `values`; a file that cannot be read or
+    // decoded is kept aside instead, and what the store must know of it comes back.
+    template <typename Entries, typename Decode>
+    static std::optional<KeptAside> Open(const std::filesystem::path& file, const std::string& what, Decode decode,
+                                         Entries& values) {
+        Contents<Entries> contents = ReadDecoded<Entries>(file, decode);
+        if (!contents.Exists) return std::nullopt;
+        if (!contents.Problem) {
+            values = std::move(contents.Values);
+            return std::nullopt;
+        }
+        return KeepAside(file, what, *contents.Problem);
+    }
     // A store's flush: the whole text at once, unless the unreadable file it found is still in
     // the way. False with `flushError` set.
     static bool Flush(const std::filesystem::path& file, bool mayWrite, const std::string& content, mode_t mode,

@@ -119,7 +119,7 @@ Tween DOShakePosition(Transform& t, float duration, float strength, int vibrato)
     auto knots = std::make_shared<std::vector<Vec3>>(static_cast<size_t>(n) + 1);
     RandomSource& rnd = Random::Source();
     for (int i = 1; i < n; ++i) {
-        float angle = rnd.Range(0.0f, 6.2831853f);
+        float angle = rnd.Range(0.0f, 2 * std::numbers::pi_v<float>);
         float fade = 1 - static_cast<float>(i) / static_cast<float>(n);
         (*knots)[static_cast<size_t>(i)] = Vec3{std::cos(angle), std::sin(angle), 0} * (strength * fade);
     }

@@ -3,18 +3,15 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/render/CachedArt.h"
 #include "engine/render/RayBackdrop.h"
-#include "engine/render/SpriteCache.h"
 #include "engine/render/VectorArt.h"
 
 namespace Kestrune::Engine {
 namespace {
 using std::numbers::pi;
 using VA = VectorArt;
-
-SpritePtr Cached(const char* name, const std::function<SpritePtr()>& make) {
-    return SpriteCache::GetOrCreate(std::string("ui/") + name, make);
-}
+constexpr CachedArt Cached("ui/");
 }  // namespace
 
 SpritePtr UiTheme::Button() {

@@ -13,7 +13,7 @@ bool AudioManager::IsSoundsMuted() { return IsMuted(SoundsKey); }
 bool AudioManager::IsMusicMuted() { return IsMuted(MusicKey); }
 bool AudioManager::IsVibrationsMuted() { return IsMuted(VibrationsKey); }
 
-void AudioManager::Toggle(const char* key, const Engine::Event<bool>& changed) {
+void AudioManager::Toggle(const char* key, Engine::Event<bool>& changed) {
     PreferenceStore& store = PreferenceStore::Current();
     store.SetInt(key, IsMuted(key) ? 0 : 1);
     // A player's choice is small but theirs: it goes to disk now, not with the next save.
@@ -21,8 +21,8 @@ void AudioManager::Toggle(const char* key, const Engine::Event<bool>& changed) {
     changed.Raise(IsMuted(key));
 }
 
-void AudioManager::ToggleSounds() { Toggle(SoundsKey, OnSoundsStateChange); }
-void AudioManager::ToggleMusic() { Toggle(MusicKey, OnMusicStateChange); }
-void AudioManager::ToggleVibrations() { Toggle(VibrationsKey, OnVibrationsStateChange); }
+void AudioManager::ToggleSounds() { Toggle(SoundsKey, OnSoundsStateChange.Of()); }
+void AudioManager::ToggleMusic() { Toggle(MusicKey, OnMusicStateChange.Of()); }
+void AudioManager::ToggleVibrations() { Toggle(VibrationsKey, OnVibrationsStateChange.Of()); }
 
 }  // namespace Kestrune::Audio

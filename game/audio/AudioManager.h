@@ -1,7 +1,11 @@
 #pragma once
-#include "engine/core/Event.h"
+#include "game/session/SessionEvent.h"
 
 namespace Kestrune::Audio {
+
+struct SoundsStateChanged;
+struct MusicStateChanged;
+struct VibrationsStateChanged;
 
 // The three sound settings, kept in the preference store as integers: 1 = off (muted), 0 or no
 // entry = on. A toggle is written to disk at once, so a choice survives a crash right after it.
@@ -20,13 +24,13 @@ public:
     static void ToggleMusic();
     static void ToggleVibrations();
 
-    static inline Engine::Event<bool> OnSoundsStateChange;
-    static inline Engine::Event<bool> OnMusicStateChange;
-    static inline Engine::Event<bool> OnVibrationsStateChange;
+    static inline const SessionEvent<SoundsStateChanged, bool> OnSoundsStateChange{};
+    static inline const SessionEvent<MusicStateChanged, bool> OnMusicStateChange{};
+    static inline const SessionEvent<VibrationsStateChanged, bool> OnVibrationsStateChange{};
 
 private:
     static bool IsMuted(const char* key);
-    static void Toggle(const char* key, const Engine::Event<bool>& changed);
+    static void Toggle(const char* key, Engine::Event<bool>& changed);
 };
 
 }  // namespace Kestrune::Audio

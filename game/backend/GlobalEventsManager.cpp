@@ -1,21 +1,17 @@
 #include "game/backend/GlobalEventsManager.h"
 
+#include "game/session/SessionEvent.h"
+
 namespace Kestrune::Shop {
+namespace {
+struct BombPurchase;
+struct InsufficientGems;
+struct LoginStateChanged;
+}  // namespace
 
-Engine::Event<>& GlobalEventsManager::OnBombPurchase() {
-    static Engine::Event<> event;
-    return event;
-}
-
-Engine::Event<>& GlobalEventsManager::OnInsufficientGems() {
-    static Engine::Event<> event;
-    return event;
-}
-
-Engine::Event<>& GlobalEventsManager::OnLoginStateChanged() {
-    static Engine::Event<> event;
-    return event;
-}
+Engine::Event<>& GlobalEventsManager::OnBombPurchase() { return SessionEvent<BombPurchase>::Of(); }
+Engine::Event<>& GlobalEventsManager::OnInsufficientGems() { return SessionEvent<InsufficientGems>::Of(); }
+Engine::Event<>& GlobalEventsManager::OnLoginStateChanged() { return SessionEvent<LoginStateChanged>::Of(); }
 
 void GlobalEventsManager::InvokeBombPurchase() { OnBombPurchase().Raise(); }
 void GlobalEventsManager::InvokeInsufficientGems() { OnInsufficientGems().Raise(); }

@@ -10,6 +10,7 @@
 #include "game/backend/OrderedRequests.h"
 #include "game/services/Logger.h"
 #include "game/services/Utils.h"
+#include "game/session/SessionEvent.h"
 #include "platform/DeviceInfo.h"
 
 namespace Kestrune::PlayFab {
@@ -152,10 +153,7 @@ Engine::Task<std::optional<T>> Link(const std::string& operation, const char* cr
 
 }  // namespace
 
-Engine::Event<>& PlayFabApiService::OnSyncFailed() {
-    static Engine::Event<> event;
-    return event;
-}
+Engine::Event<>& PlayFabApiService::OnSyncFailed() { return SessionEvent<PlayFabApiService>::Of(); }
 
 // ---- sign-in and linking
 

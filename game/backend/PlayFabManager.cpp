@@ -10,7 +10,7 @@
 #include "game/persistence/SaveData.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
-#include "game/session/Session.h"
+#include "game/session/SessionEvent.h"
 #include "text/DisplayName.h"
 #include "text/Utf8.h"
 
@@ -64,10 +64,7 @@ Exception LoadFailure(const std::string& why) {
 
 }  // namespace
 
-Engine::Event<>& PlayFabManager::OnDataLoaded() {
-    static Engine::Event<> event;
-    return event;
-}
+Engine::Event<>& PlayFabManager::OnDataLoaded() { return SessionEvent<PlayFabManager>::Of(); }
 
 bool PlayFabManager::IsDataLoading() { return State().IsDataLoading; }
 bool PlayFabManager::IsDataLoaded() { return State().IsDataLoaded; }

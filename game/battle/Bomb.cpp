@@ -73,7 +73,7 @@ bool Bomb::CanExplode(const Piece* otherPiece) const {
     if (!otherPiece) return false;
     const Piece* owner = BombPiece.Get();
     if (!owner) return false;
-    const PieceBomb* holder = owner->PieceBombRef();
+    const auto* holder = dynamic_cast<const PieceBomb*>(owner->PieceBombRef());
     return holder && holder->IsPlaced() && owner->GetOwner() != otherPiece->GetOwner();
 }
 

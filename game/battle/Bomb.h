@@ -9,6 +9,7 @@
 #include "engine/tween/Tween.h"
 #include "game/common/Constants.h"
 #include "game/common/Enums.h"
+#include "game/match/LaidBomb.h"
 #include "game/persistence/DefaultItems.h"
 #include "game/persistence/InventoryItem.h"
 
@@ -22,7 +23,7 @@ class Piece;
 
 // A piece's bomb in Battle mode: a child of its piece while carried (hidden, or shown when
 // armed), then a child of the square it was laid on until an opponent's move ends within reach.
-class Bomb : public Engine::Component {
+class Bomb : public LaidBomb {
 public:
     static constexpr float PulseScale = 1.3f;
     static constexpr float PulseDuration = 0.25f;
@@ -44,11 +45,11 @@ public:
         return DataPersistence::DefaultItems::Bomb(count, cost);
     }
 
-    void SetColor(Enums::PlayerColor color);
+    void SetColor(Enums::PlayerColor color) override;
     // A laid bomb of another seat than otherPiece's.
-    bool CanExplode(const Piece* otherPiece) const;
+    bool CanExplode(const Piece* otherPiece) const override;
     // A piece ended its move within reach of this bomb.
-    void Trigger(Piece& other);
+    void Trigger(Piece& other) override;
     // Lays the bomb on `t` (a square): re-parented, centred, at PlacedScale.
     void PlaceBomb(Engine::Transform& t);
 

@@ -18,10 +18,7 @@ namespace {
 
 using std::numbers::pi;
 
-Color Darker(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-Color Lighter(Color c, float f) { return Color::Lerp(c, Color::White(), f); }
-
-void AddStop(cairo_pattern_t* p, double at, Color c) { cairo_pattern_add_color_stop_rgba(p, at, c.r, c.g, c.b, c.a); }
+using K = Inventory::ArtKit;
 
 void Jagged(cairo_t* cr, double cx, double cy, double outer, double inner, int points, double turn) {
     for (int i = 0; i < points * 2; ++i) {
@@ -54,15 +51,11 @@ SpritePtr BombArt::Bomb(PlayerColor color) {
         // Shadow, then the body: light from the top left, the seat colour deepening to near black.
         cairo_arc(cr, cx + 1.5, cy + 3, r, 0, 2 * pi);
         VectorArt::SoftShadow(cr, 3, 0, 0, Color(0, 0, 0, 0.35f));
-        cairo_pattern_t* body = cairo_pattern_create_radial(cx - 8, cy - 9, 2, cx, cy, r);
-        AddStop(body, 0, Lighter(seat, 0.55f));
-        AddStop(body, 0.45, seat);
-        AddStop(body, 1, Darker(seat, 0.32f));
+        K::Radial(cr, cx - 8, cy - 9, 2, cx, cy, r,
+                  {{0, K::Mix(seat, Color::White(), 0.55f)}, {0.45, seat}, {1, K::Shade(seat, 0.32f)}});
         cairo_arc(cr, cx, cy, r, 0, 2 * pi);
-        cairo_set_source(cr, body);
         cairo_fill_preserve(cr);
-        cairo_pattern_destroy(body);
-        VectorArt::SetColor(cr, Darker(seat, 0.22f));
+        VectorArt::SetColor(cr, K::Shade(seat, 0.22f));
         cairo_set_line_width(cr, 2.2);
         cairo_stroke(cr);
         // Gloss.
@@ -94,14 +87,8 @@ SpritePtr BombArt::Bomb(PlayerColor color) {
         cairo_stroke(cr);
         // Spark.
         const double sx = cx + 29, sy = cy - 31;
-        cairo_pattern_t* glow = cairo_pattern_create_radial(sx, sy, 0, sx, sy, 7);
-        AddStop(glow, 0, Color::Rgb(0xffffff));
-        AddStop(glow, 0.4, Color::Rgb(0xffd23f));
-        AddStop(glow, 1, Color(1.0f, 0.45f, 0.1f, 0));
-        cairo_arc(cr, sx, sy, 7, 0, 2 * pi);
-        cairo_set_source(cr, glow);
-        cairo_fill(cr);
-        cairo_pattern_destroy(glow);
+        K::RadialDisc(cr, sx, sy, 0, 7,
+                      {{0, Color::Rgb(0xffffff)}, {0.4, Color::Rgb(0xffd23f)}, {1, Color(1.0f, 0.45f, 0.1f, 0)}});
         Jagged(cr, sx, sy, 5.5, 2, 5, -pi / 2);
         VectorArt::SetColor(cr, Color::Rgb(0xffe27a));
         cairo_fill(cr);
@@ -130,16 +117,14 @@ SpritePtr BombArt::ButtonFace() {
 SpritePtr BombArt::Flash() {
     return Sprite::FromCairo(128, 128, [](cairo_t* cr, double w, double h) {
         const double cx = w / 2, cy = h / 2;
-        cairo_pattern_t* fire = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 62);
-        AddStop(fire, 0, Color::Rgb(0xffffff));
-        AddStop(fire, 0.22, Color::Rgb(0xfff1a8));
-        AddStop(fire, 0.5, Color::Rgb(0xffb62e));
-        AddStop(fire, 0.8, Color::Rgb(0xff5a1f));
-        AddStop(fire, 1, Color::Rgb(0xc81e14, 0.9f));
+        K::Radial(cr, cx, cy, 0, cx, cy, 62,
+                  {{0, Color::Rgb(0xffffff)},
+                   {0.22, Color::Rgb(0xfff1a8)},
+                   {0.5, Color::Rgb(0xffb62e)},
+                   {0.8, Color::Rgb(0xff5a1f)},
+                   {1, Color::Rgb(0xc81e14, 0.9f)}});
         Jagged(cr, cx, cy, 62, 38, 11, -pi / 2);
-        cairo_set_source(cr, fire);
         cairo_fill(cr);
-        cairo_pattern_destroy(fire);
         Jagged(cr, cx, cy, 34, 20, 8, -pi / 3);
         VectorArt::SetColor(cr, Color::Rgb(0xfffbe0, 0.9f));
         cairo_fill(cr);
@@ -149,41 +134,29 @@ SpritePtr BombArt::Flash() {
 SpritePtr BombArt::SmokeRing() {
     return Sprite::FromCairo(128, 128, [](cairo_t* cr, double w, double h) {
         const double cx = w / 2, cy = h / 2;
-        cairo_pattern_t* ring = cairo_pattern_create_radial(cx, cy, 30, cx, cy, 62);
-        AddStop(ring, 0, Color(0.35f, 0.33f, 0.36f, 0));
-        AddStop(ring, 0.45, Color(0.42f, 0.4f, 0.44f, 0.75f));
-        AddStop(ring, 1, Color(0.5f, 0.48f, 0.52f, 0));
-        cairo_arc(cr, cx, cy, 62, 0, 2 * pi);
-        cairo_set_source(cr, ring);
-        cairo_fill(cr);
-        cairo_pattern_destroy(ring);
+        K::RadialDisc(cr, cx, cy, 30, 62,
+                      {{0, Color(0.35f, 0.33f, 0.36f, 0)},
+                       {0.45, Color(0.42f, 0.4f, 0.44f, 0.75f)},
+                       {1, Color(0.5f, 0.48f, 0.52f, 0)}});
     });
 }
 
 SpritePtr BombArt::Spark() {
     return Sprite::FromCairo(24, 24, [](cairo_t* cr, double w, double h) {
-        cairo_pattern_t* glow = cairo_pattern_create_radial(w / 2, h / 2, 0, w / 2, h / 2, w / 2);
-        AddStop(glow, 0, Color::Rgb(0xffffff));
-        AddStop(glow, 0.35, Color::Rgb(0xffd54a));
-        AddStop(glow, 1, Color(1.0f, 0.4f, 0.1f, 0));
-        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * pi);
-        cairo_set_source(cr, glow);
-        cairo_fill(cr);
-        cairo_pattern_destroy(glow);
+        K::RadialDisc(cr, w / 2, h / 2, 0, w / 2,
+                      {{0, Color::Rgb(0xffffff)}, {0.35, Color::Rgb(0xffd54a)}, {1, Color(1.0f, 0.4f, 0.1f, 0)}});
     });
 }
 
 SpritePtr BombArt::Scorch() {
     return Sprite::FromCairo(96, 96, [](cairo_t* cr, double w, double h) {
         const double cx = w / 2, cy = h / 2;
-        cairo_pattern_t* mark = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 46);
-        AddStop(mark, 0, Color(0.08f, 0.06f, 0.06f, 0.75f));
-        AddStop(mark, 0.6, Color(0.12f, 0.08f, 0.06f, 0.45f));
-        AddStop(mark, 1, Color(0.1f, 0.08f, 0.06f, 0));
+        K::Radial(cr, cx, cy, 0, cx, cy, 46,
+                  {{0, Color(0.08f, 0.06f, 0.06f, 0.75f)},
+                   {0.6, Color(0.12f, 0.08f, 0.06f, 0.45f)},
+                   {1, Color(0.1f, 0.08f, 0.06f, 0)}});
         Jagged(cr, cx, cy, 46, 30, 9, 0.2);
-        cairo_set_source(cr, mark);
         cairo_fill(cr);
-        cairo_pattern_destroy(mark);
     });
 }
 

@@ -10,8 +10,10 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/backend/GlobalEventsManager.h"
-#include "game/battle/BombArming.h"
+#include "game/match/BombArming.h"
+#include "game/battle/BombsInventory.h"
 #include "game/battle/PieceBomb.h"
+#include "game/battle/TempBombsInventory.h"
 #include "game/match/GameManager.h"
 #include "game/match/GamePlay.h"
 #include "game/match/Piece.h"
@@ -23,6 +25,42 @@
 namespace Kestrune {
 
 using namespace Engine;
+
+BombsButton* BombsButton::Of(const Player& seat) { return dynamic_cast<BombsButton*>(seat.GetBombsButton()); }
+
+void BombsButton::SetUpFor(Player& seat, std::optional<int> restoredBombs) {
+    using namespace Inventory::Bombs;
+    using Enums::PlayerId;
+    GameObject* object = &GetGameObject();
+    const PlayerId id = seat.GetPlayerId();
+    const bool battle = GameManager::GetGameMode() == Enums::GameMode::Battle;
+    if (GameManager::GetGameType() == Enums::GameType::Local) {
+        if (battle) {
+            auto stock = std::make_shared<TempBombsInventory>();
+            if (restoredBombs) stock->Use(stock->Get() - *restoredBombs);
+            Init(&seat, stock);
+        }
+        else
+            object->SetActive(false);
+        return;
+    }
+    if (battle) {
+        object->SetActive(id == PlayerId::One);
+        Init(&seat, std::make_shared<BombsInventory>(id, id != PlayerId::One));
+    } else {
+        Init(&seat, std::make_shared<BombsInventory>(id, true));
+        object->SetActive(false);
+    }
+}
+
+std::optional<int> BombsButton::BombsLeft() const {
+    if (const auto* stock = GetInventory()) return stock->Get();
+    return std::nullopt;
+}
+
+void BombsButton::SetBombsLeft(int left) {
+    if (auto* stock = GetInventory()) stock->Use(stock->Get() - left);
+}
 
 void BombsButton::Awake() {
     m_CanvasGroup = GetComponent<CanvasGroup>();
@@ -124,7 +162,7 @@ void BombsButton::EnableBombSelect() {
     if (!player || !button) return;
     const auto pieces = player->GetPieces();
     const bool any = std::any_of(pieces.begin(), pieces.end(), [](Piece* p) {
-        const PieceBomb* holder = p->PieceBombRef();
+        const CarriedBomb* holder = p->PieceBombRef();
         return p->IsEnabled() && holder && holder->IsAvailable();
     });
     if (!any) return;
@@ -145,7 +183,7 @@ void BombsButton::HideBombIconOnPieces() {
     const Piece* moving = GamePlay::CurrentPiece();
     for (Piece* p : player->GetPieces()) {
         if (moving && p->Id() == moving->Id()) continue;
-        if (PieceBomb* holder = p->PieceBombRef()) holder->Hide();
+        if (CarriedBomb* holder = p->PieceBombRef()) holder->Hide();
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
 #include "game/battle/IBombsInventory.h"
+#include "game/match/SeatBombs.h"
 
 namespace Kestrune::Engine {
 class AudioSource;
@@ -24,7 +25,7 @@ class Popup;
 
 // A seat's bombs button: shows the seat's stock and, pressed after a roll, spends one bomb to
 // arm every movable piece that still holds its bomb. With an empty stock it opens the shop.
-class BombsButton : public Engine::Component {
+class BombsButton : public SeatBombs {
 public:
     static constexpr float Duration = 0.25f;
     static constexpr float ActiveAlpha = 1.0f;
@@ -39,6 +40,12 @@ public:
     Engine::Color BlueColor = Engine::Color::White(), GreenColor = Engine::Color::White(),
                   RedColor = Engine::Color::White(), YellowColor = Engine::Color::White();
 
+    // The seat's button, when it has one.
+    static BombsButton* Of(const Player& seat);
+
+    void SetUpFor(Player& seat, std::optional<int> restoredBombs) override;
+    std::optional<int> BombsLeft() const override;
+    void SetBombsLeft(int left) override;
     void Init(Player* player, std::shared_ptr<Inventory::Bombs::IBombsInventory> inventory);
     bool IsInitialized() const { return m_Initialized; }
     Inventory::Bombs::IBombsInventory* GetInventory() const { return m_Inventory.get(); }
@@ -46,18 +53,18 @@ public:
     bool IsSelectable() const;
 
     // Called by the seat.
-    void EnableBombSelect();
-    void DisableBombSelect();
-    void HideBombIconOnPieces();
-    void PlaceCurrentPieceBomb();
+    void EnableBombSelect() override;
+    void DisableBombSelect() override;
+    void HideBombIconOnPieces() override;
+    void PlaceCurrentPieceBomb() override;
 
     // The button's click handler.
     void OnBombClicked();
 
     // A resumed turn whose arming was paid for before the break: its next press arms without
     // spending. Ends when the turn passes on.
-    void SetPrepaidArming(bool prepaid) { m_PrepaidArming = prepaid; }
-    bool HasPrepaidArming() const { return m_PrepaidArming; }
+    void SetPrepaidArming(bool prepaid) override { m_PrepaidArming = prepaid; }
+    bool HasPrepaidArming() const override { return m_PrepaidArming; }
 
 protected:
     void Awake() override;

@@ -1,6 +1,7 @@
 #include "game/battle/ExplosionEffect.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/Tweens.h"
@@ -37,7 +38,7 @@ void ExplosionEffect::Start() {
     for (size_t i = 0; i < n; ++i) {
         GameObject* spark = Sparks[i].Get();
         if (!spark) continue;
-        const float a = static_cast<float>(i) * 6.2831853f / static_cast<float>(n) + 0.3f;
+        const float a = static_cast<float>(i) * (2 * std::numbers::pi_v<float>) / static_cast<float>(n) + 0.3f;
         const float reach = SparkDistance * (0.75f + 0.25f * static_cast<float>(i % 3));
         DOLocalMove(spark->GetTransform(), {std::cos(a) * reach, std::sin(a) * reach, 0}, 0.5f).SetEase(Ease::OutCubic);
         DOScale(spark->GetTransform(), 0.3f, 0.5f).SetEase(Ease::InQuad);

@@ -9,7 +9,7 @@ void PieceBomb::Awake() { Hide(); }
 
 bool PieceBomb::IsAvailable() const { return BombRef.IsAlive(); }
 
-Bomb* PieceBomb::LaidBomb() const { return m_LaidBomb.Get(); }
+LaidBomb* PieceBomb::LaidOnBoard() const { return m_LaidBomb.Get(); }
 
 int PieceBomb::LaidCell() const { return m_LaidBomb.IsAlive() ? m_LaidCell : 0; }
 

@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "game/match/CarriedBomb.h"
 
 namespace Kestrune {
 
@@ -10,7 +11,7 @@ class Bomb;
 class Piece;
 
 // The bomb a piece holds: hidden, shown (armed) or laid. A piece lays at most one bomb a match.
-class PieceBomb : public Engine::Component {
+class PieceBomb : public CarriedBomb {
 public:
     // A piece has laid its bomb: the piece and the square it lies on.
     static inline const MatchEvent<Piece&, Engine::GameObject&> OnPlaced{&MatchState::BombPlaced};
@@ -18,25 +19,24 @@ public:
     // The bomb still held; none once it is laid.
     Engine::Ref<Bomb> BombRef;
 
-    bool IsAvailable() const;
+    bool IsAvailable() const override;
     bool IsPlaced() const { return m_IsPlaced; }
     // The squares its piece had moved when it laid the bomb, while that bomb still lies there;
     // 0 when none lies.
-    int LaidCell() const;
+    int LaidCell() const override;
     // Armed: still held and shown on the piece.
-    bool IsCarrying() const;
-    // The bomb this piece laid, while it still lies on the board.
-    Bomb* LaidBomb() const;
+    bool IsCarrying() const override;
+    LaidBomb* LaidOnBoard() const override;
 
-    void Show();
-    void Hide();
+    void Show() override;
+    void Hide() override;
     // Lays the bomb on `parent` if it is armed.
-    void Place(Engine::Transform& parent);
+    void Place(Engine::Transform& parent) override;
     // A resumed match: the bomb lies again on `cell`, reached after `squares` squares, without
     // telling anyone it was laid (that was told when it was).
-    void LieAgain(Engine::Transform& cell, int squares);
+    void LieAgain(Engine::Transform& cell, int squares) override;
     // A resumed match: the bomb went off before the break.
-    void Spend();
+    void Spend() override;
 
 protected:
     void Awake() override;

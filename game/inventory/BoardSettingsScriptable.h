@@ -28,6 +28,11 @@ struct BoardSettingsScriptable : InventoryItemScriptableBase {
     // board without stars and keeps its stars upright).
     std::optional<Inventory::BoardLook> Look;
 
+    // What of this board shows in its picture; its safe cells' stars only `withStars`.
+    Inventory::BoardGeometry Geometry(bool withStars = true) const;
+    // Draws ImageSprite and ThumbnailSprite in `look` from this board's data, and keeps the look.
+    void DrawWith(const Inventory::BoardLook& look);
+
     // Centre of cell n (1-225) in the board's local space.
     Engine::Vec3 CellPosition(int n) const { return CellCentre(n, CellSize); }
     // The centre of cell n (1 top left, row by row, 225 bottom right) of a 15 x 15 grid of cells

@@ -216,15 +216,7 @@ std::shared_ptr<BoardSettingsScriptable> DesignReader::ReadBoard(const json& j) 
     b->SafeCells = Cells(j, "SafeCells");
     b->BombCells = Cells(j, "BombCells");
 
-    const BoardLook look = ReadBoardLook(j);
-    BoardGeometry g;
-    g.cellSize = b->CellSize;
-    g.frameWidth = b->FrameWidth;
-    g.yards = {b->BluePositions, b->RedPositions, b->GreenPositions, b->YellowPositions};
-    g.safeCells = b->SafeCells;
-    b->ImageSprite = BoardArt::Image(look, g);
-    b->ThumbnailSprite = BoardArt::Thumbnail(look, g);
-    b->Look = look;
+    b->DrawWith(ReadBoardLook(j));
     return b;
 }
 

@@ -1,6 +1,7 @@
 #include "game/inventory/PurchaseBurst.h"
 
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -45,7 +46,7 @@ void PurchaseBurst::Start() {
     for (size_t i = 0; i < n; ++i) {
         GameObject* star = Stars[i].Get();
         if (!star) continue;
-        const float a = static_cast<float>(i) * 6.2831853f / static_cast<float>(n) + 0.2f;
+        const float a = static_cast<float>(i) * (2 * std::numbers::pi_v<float>) / static_cast<float>(n) + 0.2f;
         const float r = Reach * (i % 2 ? 0.75f : 1.0f);
         star->GetTransform().SetLocalScale({0.4f, 0.4f, 1});
         DOLocalMove(star->GetTransform(), {std::cos(a) * r, std::sin(a) * r, 0}, Lifetime * 0.8f).SetEase(Ease::OutCubic);

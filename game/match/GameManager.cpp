@@ -1,7 +1,5 @@
 #include "game/match/GameManager.h"
 
-#include <utility>
-
 #include "game/match/MatchState.h"
 #include "game/match/Piece.h"
 #include "game/session/Session.h"
@@ -12,7 +10,6 @@ namespace {
 // What the menu chose, kept by the session; its defaults are the settings' own.
 struct Choice {
     MatchState::Settings Chosen;
-    bool KeepChosen = false;
 };
 Choice& State() { return Session::Current().Get<Choice>(); }
 
@@ -78,16 +75,8 @@ int GameManager::GetRewardByRank(int rank) {
     }
 }
 
-void GameManager::KeepChosenThroughNextReset() { State().KeepChosen = true; }
+void GameManager::Choose(const MatchState::Settings& settings) { State().Chosen = settings; }
 
-void GameManager::Reset() {
-    if (std::exchange(State().KeepChosen, false)) return;
-    State().Chosen = MatchState::Settings{};
-}
-
-void GameManager::ResetAll() {
-    State().KeepChosen = false;
-    Reset();
-}
+void GameManager::Reset() { State().Chosen = MatchState::Settings{}; }
 
 }  // namespace Kestrune

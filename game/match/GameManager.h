@@ -35,6 +35,8 @@ public:
     static bool IsEntryFeePaid();
     // What the menu chose, for the next match to copy.
     static MatchState::Settings Chosen();
+    // Takes a whole choice at once (what the Game scene's load carried).
+    static void Choose(const MatchState::Settings& settings);
 
     // Held by handle: a piece of a match that has been left reads as none.
     static void SetLastMovedPiece(Piece* piece);
@@ -49,13 +51,9 @@ public:
     // Coins for a final rank: 1 -> 100, 2 -> 50, 3 -> 25, 4 -> 10, else 0.
     static int GetRewardByRank(int rank);
 
-    // Back to Classic, WithBot, Blue, Two; a choice kept for the next match survives this once.
+    // Back to Classic, WithBot, Blue, Two (a match scene closing, a new session, tests).
     static void Reset();
-    // The set-up popup of a finished match writes the next match's choice before the match
-    // scene closes (and resets the settings): the next Reset keeps it.
-    static void KeepChosenThroughNextReset();
-    // Back to the defaults, kept choice or not (a new session, tests).
-    static void ResetAll();
+    static void ResetAll() { Reset(); }
 };
 
 }  // namespace Kestrune

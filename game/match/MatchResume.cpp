@@ -1,17 +1,19 @@
 #include "game/match/MatchResume.h"
 
+#include <utility>
+
+#include "engine/core/Runtime.h"
 #include "game/match/GameManager.h"
-#include "game/session/Session.h"
 
 namespace Kestrune {
 namespace {
-struct PendingResume {
-    std::optional<DataPersistence::MatchSnapshot> Snapshot;
-};
-std::optional<DataPersistence::MatchSnapshot>& Pending() { return Session::Current().Get<PendingResume>().Snapshot; }
+MatchResume::Arguments* Handed() {
+    if (!Engine::Runtime::HasCurrent()) return nullptr;
+    return std::any_cast<MatchResume::Arguments>(&Engine::Runtime::Current().SceneArguments());
+}
 }  // namespace
 
-void MatchResume::Request(const DataPersistence::MatchSnapshot& snapshot) {
+std::any MatchResume::Request(const DataPersistence::MatchSnapshot& snapshot) {
     GameManager::SetGameMode(snapshot.Mode);
     GameManager::SetGameType(snapshot.Type);
     GameManager::SetPlayerCount(snapshot.Count);
@@ -24,15 +26,18 @@ void MatchResume::Request(const DataPersistence::MatchSnapshot& snapshot) {
         else if (seat.Bot)
             GameManager::SetBotLevel(*seat.Bot);
     }
-    Kestrune::Pending() = snapshot;
+    return Arguments{snapshot};
 }
 
-bool MatchResume::Pending() { return Kestrune::Pending().has_value(); }
+bool MatchResume::Pending() {
+    const Arguments* handed = Handed();
+    return handed && handed->Snapshot.has_value();
+}
 
 std::optional<DataPersistence::MatchSnapshot> MatchResume::Take() {
-    auto out = std::move(Kestrune::Pending());
-    Kestrune::Pending().reset();
-    return out;
+    Arguments* handed = Handed();
+    if (!handed) return std::nullopt;
+    return std::exchange(handed->Snapshot, std::nullopt);
 }
 
 }  // namespace Kestrune

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "engine/core/Runtime.h"
-#include "game/battle/BombsButton.h"
-#include "game/battle/PieceBomb.h"
+#include "game/match/CarriedBomb.h"
+#include "game/match/SeatBombs.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchState.h"
 #include "game/match/Piece.h"
@@ -20,7 +20,7 @@ MatchSnapshot::PieceState PieceOf(const Piece& piece, Enums::GameMode mode) {
     MatchSnapshot::PieceState out;
     out.Cell = piece.GetSquaresMoved();
     if (mode != Enums::GameMode::Battle) return out;
-    const PieceBomb* bomb = piece.PieceBombRef();
+    const CarriedBomb* bomb = piece.PieceBombRef();
     if (!bomb) return out;
     if (bomb->IsCarrying()) {
         out.Bomb = MatchSnapshot::BombState::Armed;
@@ -76,10 +76,10 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
             if (!inPlay[k]) seat.Pieces[k] = {MatchSnapshot::PathLength};
         // A pass-and-play Battle seat's stock lasts the match; against bots it is the stored one.
         if (s.Type == Enums::GameType::Local && s.Mode == Enums::GameMode::Battle)
-            if (const BombsButton* button = p.GetBombsButton())
-                if (const auto* stock = button->GetInventory()) seat.BombsLeft = stock->Get();
+            if (const SeatBombs* button = p.GetBombsButton())
+                if (const auto left = button->BombsLeft()) seat.BombsLeft = *left;
         // A resumed turn keeps the arming it had paid for, should it be broken off again.
-        if (const BombsButton* button = p.GetBombsButton())
+        if (const SeatBombs* button = p.GetBombsButton())
             seat.BombPaid = button->HasPrepaidArming() && static_cast<int>(i) == turn;
         seat.SkipTurns = p.GetSkipTurns();
         seat.FreeTurnTaken = p.IsFreeTurnTaken();

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "game/battle/Bomb.h"
-#include "game/battle/PieceBomb.h"
+#include "game/match/CarriedBomb.h"
+#include "game/match/LaidBomb.h"
 #include "game/match/Piece.h"
 #include "game/match/Square.h"
 #include "rules/MatchSeeds.h"
@@ -55,7 +55,7 @@ namespace {
 
 // A piece's bomb as the rules count it, from its holder.
 void ReadBomb(const Piece& piece, Rules::PieceState& out) {
-    const PieceBomb* holder = piece.PieceBombRef();
+    const CarriedBomb* holder = piece.PieceBombRef();
     out.BombCell = 0;
     out.LaidOrder = 0;
     if (!holder) {
@@ -64,7 +64,7 @@ void ReadBomb(const Piece& piece, Rules::PieceState& out) {
         out.Bomb = Rules::BombState::Armed;
     } else if (holder->IsAvailable()) {
         out.Bomb = Rules::BombState::Carried;
-    } else if (const Bomb* laid = holder->LaidBomb(); laid && holder->LaidCell() > 0) {
+    } else if (const LaidBomb* laid = holder->LaidOnBoard(); laid && holder->LaidCell() > 0) {
         out.Bomb = Rules::BombState::Laid;
         out.BombCell = holder->LaidCell();
         // Among the bombs of one cell a player sees the one laid first: the first child.

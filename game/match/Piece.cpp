@@ -8,12 +8,12 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
-#include "game/battle/Bomb.h"
-#include "game/battle/PieceBomb.h"
+#include "game/match/CarriedBomb.h"
 #include "game/match/GameManager.h"
+#include "game/match/LaidBomb.h"
 #include "game/match/GamePlay.h"
 #include "game/match/MatchPhysics.h"
-#include "game/match_ui/PieceParticleController.h"
+#include "game/match/TrailView.h"
 #include "game/wallet/ProfileManager.h"
 
 namespace Kestrune {
@@ -41,7 +41,7 @@ void Piece::OnDestroy() {
 
 RectTransform* Piece::GetRectTransform() const { return GetGameObject().GetRectTransform(); }
 
-PieceBomb* Piece::PieceBombRef() const { return GetComponent<PieceBomb>(); }
+CarriedBomb* Piece::PieceBombRef() const { return GetComponent<CarriedBomb>(); }
 
 int Piece::GetPendingSteps() const { return (m_CurrentSquareIdx == 0 && m_CurrentToken == 6) ? 1 : m_CurrentToken; }
 
@@ -64,7 +64,7 @@ void Piece::Configure(const PieceConfiguration& c) {
     m_Color = c.Color;
     m_Player = c.Owner;
     m_HolderPosition = c.HolderPosition;
-    if (PieceParticleController* trail = ParticleController.Get()) {
+    if (TrailView* trail = ParticleController.Get()) {
         trail->SetParticleColor(c.Color);
         trail->SetEnabled(false);
     }
@@ -76,7 +76,7 @@ void Piece::Configure(const PieceConfiguration& c) {
         image->GetTransform().SetLocalPosition(c.IconPosition);
     }
     if (RectTransform* rect = GetRectTransform()) rect->SetSize(c.IconSize);
-    if (Bomb* bomb = BombRef.Get()) bomb->SetColor(c.Color);
+    if (LaidBomb* bomb = BombRef.Get()) bomb->SetColor(c.Color);
     // Nothing on a yard place is ever met or counted: the collider joins once the piece is out.
     SetColliderEnabled(!IsAtBase());
 }
@@ -186,8 +186,8 @@ bool Piece::CheckCollision() {
 bool Piece::ExplodeBombIfAvailable(const std::optional<Rules::PieceRef>& first) {
     // Only the first bomb on the cell counts; a harmless one shields any behind it.
     const Piece* owner = MatchState::Get().PieceOf(first);
-    const PieceBomb* holder = owner ? owner->PieceBombRef() : nullptr;
-    Bomb* bomb = holder ? holder->LaidBomb() : nullptr;
+    const CarriedBomb* holder = owner ? owner->PieceBombRef() : nullptr;
+    LaidBomb* bomb = holder ? holder->LaidOnBoard() : nullptr;
     if (!bomb || !bomb->CanExplode(this)) return false;
     MatchState::Get().CollisionInProgress = true;
     bomb->Trigger(*this);
@@ -211,7 +211,7 @@ void Piece::Capture(Piece& victim) {
 void Piece::MoveToHome(bool enableMoveEffect) {
     if (GamePlay::WaitForBackOff()) return;
     SetColliderEnabled(false);
-    if (PieceParticleController* trail = ParticleController.Get()) trail->SetEnabled(enableMoveEffect);
+    if (TrailView* trail = ParticleController.Get()) trail->SetEnabled(enableMoveEffect);
     Tweens::KillTweensOf(&GetGameObject());
     m_PieceMoving = false;
     GamePlay::SetWaitForBackOff(true);
@@ -224,23 +224,23 @@ void Piece::MoveToHome(bool enableMoveEffect) {
     back.Append(DOMove(t, m_HolderPosition, HomeHopDuration).SetEase(Ease::Linear));
     back.AppendCallback([this] {
         GamePlay::SetWaitForBackOff(false);
-        if (PieceParticleController* trail = ParticleController.Get()) trail->SetEnabled(false);
+        if (TrailView* trail = ParticleController.Get()) trail->SetEnabled(false);
         MoveComplete();
     });
 }
 
 void Piece::PlaceBomb() {
     GameObject* cell = m_CurrentSquare.Get();
-    PieceBomb* holder = PieceBombRef();
+    CarriedBomb* holder = PieceBombRef();
     if (cell && holder) holder->Place(cell->GetTransform());
 }
 
 void Piece::LayOwnBomb() {
-    if (PieceBomb* holder = PieceBombRef(); holder && holder->IsAvailable()) PlaceBomb();
+    if (CarriedBomb* holder = PieceBombRef(); holder && holder->IsAvailable()) PlaceBomb();
 }
 
 void Piece::HideOwnBomb() {
-    if (PieceBomb* holder = PieceBombRef()) holder->Hide();
+    if (CarriedBomb* holder = PieceBombRef()) holder->Hide();
 }
 
 void Piece::ResetAnchorPosition() {

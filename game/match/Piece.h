@@ -14,9 +14,9 @@
 
 namespace Kestrune {
 
-class Bomb;
-class PieceBomb;
-class PieceParticleController;
+class LaidBomb;
+class CarriedBomb;
+class TrailView;
 
 // One token of a seat. Counts the squares it has moved (0 = yard, 57 = finished), walks its
 // path square by square, captures a lone opponent where it stops and flies home when captured.
@@ -44,12 +44,12 @@ public:
 
     // Scene parts.
     Engine::Ref<Engine::GameObject> PieceImage;
-    Engine::Ref<PieceParticleController> ParticleController;
+    Engine::Ref<TrailView> ParticleController;
     Engine::ObjectTemplate HitEffect;
     Engine::ObjectTemplate EndEffect;
     Engine::Ref<Engine::GameObject> WrapperObject;
     // The piece's own bomb (Battle mode), coloured with the piece.
-    Engine::Ref<Bomb> BombRef;
+    Engine::Ref<LaidBomb> BombRef;
     float CollisionRadius = 0.1f;
     float PieceScale = 1;
 
@@ -58,7 +58,7 @@ public:
 
     int Id() const { return m_Id; }
     // The bomb holder on the same object.
-    PieceBomb* PieceBombRef() const;
+    CarriedBomb* PieceBombRef() const;
 
     bool IsAtEnd() const { return m_CurrentSquareIdx >= GetPathLength(); }
     bool IsAtBase() const { return m_CurrentSquareIdx == 0; }

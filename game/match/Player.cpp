@@ -8,20 +8,18 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Random.h"
 #include "game/match/BotStrategy.h"
-#include "game/battle/BombArming.h"
-#include "game/battle/BombsButton.h"
-#include "game/battle/BombsInventory.h"
-#include "game/battle/PieceBomb.h"
-#include "game/battle/TempBombsInventory.h"
 #include "game/common/Constants.h"
+#include "game/match/AvatarView.h"
 #include "game/match/BoardSetup.h"
+#include "game/match/BombArming.h"
+#include "game/match/CarriedBomb.h"
 #include "game/match/Dice.h"
 #include "game/match/GameManager.h"
+#include "game/match/NameTagView.h"
 #include "game/match/Piece.h"
+#include "game/match/SeatBombs.h"
+#include "game/match/TimerView.h"
 #include "game/match/YieldInstructions.h"
-#include "game/match_ui/Avatar.h"
-#include "game/match_ui/PlayerNameTag.h"
-#include "game/match_ui/TimerUI.h"
 #include "game/wallet/ProfileManager.h"
 
 namespace Kestrune {
@@ -79,21 +77,21 @@ void Player::SetName() {
     if (base.empty()) base = Constants::DefaultPlayerName();
     if (Id == PlayerId::One) {
         m_Name = base;
-        if (PlayerNameTag* tag = NameTag.Get()) tag->SetName(base + " (You)");
+        if (NameTagView* tag = NameTag.Get()) tag->SetName(base + " (You)");
     } else {
         // The seat's name (what analytics hears) is a bot's in pass-and-play too; the tag on
         // screen tells the people passing the device which seat is theirs.
         const std::string number = std::to_string(static_cast<int>(Id) + 1);
         m_Name = "Bot " + number;
         const bool person = GameManager::GetGameType() == Enums::GameType::Local;
-        if (PlayerNameTag* tag = NameTag.Get()) tag->SetName(person ? "Player " + number : m_Name);
+        if (NameTagView* tag = NameTag.Get()) tag->SetName(person ? "Player " + number : m_Name);
     }
 }
 
 void Player::SetColor(Enums::PlayerColor color) {
     m_Color = color;
-    if (Avatar* avatar = AvatarRef.Get()) avatar->SetColor(color);
-    if (TimerUI* timer = TimerRef.Get()) timer->SetColor(color);
+    if (AvatarView* avatar = AvatarRef.Get()) avatar->SetColor(color);
+    if (TimerView* timer = TimerRef.Get()) timer->SetColor(color);
 }
 
 void Player::AddPiece(Piece* piece) {
@@ -116,7 +114,7 @@ std::vector<Piece*> Player::GetMovablePieces() const {
     return out;
 }
 
-Avatar* Player::GetAvatar() const { return AvatarRef.Get(); }
+AvatarView* Player::GetAvatar() const { return AvatarRef.Get(); }
 
 Rules::SeatState* Player::CoreSeat() const {
     MatchState* match = MatchState::Find();
@@ -177,7 +175,7 @@ void Player::EnableTap() {
 void Player::DisableTap() {
     if (Dice* dice = PlayerDice.Get()) dice->DisableDice();
     // The turn passes on: an arming paid before a break belonged to the turn replayed.
-    if (Kestrune::BombsButton* button = GetBombsButton()) button->SetPrepaidArming(false);
+    if (SeatBombs* button = GetBombsButton()) button->SetPrepaidArming(false);
     DeactivatePieces();
     // A turn that ended with nothing to move must not leave the button live for the other
     // seats' turns: it would roll this seat's die out of turn.
@@ -272,48 +270,30 @@ void Player::Remove() {
 }
 
 void Player::ShowTimer(bool shown) {
-    if (TimerUI* timer = TimerRef.Get()) timer->GetGameObject().SetActive(shown);
+    if (TimerView* timer = TimerRef.Get()) timer->GetGameObject().SetActive(shown);
 }
 
 // ---- hooks for the bombs and manual-roll buttons
 
-Kestrune::BombsButton* Player::GetBombsButton() const {
+SeatBombs* Player::GetBombsButton() const {
     Engine::GameObject* g = BombsButton.Get();
-    return g ? g->GetComponent<Kestrune::BombsButton>() : nullptr;
+    return g ? g->GetComponent<SeatBombs>() : nullptr;
 }
 
 void Player::SetUpBombsButton() {
-    using namespace Inventory::Bombs;
     Engine::GameObject* object = BombsButton.Get();
-    Kestrune::BombsButton* button = GetBombsButton();
+    SeatBombs* button = GetBombsButton();
     if (!object || !button || !object->ActiveInHierarchy()) return;
-    const bool battle = GameManager::GetGameMode() == Enums::GameMode::Battle;
-    if (GameManager::GetGameType() == Enums::GameType::Local) {
-        if (battle) {
-            auto stock = std::make_shared<TempBombsInventory>();
-            if (m_RestoredBombs) stock->Use(stock->Get() - *m_RestoredBombs);
-            button->Init(this, stock);
-        }
-        else
-            object->SetActive(false);
-        return;
-    }
-    if (battle) {
-        object->SetActive(Id == PlayerId::One);
-        button->Init(this, std::make_shared<BombsInventory>(Id, Id != PlayerId::One));
-    } else {
-        button->Init(this, std::make_shared<BombsInventory>(Id, true));
-        object->SetActive(false);
-    }
+    button->SetUpFor(*this, m_RestoredBombs);
 }
 
 void Player::EnableBombsButton() {
     Engine::GameObject* object = BombsButton.Get();
-    if (Kestrune::BombsButton* button = GetBombsButton(); button && object->ActiveInHierarchy()) button->EnableBombSelect();
+    if (SeatBombs* button = GetBombsButton(); button && object->ActiveInHierarchy()) button->EnableBombSelect();
 }
 
 void Player::DisableBombsButton() {
-    if (Kestrune::BombsButton* button = GetBombsButton()) {
+    if (SeatBombs* button = GetBombsButton()) {
         button->DisableBombSelect();
         button->HideBombIconOnPieces();
     }
@@ -327,7 +307,7 @@ void Player::Restore(const DataPersistence::MatchSnapshot::Seat& seat) {
         Piece* piece = pieces[k];
         const auto& state = seat.Pieces[k];
         piece->PlaceAt(state.Cell);
-        if (PieceBomb* holder = piece->PieceBombRef()) {
+        if (CarriedBomb* holder = piece->PieceBombRef()) {
             switch (state.Bomb) {
                 case Bomb::Carried: holder->Hide(); break;
                 case Bomb::Armed: holder->Show(); break;
@@ -354,24 +334,24 @@ void Player::Restore(const DataPersistence::MatchSnapshot::Seat& seat) {
     }
     // The stored stock already lost this turn's bomb; a pass-and-play stock is restored as
     // it stood when the turn began, so it pays again.
-    if (Kestrune::BombsButton* button = GetBombsButton())
+    if (SeatBombs* button = GetBombsButton())
         button->SetPrepaidArming(seat.BombPaid && GameManager::GetGameType() != Enums::GameType::Local);
     if (GameManager::GetGameType() == Enums::GameType::Local && GameManager::GetGameMode() == Enums::GameMode::Battle) {
         // The stock is the match's own; set up already, or when the button is set up.
         m_RestoredBombs = seat.BombsLeft;
-        if (Kestrune::BombsButton* button = GetBombsButton())
-            if (auto* stock = button->GetInventory()) stock->Use(stock->Get() - seat.BombsLeft);
+        if (SeatBombs* button = GetBombsButton())
+            button->SetBombsLeft(seat.BombsLeft);
     }
 }
 
 void Player::AfterMoveBombs(Piece* piece) {
     // A finished piece has left the list; it shows no bomb it can no longer lay.
     if (piece && piece->IsAtEnd())
-        if (PieceBomb* holder = piece->PieceBombRef()) holder->Hide();
+        if (CarriedBomb* holder = piece->PieceBombRef()) holder->Hide();
     if (Id != PlayerId::One) {
         for (Piece* p : GetPieces())
-            if (PieceBomb* holder = p->PieceBombRef()) holder->Hide();
-    } else if (Kestrune::BombsButton* button = GetBombsButton()) {
+            if (CarriedBomb* holder = p->PieceBombRef()) holder->Hide();
+    } else if (SeatBombs* button = GetBombsButton()) {
         button->PlaceCurrentPieceBomb();
     }
 }

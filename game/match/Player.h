@@ -17,10 +17,10 @@ namespace Kestrune {
 
 class Dice;
 class Piece;
-class TimerUI;
-class PlayerNameTag;
-class Avatar;
-class BombsButton;
+class TimerView;
+class NameTagView;
+class AvatarView;
+class SeatBombs;
 
 // One seat: its die, its pieces, its name tag, avatar and turn timer. Told by the turn manager
 // when its turn starts; rolls (or lets its person roll), enables the movable pieces, moves one
@@ -34,9 +34,9 @@ public:
     // The bombs button and the manual-roll button; either may be absent.
     Engine::Ref<Engine::GameObject> BombsButton;
     Engine::Ref<Engine::GameObject> ManualRollButton;
-    Engine::Ref<TimerUI> TimerRef;
-    Engine::Ref<PlayerNameTag> NameTag;
-    Engine::Ref<Avatar> AvatarRef;
+    Engine::Ref<TimerView> TimerRef;
+    Engine::Ref<NameTagView> NameTag;
+    Engine::Ref<AvatarView> AvatarRef;
 
     Engine::Event<Enums::PlayerId> PieceMoved;
     Engine::Event<Enums::PlayerId> NothingToMove;
@@ -59,7 +59,7 @@ public:
     std::vector<Piece*> GetPieces() const;
     std::vector<Piece*> GetMovablePieces() const;
     Enums::PlayerColor GetColor() const { return m_Color; }
-    Avatar* GetAvatar() const;
+    AvatarView* GetAvatar() const;
     int GetScore() const;
     // The base name, without " (You)".
     std::string GetName() const { return m_Name; }
@@ -71,7 +71,7 @@ public:
     // Every piece of the match, as a bot sees the board.
     BotStrategy::Board GetBoard() const;
     // The component on the bombs button object; none without one.
-    Kestrune::BombsButton* GetBombsButton() const;
+    SeatBombs* GetBombsButton() const;
 
     void StartAutoMove();
     void EnableAndRoll();

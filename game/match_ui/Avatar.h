@@ -4,6 +4,7 @@
 #include "engine/core/Ref.h"
 #include "engine/render/Sprite.h"
 #include "game/common/Enums.h"
+#include "game/match/AvatarView.h"
 
 namespace Kestrune::Engine {
 class Image;
@@ -12,7 +13,7 @@ class Image;
 namespace Kestrune {
 
 // A seat's portrait: a face in a frame of the seat colour, with eyes that blink now and then.
-class Avatar : public Engine::Component {
+class Avatar : public AvatarView {
 public:
     static constexpr float BlinkClosedTime = 0.1f;
 
@@ -23,7 +24,7 @@ public:
     Engine::SpritePtr BlueFrame, RedFrame, GreenFrame, YellowFrame;
 
     void SetAvatar(Engine::SpritePtr sprite);
-    void SetColor(Enums::PlayerColor color);
+    void SetColor(Enums::PlayerColor color) override;
     Enums::PlayerColor GetColor() const { return m_Color; }
     Engine::SpritePtr GetAvatarSprite() const { return m_Face; }
     bool EyesOpen() const;

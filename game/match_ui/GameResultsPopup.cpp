@@ -8,6 +8,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/GamePlay.h"
 #include "game/match/Player.h"
+#include "game/match_ui/Avatar.h"
 #include "game/match_ui/GameStartHandler.h"
 #include "game/match_ui/RankUI.h"
 #include "game/widgets/Popup.h"
@@ -96,7 +97,7 @@ void GameResultsPopup::UpdateRankUI(size_t row, const Player& seat, int reward) 
     RankUI* ui = Ranks[row].Get();
     if (!ui) return;
     ui->SetRewardText(std::to_string(reward));
-    ui->SetAvatar(seat.GetAvatar());
+    ui->SetAvatar(dynamic_cast<const Avatar*>(seat.GetAvatar()));
     std::string name = seat.GetName();
     if (seat.Id == PlayerId::One) name += YouSuffix;
     ui->SetNameText(name);

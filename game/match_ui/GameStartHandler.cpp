@@ -94,8 +94,9 @@ void GameStartHandler::HandleAdWatched() {
 void GameStartHandler::StartMatch() {
     m_Starting = true;
     if (Engine::Button* b = m_PlayButton.Get()) b->interactable = false;
-    if (KeepChoicesForNextMatch) GameManager::KeepChosenThroughNextReset();
-    SceneLoader::LoadWithLoadingScene(SceneLoader::Scene::Game);
+    // From a match, the choice travels with the load: the settings reset when this scene closes.
+    SceneLoader::LoadWithLoadingScene(SceneLoader::Scene::Game,
+                                      KeepChoicesForNextMatch ? std::any(GameManager::Chosen()) : std::any());
 }
 
 }  // namespace Kestrune

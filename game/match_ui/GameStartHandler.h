@@ -34,8 +34,8 @@ public:
     Engine::Ref<Engine::GameObject> BotLevelRow;
     Engine::Event<> OnCloseButtonClicked;
     std::vector<ChoiceRow> Rows;
-    // In a match scene the popup chooses the next match: the choice survives the settings'
-    // reset when the match scene closes.
+    // In a match scene the popup chooses the next match: the choice goes with the next match's
+    // load, past the settings' reset when this match's scene closes.
     bool KeepChoicesForNextMatch = false;
 
     void Open(Enums::GameType gameType);

@@ -7,7 +7,7 @@
 #include "game/match/MatchState.h"
 #include "game/match/Player.h"
 #include "game/match_ui/DiceCountsView.h"
-#include "game/match_ui/PlayerNameTag.h"
+#include "game/match/NameTagView.h"
 #include "game/widgets/Popup.h"
 
 namespace Kestrune {
@@ -43,7 +43,7 @@ void MatchDicePanel::Refresh() {
         row->GetGameObject().SetActive(plays);
         if (!plays) continue;
         Player* seat = seats[i];
-        const PlayerNameTag* tag = seat->NameTag.Get();
+        const NameTagView* tag = seat->NameTag.Get();
         row->SetTitle(tag && !tag->GetShownName().empty() ? tag->GetShownName() : seat->GetName());
         row->SetAccent(SeatColors[static_cast<size_t>(seat->GetColor())]);
         row->Show(match->CountsOf(id));

@@ -2,12 +2,13 @@
 #include "engine/core/Component.h"
 #include "engine/core/Runtime.h"
 #include "game/common/Enums.h"
+#include "game/match/TrailView.h"
 #include "game/match_ui/SmokeEffect.h"
 
 namespace Kestrune {
 
 // The dust trail a piece leaves while a bomb blows it back to its yard.
-class PieceParticleController : public Engine::Component {
+class PieceParticleController : public TrailView {
 public:
     int OccurAfterVelocity = 300;       // units per second
     float DustFormationPeriod = 0.03f;  // seconds between two bursts
@@ -21,9 +22,9 @@ public:
     // The smoke of the trail, in a tint between the seat's colour and white.
     Engine::Ref<Kestrune::SmokeEffect> SmokeEffect;
 
-    void SetEnabled(bool enabled);
+    void SetEnabled(bool enabled) override;
     bool IsTrailEnabled() const { return m_Enabled; }
-    void SetParticleColor(Enums::PlayerColor color);
+    void SetParticleColor(Enums::PlayerColor color) override;
     Engine::Color GetMoveColor() const { return m_MoveColor; }
     Engine::Color GetSmokeColor() const { return m_SmokeColor; }
     int GetBurstCount() const { return m_Bursts; }

@@ -3,6 +3,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
+#include "game/match/NameTagView.h"
 
 namespace Kestrune::Engine {
 class Text;
@@ -11,10 +12,10 @@ class Text;
 namespace Kestrune {
 
 // Shows a seat's name.
-class PlayerNameTag : public Engine::Component {
+class PlayerNameTag : public NameTagView {
 public:
-    void SetName(const std::string& name);
-    const std::string& GetShownName() const { return m_Shown; }
+    void SetName(const std::string& name) override;
+    const std::string& GetShownName() const override { return m_Shown; }
 
 protected:
     void Awake() override;

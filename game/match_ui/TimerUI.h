@@ -7,6 +7,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/CallbackList.h"
 #include "game/common/Enums.h"
+#include "game/match/TimerView.h"
 
 namespace Kestrune::Engine {
 class CanvasGroup;
@@ -17,7 +18,7 @@ namespace Kestrune {
 
 // A seat's turn timer: a ring around the avatar that empties over Duration once its object is
 // activated, then raises OnTimerEnd and hides itself.
-class TimerUI : public Engine::Component {
+class TimerUI : public TimerView {
 public:
     float Duration = 6;
     // Wired in the scene (the seat's automatic move).
@@ -27,8 +28,8 @@ public:
     // seat's one.
     std::array<Engine::SpritePtr, 4> Rings;
 
-    float GetDuration() const { return Duration; }
-    void SetColor(Enums::PlayerColor color);
+    float GetDuration() const override { return Duration; }
+    void SetColor(Enums::PlayerColor color) override;
     // Time left as a fraction (1 = full).
     float GetFill() const { return m_Fill; }
     bool IsRunning() const { return m_FillTween.IsActive(); }

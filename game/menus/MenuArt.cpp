@@ -5,7 +5,7 @@
 #include <numbers>
 #include <string>
 
-#include "engine/render/SpriteCache.h"
+#include "engine/render/CachedArt.h"
 #include "engine/render/VectorArt.h"
 
 namespace Kestrune::UI {
@@ -15,10 +15,11 @@ using namespace Engine;
 namespace {
 using std::numbers::pi;
 using VA = VectorArt;
+constexpr CachedArt Cached("menus/");
 
 // Icons are drawn on a 100 x 100 grid.
 SpritePtr Icon(const char* name, const std::function<void(cairo_t*)>& draw) {
-    return SpriteCache::GetOrCreate(std::string("menus/") + name, [&draw] {
+    return Cached(name, [&draw] {
         return Sprite::FromCairo(100, 100, [draw](cairo_t* cr, double w, double) {
             cairo_scale(cr, w / 100, w / 100);
             VA::SetColor(cr, Color::White());
@@ -30,7 +31,7 @@ SpritePtr Icon(const char* name, const std::function<void(cairo_t*)>& draw) {
 }
 
 SpritePtr Switch(const char* name, bool on) {
-    return SpriteCache::GetOrCreate(std::string("menus/") + name, [on] {
+    return Cached(name, [on] {
         return Sprite::FromCairo(160, 88, [on](cairo_t* cr, double w, double h) {
             double r = h * 0.42;
             VA::RoundedRect(cr, w * 0.03, h * 0.08, w * 0.94, h * 0.84, r);

@@ -58,10 +58,10 @@ void StartController::ShowResume() {
 
 void StartController::ResumeMatch() {
     if (!m_Snapshot) return;
-    MatchResume::Request(*m_Snapshot);
+    std::any resume = MatchResume::Request(*m_Snapshot);
     m_Snapshot.reset();
     ShowResume();
-    SceneLoader::LoadWithLoadingScene(SceneLoader::Scene::Game);
+    SceneLoader::LoadWithLoadingScene(SceneLoader::Scene::Game, std::move(resume));
 }
 
 void StartController::AbandonMatch() {

@@ -15,11 +15,12 @@ std::optional<SceneLoader::Scene> SceneLoader::FromName(std::string_view name) {
     return std::nullopt;
 }
 
-void SceneLoader::Load(Scene scene) { Engine::Runtime::Current().LoadScene(NameOf(scene)); }
+void SceneLoader::Load(Scene scene, std::any arguments) {
+    Engine::Runtime::Current().LoadScene(NameOf(scene), std::move(arguments));
+}
 
-void SceneLoader::LoadWithLoadingScene(Scene scene) {
-    SetSceneAfterLoading(scene);
-    Load(Scene::Loading);
+void SceneLoader::LoadWithLoadingScene(Scene scene, std::any arguments) {
+    Load(Scene::Loading, AfterLoading{scene, std::move(arguments)});
 }
 
 }  // namespace Kestrune

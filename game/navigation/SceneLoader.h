@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -22,16 +23,16 @@ public:
     // The scene of an engine scene name; none for other names (the gallery, tools).
     static std::optional<Scene> FromName(std::string_view name);
 
-    static void Load(Scene scene);
-    // Shows the Loading scene first; it goes on to `scene` by itself.
-    static void LoadWithLoadingScene(Scene scene);
+    // `arguments` travel with the load to the scene (see Runtime::LoadScene).
+    static void Load(Scene scene, std::any arguments = {});
+    // Shows the Loading scene first; it goes on to `scene` by itself, handing it `arguments`.
+    static void LoadWithLoadingScene(Scene scene, std::any arguments = {});
 
-    // The scene the Loading scene goes on to (LoadingScene::SetTargetScene sets it too).
-    static void SetSceneAfterLoading(Scene scene) { s_AfterLoading = scene; }
-    static Scene SceneAfterLoading() { return s_AfterLoading; }
-
-private:
-    static inline Scene s_AfterLoading = Scene::Start;
+    // What the Loading scene's load carries: the scene to go on to and that scene's own arguments.
+    struct AfterLoading {
+        Scene Target = Scene::Start;
+        std::any Arguments;
+    };
 };
 
 }  // namespace Kestrune

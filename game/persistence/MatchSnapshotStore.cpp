@@ -5,6 +5,7 @@
 #include "game/persistence/BackupKey.h"
 #include "game/persistence/SaveBatch.h"
 #include "game/persistence/SaveRecordState.h"
+#include "game/persistence/StoreFlush.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
 
@@ -12,12 +13,6 @@ namespace Kestrune::DataPersistence {
 namespace {
 
 Engine::PreferenceStore& Store() { return Engine::PreferenceStore::Current(); }
-
-bool FlushOrReport(const char* what) {
-    if (Store().Flush()) return true;
-    Logger::LogError(std::string("Could not write ") + what + " to disk (" + Store().LastFlushError() + ")");
-    return false;
-}
 
 }  // namespace
 
@@ -30,7 +25,7 @@ const std::optional<std::string>& MatchSnapshotStore::LastBackupKey() { return S
 bool MatchSnapshotStore::Save(const MatchSnapshot& snapshot) {
     Store().SetString(Key(), MatchSnapshot::Write(snapshot));
     if (SaveBatch::Hold()) return true;  // written with the rest of the batch
-    return FlushOrReport("the match snapshot");
+    return StoreFlush::OrReport("the match snapshot");
 }
 
 bool MatchSnapshotStore::Has() { return Store().HasKey(Key()); }
@@ -44,7 +39,7 @@ std::optional<MatchSnapshot> MatchSnapshotStore::Load() {
         const std::string backupKey = BackupKey::Next(Store(), Key());
         Store().SetString(backupKey, text);
         Store().DeleteKey(Key());
-        const bool kept = FlushOrReport("the backup of an unreadable match snapshot");
+        const bool kept = StoreFlush::OrReport("the backup of an unreadable match snapshot");
         SaveRecordState::Current().LastSnapshotBackupKey = backupKey;
         Logger::LogException(Exception(std::string("The match snapshot could not be read (") + e.what() +
                                            "); it was kept under the preference entry \"" + backupKey + "\"" +
@@ -57,7 +52,7 @@ std::optional<MatchSnapshot> MatchSnapshotStore::Load() {
 void MatchSnapshotStore::Delete() {
     if (!Has()) return;
     Store().DeleteKey(Key());
-    FlushOrReport("the removal of the match snapshot");
+    StoreFlush::OrReport("the removal of the match snapshot");
 }
 
 void MatchSnapshotStore::DeleteWithNextFlush() { Store().DeleteKey(Key()); }

@@ -1,9 +1,8 @@
 #include "game/persistence/SaveBatch.h"
 
-#include "engine/prefs/PreferenceStore.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/SaveRecordState.h"
-#include "game/services/Logger.h"
+#include "game/persistence/StoreFlush.h"
 
 namespace Kestrune::DataPersistence {
 SaveBatch::SaveBatch() { ++SaveRecordState::Current().BatchDepth; }
@@ -14,8 +13,7 @@ SaveBatch::~SaveBatch() {
         SaveData::SaveLocal();
         return;
     }
-    Engine::PreferenceStore& store = Engine::PreferenceStore::Current();
-    if (!store.Flush()) Logger::LogError("Could not write the preference store to disk (" + store.LastFlushError() + ")");
+    StoreFlush::OrReport("the preference store");
 }
 
 bool SaveBatch::Hold() { return SaveRecordState::Current().BatchDepth > 0; }

@@ -12,6 +12,7 @@
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/SaveBatch.h"
 #include "game/persistence/SaveRecordState.h"
+#include "game/persistence/StoreFlush.h"
 #include "game/persistence/StoredRecord.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
@@ -21,12 +22,6 @@ namespace Kestrune::DataPersistence {
 namespace {
 
 Engine::PreferenceStore& Store() { return Engine::PreferenceStore::Current(); }
-
-bool FlushOrReport(const char* what) {
-    if (Store().Flush()) return true;
-    Logger::LogError(std::string("Could not write ") + what + " to disk (" + Store().LastFlushError() + ")");
-    return false;
-}
 
 int ReadOldCount(const std::string& key, const char* what) {
     const std::string plain = TextEncryptor::Decrypt(Store().GetString(key));
@@ -59,7 +54,7 @@ void SaveData::SaveLocal() {
     const std::string text = GameStateJson::Write(state);
     Logger::Log("Saving local data: " + text);
     Store().SetString(Key(), TextEncryptor::Encrypt(text));
-    FlushOrReport("the save record");
+    StoreFlush::OrReport("the save record");
 }
 
 void SaveData::LoadLocal() { LoadStored(); }
@@ -96,7 +91,7 @@ void SaveData::DeleteLocal() {
     // Signing out and deleting the account come here: a match never resumes under another account.
     Store().DeleteKey(Key());
     Store().DeleteKey(MatchSnapshotStore::Key());
-    FlushOrReport("the removal of the save record");
+    StoreFlush::OrReport("the removal of the save record");
 }
 
 void SaveData::MigrateFromOld() {
@@ -171,7 +166,7 @@ std::optional<std::string> SaveData::LoadOnStartup() {
         const std::string backupKey = BackupKey::Next(store, Key());
         store.SetString(backupKey, store.GetString(Key()));
         store.DeleteKey(Key());
-        const bool kept = FlushOrReport("the backup of an unreadable save record");
+        const bool kept = StoreFlush::OrReport("the backup of an unreadable save record");
         SetState(GameState());
         SaveRecordState::Current().IsLoaded = true;
         const std::string where =

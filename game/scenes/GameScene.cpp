@@ -41,6 +41,8 @@ void GameScene::Register(Kestrune::Engine::Runtime& engine) {
 }
 
 void GameScene::Build() {
+    // Settings handed by the load are the choice (a match chosen in the last one's scene).
+    if (const auto* handed = Runtime::Current().SceneArgument<MatchState::Settings>()) GameManager::Choose(*handed);
     // This match owns its settings and shared flags from here on, whatever the menu chooses next.
     MatchState::Get().Begin(GameManager::Chosen());
     GameObject* canvasObj = GameObject::CreateUI("Canvas", nullptr);

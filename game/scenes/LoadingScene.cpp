@@ -13,7 +13,15 @@ void LoadingScene::Rotate(Transform& t, float rotateSpeed, float deltaTime) {
     Inventory::RotateJob{rotateSpeed, deltaTime}.Execute(t);
 }
 
+using AfterLoading = SceneLoader::AfterLoading;
+
+SceneLoader::Scene LoadingScene::TargetScene() {
+    const AfterLoading* next = Runtime::HasCurrent() ? Runtime::Current().SceneArgument<AfterLoading>() : nullptr;
+    return next ? next->Target : AfterLoading{}.Target;
+}
+
 void LoadingScene::Awake() {
+    if (const AfterLoading* next = Runtime::Current().SceneArgument<AfterLoading>()) m_Next = *next;
     if (UI::BackgroundColorSwitcher* s = ColorSwitcher.Get()) {
         s->SelectBackground();
         s->SetCurrentBackground();
@@ -33,6 +41,6 @@ void LoadingScene::Update() {
 
 void LoadingScene::OnDestroy() { m_ScaleAnimation.Kill(); }
 
-void LoadingScene::LoadTargetScene() { SceneLoader::Load(TargetScene()); }
+void LoadingScene::LoadTargetScene() { SceneLoader::Load(m_Next.Target, std::move(m_Next.Arguments)); }
 
 }  // namespace Kestrune

@@ -8,7 +8,7 @@
 namespace Kestrune {
 
 // The transition screen: a new background colour, a die that pulses and spins, and after
-// LoadDelay seconds the target scene.
+// LoadDelay seconds the target scene its load named (Start when it named none).
 class LoadingScene : public Engine::Component {
 public:
     static constexpr float LoadDelay = 2.0f;
@@ -20,8 +20,8 @@ public:
     Engine::Ref<Engine::GameObject> DiceTransform;
     Engine::Ref<UI::BackgroundColorSwitcher> ColorSwitcher;
 
-    static void SetTargetScene(SceneLoader::Scene scene) { SceneLoader::SetSceneAfterLoading(scene); }
-    static SceneLoader::Scene TargetScene() { return SceneLoader::SceneAfterLoading(); }
+    // The target of the loaded Loading scene.
+    static SceneLoader::Scene TargetScene();
 
     // Turns a transform the way the dice lists turn their models: by (s*dt, s*dt, s*dt) degrees
     // about its own axes.
@@ -36,6 +36,7 @@ protected:
 private:
     void LoadTargetScene();
 
+    SceneLoader::AfterLoading m_Next;
     Engine::Tween m_ScaleAnimation;
 };
 

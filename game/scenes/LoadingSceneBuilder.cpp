@@ -29,7 +29,7 @@ constexpr float DieSpinSpeed = 110;  // degrees per second about each axis
 constexpr Vec2 DiePosition{0, 60};
 
 std::shared_ptr<const Scriptables::TextArrayScriptable> Hints() {
-    static std::shared_ptr<const Scriptables::TextArrayScriptable> hints = [] {
+    static const std::shared_ptr<const Scriptables::TextArrayScriptable> hints = [] {
         std::string error;
         auto loaded = Scriptables::TextArrayScriptable::Load(Platform::AssetFolder::Root() / "data" / "loading_texts.json", &error);
         if (!loaded) Kestrune::Engine::Runtime::Current().ReportError("loading hints: " + error);

@@ -21,17 +21,12 @@ using B = UiBuilder;
 
 namespace {
 
-// The design's board picture drawn again without its stars, once per design.
+// The design's board picture drawn again without its stars, once per design id: a generated
+// picture, kept for the process (designs loaded again by a later session draw the same).
 SpritePtr StarlessPicture(const Scriptables::BoardSettingsScriptable& settings) {
-    static std::map<const Scriptables::BoardSettingsScriptable*, SpritePtr> cache;
-    SpritePtr& picture = cache[&settings];
-    if (!picture) {
-        Inventory::BoardGeometry g;
-        g.cellSize = settings.CellSize;
-        g.frameWidth = settings.FrameWidth;
-        g.yards = {settings.BluePositions, settings.RedPositions, settings.GreenPositions, settings.YellowPositions};
-        picture = Inventory::BoardArt::Image(*settings.Look, g);
-    }
+    static std::map<std::string, SpritePtr, std::less<>> cache;
+    SpritePtr& picture = cache[settings.Id];
+    if (!picture) picture = Inventory::BoardArt::Image(*settings.Look, settings.Geometry(false));
     return picture;
 }
 

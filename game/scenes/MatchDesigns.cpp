@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
-#include "game/inventory/art/DieArt.h"
 #include "game/common/Constants.h"
 #include "game/inventory/BoardManager.h"
 #include "game/inventory/DiceManager.h"
 #include "game/inventory/PieceManager.h"
+#include "game/inventory/art/DieArt.h"
+#include "game/inventory/art/PieceArt.h"
 #include "game/common/PlayerPathsScriptable.h"
 #include "game/persistence/SaveData.h"
 #include "game/scenes/MatchArt.h"
@@ -29,6 +30,37 @@ std::vector<int> MatchDesigns::StandardSafeCells() {
 }
 
 namespace {
+
+using Engine::Color;
+
+// The built-in boards: a plain slate and a wooden tray.
+Inventory::BoardLook BuiltInBoardLook(int design) {
+    Inventory::BoardLook look;
+    if (design == 1) {
+        look.style = Inventory::BoardLook::Style::Wood;
+        look.frameTop = look.frameBottom = look.frameRim = Color::Rgb(0x5a3b22);
+        look.track = look.trackShade = Color::Rgb(0xf3e4c8);
+        look.line = Color::Rgb(0xb99a70);
+        look.yardInner = Color::Rgb(0xfff6e6);
+        look.seats = {Color::Rgb(0x2f6fd6), Color::Rgb(0xc93a3a), Color::Rgb(0x2e9e57), Color::Rgb(0xe6a817)};
+    } else {
+        look.frameTop = look.frameBottom = look.frameRim = Color::Rgb(0x24304f);
+        look.track = look.trackShade = look.yardInner = Color::White();
+        look.line = Color::Rgb(0xc9cfdc);
+        for (int c = 0; c < 4; ++c) look.seats[static_cast<size_t>(c)] = MatchArt::SeatColor(static_cast<Enums::PlayerColor>(c));
+    }
+    look.mark = Color::Rgb(0x9aa3b5);
+    return look;
+}
+
+// The built-in pieces: a pawn and a flat token.
+Inventory::PieceLook BuiltInPieceLook(int design) {
+    Inventory::PieceLook look;
+    look.style = design == 1 ? Inventory::PieceLook::Style::Flat : Inventory::PieceLook::Style::Pawn;
+    look.spriteSize = design == 1 ? Engine::Vec2{60, 60} : Engine::Vec2{56, 74};
+    look.shadow = Color(0, 0, 0, 0.3f);
+    return look;
+}
 
 std::shared_ptr<BoardSettingsScriptable> MakeBoard(int design) {
     auto b = std::make_shared<BoardSettingsScriptable>();
@@ -54,8 +86,9 @@ std::shared_ptr<BoardSettingsScriptable> MakeBoard(int design) {
     b->RedTagPosition = {-4.5f * c, 8 * c, 0};
     b->GreenTagPosition = {4.5f * c, 8 * c, 0};
     b->YellowTagPosition = {4.5f * c, -8 * c, 0};
-    b->ImageSprite = MatchArt::Board(design, c, b->SafeCells);
-    b->ThumbnailSprite = b->ImageSprite;
+    b->CellSize = c;
+    b->FrameWidth = c * 0.3f;
+    b->DrawWith(BuiltInBoardLook(design));
     return b;
 }
 
@@ -68,9 +101,10 @@ std::shared_ptr<PieceSettingsScriptable> MakePiece(int design) {
     // picture stands up out of it.
     p->IconSize = {46, 46};
     p->IconPosition = design == 0 ? Vec3{0, 18, 0} : Vec3{0, 4, 0};
+    const Inventory::PieceLook look = BuiltInPieceLook(design);
     for (int c = 0; c < 4; ++c) {
         auto color = static_cast<Enums::PlayerColor>(c);
-        p->PieceSprites.push_back({color, MatchArt::Piece(design, color)});
+        p->PieceSprites.push_back({color, Inventory::PieceArt::Piece(look, MatchArt::SeatColor(color))});
     }
     return p;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <string_view>
 #include <vector>
 
@@ -40,6 +41,16 @@ public:
     static constexpr const char* EventClickLeaveGameCancel = "click_leave_game_cancel";
     static constexpr const char* EventClickLobby = "click_lobby_on_results";
     static constexpr const char* EventClickNext = "click_next_on_results";
+
+    // Every event above, for checks that go through them all.
+    static constexpr std::array<const char*, 29> AllEvents = {
+        EventGameStart, EventGameEnd, EventGameWin, EventGameLose, EventPurchaseBomb, EventWatchAd,
+        EventManualRoll, EventClickPlayOnline, EventClickPlayOffline, EventClickPlayLocal, EventClickShop,
+        EventClickInventory, EventClickSettings, EventClickEvents, EventClickHome, EventClickRanking,
+        EventClickCoinsAdd, EventClickGemsAdd, EventClickProfile, EventClickProfileNameEdit,
+        EventClickProfileNameSave, EventClickManualRoll, EventClickRoll, EventClickBombsButton,
+        EventClickLeaveGame, EventClickLeaveGameConfirm, EventClickLeaveGameCancel, EventClickLobby,
+        EventClickNext};
 
     static void LogEvent(std::string_view eventName);
     // e.g. LogEvent(EventPurchaseBomb, {{"coins", 120}, {"cost", 50}})

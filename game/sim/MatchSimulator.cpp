@@ -28,6 +28,7 @@
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/SaveData.h"
 #include "game/wallet/CoinsManager.h"
+#include "game/session/Session.h"
 
 namespace Kestrune {
 
@@ -139,7 +140,7 @@ std::unique_ptr<MatchSimulator::Match> MatchSimulator::Begin(int index, std::ost
     return m;
 }
 
-void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed) {
+void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed, std::any resume) {
     MatchResult& result = m_Result;
     if (!resumed) {
         // The match copies these when its scene is built; another match may choose others later.
@@ -151,6 +152,8 @@ void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed) {
 
     m_Runner = std::make_unique<HeadlessRunner>(result.Seed, std::filesystem::path{}, m_Options.Step);
     Kestrune::Engine::Runtime& engine = m_Runner->GetEngine();
+    // Every match's engine plays in the host's one session (one save record across the run).
+    Session::Current().Attach(engine);
     if (!resumed) {
         // The fee is paid as the set-up popup pays it; a player short of it watches the entry
         // advertisement, whose reward then pays it. A resumed match has paid it already.
@@ -181,7 +184,7 @@ void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed) {
         m_Events = std::make_unique<MatchTrace>(writer, json{{"match", result.Index}, {"seed", result.Seed}});
     m_TurnWatch = GamePlay::OnTurnStart.Subscribe([this](Player*, bool) { OnTurnGiven(); });
 
-    m_Runner->LoadScene(GameScene::Name);
+    m_Runner->LoadScene(GameScene::Name, std::move(resume));
     m_Events->AttachScene(engine);
 
     GameObject* driverObject = GameObject::Create("Simulated Persons");
@@ -234,8 +237,7 @@ bool MatchSimulator::Match::Interrupt() {
         m_LostCounts = counts;
         return false;
     }
-    MatchResume::Request(*snapshot);
-    Build(&counts);
+    Build(&counts, MatchResume::Request(*snapshot));
     ++m_Result.Resumes;
     return true;
 }

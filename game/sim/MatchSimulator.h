@@ -1,4 +1,5 @@
 #pragma once
+#include <any>
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -131,7 +132,8 @@ public:
         Match() = default;
         // A new engine playing the match: from its start, or, with `resumed`, on from the
         // stored snapshot the resume has been requested with, the trace counting on from there.
-        void Build(const MatchTrace::Counts* resumed);
+        // `resume`: the Game scene's load arguments resuming a stopped match; none for a new one.
+        void Build(const MatchTrace::Counts* resumed, std::any resume = {});
         // Called as each turn is given (the snapshot has just been written).
         void OnTurnGiven();
         // Keeps what the simulated persons had drawn so far.

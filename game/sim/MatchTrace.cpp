@@ -11,7 +11,7 @@
 #include "game/match_ui/GameResultsPopup.h"
 #include "game/persistence/MatchSnapshot.h"
 #include "game/persistence/SaveData.h"
-#include "game/battle/BombArming.h"
+#include "game/match/BombArming.h"
 #include "game/battle/PieceBomb.h"
 #include "game/match/BoardSetup.h"
 #include "game/match/Dice.h"

@@ -14,7 +14,7 @@ void SimulatedBombPresses::Update() {
     const double now = Time::TimeSinceStart();
     for (const auto& ref : Persons) {
         Player* p = ref.Get();
-        BombsButton* button = p ? p->GetBombsButton() : nullptr;
+        BombsButton* button = p ? BombsButton::Of(*p) : nullptr;
         if (!button || !button->GetGameObject().ActiveInHierarchy()) continue;
         Seat& s = m_Seats[static_cast<int>(p->Id) & 3];
         if (!button->IsSelectable()) {
@@ -45,7 +45,7 @@ void SimulatedBombPresses::Update() {
         m_CloseShopAt = -1;
         for (const auto& ref : Persons)
             if (Player* p = ref.Get())
-                if (BombsButton* button = p->GetBombsButton())
+                if (BombsButton* button = BombsButton::Of(*p))
                     if (Popup* shop = button->ShopPopup.Get()) shop->Close();
     }
 }

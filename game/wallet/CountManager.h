@@ -3,6 +3,7 @@
 
 #include "engine/core/Event.h"
 #include "game/persistence/SaveData.h"
+#include "game/session/SessionEvent.h"
 
 namespace Kestrune::Managers {
 
@@ -16,10 +17,7 @@ public:
     static constexpr int Max = Kind::Max;
 
     // Raised with the new value after it was stored and written.
-    static Engine::Event<int>& OnCountChanged() {
-        static Engine::Event<int> event;
-        return event;
-    }
+    static Engine::Event<int>& OnCountChanged() { return SessionEvent<CountManager, int>::Of(); }
     static int Get() { return Kind::Field(DataPersistence::SaveData::State()); }
     static int Clamp(long long value) { return static_cast<int>(std::clamp<long long>(value, Min, Max)); }
 

@@ -10,6 +10,7 @@
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
 #include "game/persistence/TextEncryptor.h"
+#include "game/session/SessionEvent.h"
 
 namespace Kestrune {
 
@@ -61,7 +62,7 @@ public:
     static constexpr int Min = 0;
     static constexpr int Max = 999999;
 
-    static Engine::Event<int> OnCountChanged;
+    static inline const SessionEvent<SecureNumberStorage, int> OnCountChanged{};
 
     static int Get() {
         const std::string stored = Engine::PreferenceStore::Current().GetString(Key(), "0");
@@ -100,8 +101,5 @@ private:
         OnCountChanged.Raise(amount);
     }
 };
-
-template <typename T>
-Engine::Event<int> SecureNumberStorage<T>::OnCountChanged;
 
 }  // namespace Kestrune

@@ -7,7 +7,6 @@ namespace Kestrune {
 
 using namespace Engine;
 
-Event<Vec3> LudoButton::OnButtonClick;
 
 void LudoButton::Awake() {
     m_Button = GetComponent<Button>();

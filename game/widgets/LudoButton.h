@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CallbackList.h"
 #include "game/common/Enums.h"
+#include "game/session/SessionEvent.h"
 
 namespace Kestrune {
 
@@ -18,7 +19,7 @@ public:
     static constexpr float ClickAnimationDuration = 0.1f;
 
     // Every accepted click, with the button's world position (the click sound listens).
-    static Engine::Event<Engine::Vec3> OnButtonClick;
+    static inline const SessionEvent<LudoButton, Engine::Vec3> OnButtonClick{};
 
     Enums::LudoButtonAnimation ButtonAnimation = Enums::LudoButtonAnimation::SelfScale;
     // The child animated by IconScale and IconMove.

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/render/CachedArt.h"
 #include "engine/render/RayBackdrop.h"
-#include "engine/render/SpriteCache.h"
 #include "engine/render/VectorArt.h"
 #include "game/inventory/art/ArtKit.h"
 
@@ -15,10 +15,7 @@ using namespace Engine;
 namespace {
 using std::numbers::pi;
 using VA = VectorArt;
-
-SpritePtr Cached(const char* name, const std::function<SpritePtr()>& make) {
-    return SpriteCache::GetOrCreate(std::string("widgets/") + name, make);
-}
+constexpr CachedArt Cached("widgets/");
 }  // namespace
 
 SpritePtr WidgetArt::TintableBackground() {

@@ -47,6 +47,41 @@ void Pips(int face, std::vector<Vec2>& out) {
         default: add(-1, 1); add(-1, 0); add(-1, -1); add(1, 1); add(1, 0); add(1, -1); break;
     }
 }
+
+// Die units to cairo's space: centred at (cx, cy), `side` units along an edge, y down.
+struct Projection {
+    double cx, cy, side;
+    Vec2 operator()(Vec3 p) const { return Vec2{float(cx + p.x * side), float(cy - p.y * side)}; }
+};
+
+void FacePath(cairo_t* cr, const Projection& project, const FaceFrame& f) {
+    Vec3 c = f.n * 0.5f;
+    Vec2 p0 = project(c - f.u * 0.5f - f.v * 0.5f), p1 = project(c + f.u * 0.5f - f.v * 0.5f);
+    Vec2 p2 = project(c + f.u * 0.5f + f.v * 0.5f), p3 = project(c - f.u * 0.5f + f.v * 0.5f);
+    cairo_move_to(cr, p0.x, p0.y);
+    cairo_line_to(cr, p1.x, p1.y);
+    cairo_line_to(cr, p2.x, p2.y);
+    cairo_line_to(cr, p3.x, p3.y);
+    cairo_close_path(cr);
+}
+
+// Saves the state and enters the face's own space: [-1, 1] on both axes, y up as seen from outside.
+void EnterFace(cairo_t* cr, const Projection& project, const FaceFrame& f) {
+    Vec3 c = f.n * 0.5f;
+    Vec2 o = project(c), pu = project(c + f.u * 0.5f) - o, pv = project(c + f.v * 0.5f) - o;
+    cairo_save(cr);
+    cairo_matrix_t m;
+    cairo_matrix_init(&m, pu.x, pu.y, pv.x, pv.y, o.x, o.y);
+    cairo_transform(cr, &m);
+}
+
+// An arc from a0 to a1 around each pip, each its own sub-path.
+void PipArcs(cairo_t* cr, const std::vector<Vec2>& pips, double r, double a0, double a1) {
+    for (Vec2 p : pips) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, p.x, p.y, r, a0, a1);
+    }
+}
 }  // namespace
 
 Vec3 DieArt::FaceNormal(int face) { return Frames[std::clamp(face, 1, 6) - 1].n; }
@@ -70,15 +105,7 @@ void DieArt::PaintGhost(cairo_t* cr, double cx, double cy, double side, const Qu
     for (int i = 0; i < 6; ++i) {
         FaceFrame f{q.Rotate(Frames[i].n), q.Rotate(Frames[i].u), q.Rotate(Frames[i].v)};
         if (-f.n.z <= 0.002f) continue;
-        Vec3 c = f.n * 0.5f;
-        auto pt = [&](Vec3 p) { return Vec2{float(cx + p.x * side), float(cy - p.y * side)}; };
-        Vec2 p0 = pt(c - f.u * 0.5f - f.v * 0.5f), p1 = pt(c + f.u * 0.5f - f.v * 0.5f);
-        Vec2 p2 = pt(c + f.u * 0.5f + f.v * 0.5f), p3 = pt(c - f.u * 0.5f + f.v * 0.5f);
-        cairo_move_to(cr, p0.x, p0.y);
-        cairo_line_to(cr, p1.x, p1.y);
-        cairo_line_to(cr, p2.x, p2.y);
-        cairo_line_to(cr, p3.x, p3.y);
-        cairo_close_path(cr);
+        FacePath(cr, Projection{cx, cy, side}, f);
     }
     // One fill of the union: the faces' shared edges are not blended twice.
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -90,7 +117,7 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
                    bool shadow, bool detailed) {
     if (alpha < 1) cairo_push_group(cr);
     double S = side;
-    auto project = [&](Vec3 p) { return Vec2{float(cx + p.x * S), float(cy - p.y * S)}; };
+    const Projection project{cx, cy, S};
     if (shadow) {
         cairo_save(cr);
         cairo_translate(cr, cx, cy + S * 0.62);
@@ -120,20 +147,10 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
         if (facing > 0.002f) faces.push_back({i + 1, f, facing});
         else if (facing < -0.12f) hidden.push_back({i + 1, f, facing});
     }
-    auto facePath = [&](const FaceFrame& f) {
-        Vec3 c = f.n * 0.5f;
-        Vec2 p0 = project(c - f.u * 0.5f - f.v * 0.5f), p1 = project(c + f.u * 0.5f - f.v * 0.5f);
-        Vec2 p2 = project(c + f.u * 0.5f + f.v * 0.5f), p3 = project(c - f.u * 0.5f + f.v * 0.5f);
-        cairo_move_to(cr, p0.x, p0.y);
-        cairo_line_to(cr, p1.x, p1.y);
-        cairo_line_to(cr, p2.x, p2.y);
-        cairo_line_to(cr, p3.x, p3.y);
-        cairo_close_path(cr);
-    };
     // The body: the silhouette, stroked with round joins so the outer corners are rounded.
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
     cairo_set_line_width(cr, S * 0.14);
-    for (auto& v : faces) facePath(v.f);
+    for (auto& v : faces) FacePath(cr, project, v.f);
     VectorArt::SetColor(cr, edge);
     cairo_fill_preserve(cr);
     cairo_stroke(cr);
@@ -142,17 +159,9 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
     // Through glass the pips of the far faces show, faint and mirrored.
     if (glass && style.showPips && detailed)
         for (auto& v : hidden) {
-            Vec3 c = v.f.n * 0.5f;
-            Vec2 o = project(c), pu = project(c + v.f.u * 0.5f) - o, pv = project(c + v.f.v * 0.5f) - o;
-            cairo_save(cr);
-            cairo_matrix_t m;
-            cairo_matrix_init(&m, pu.x, pu.y, pv.x, pv.y, o.x, o.y);
-            cairo_transform(cr, &m);
+            EnterFace(cr, project, v.f);
             Pips(v.face, pips);
-            for (Vec2 p : pips) {
-                cairo_new_sub_path(cr);
-                cairo_arc(cr, p.x, p.y, 0.17, 0, 2 * pi);
-            }
+            PipArcs(cr, pips, 0.17, 0, 2 * pi);
             VectorArt::SetColor(cr, style.pips.WithAlpha(0.4f * std::min(1.0f, -v.facing * 2)));
             cairo_fill(cr);
             cairo_restore(cr);
@@ -160,13 +169,7 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
     for (auto& v : faces) {
         float lit = std::max(0.0f, Vec3::Dot(v.f.n, light) / light.Length());
         float shade = 0.62f + 0.38f * lit;
-        Vec3 c = v.f.n * 0.5f;
-        Vec2 o = project(c), pu = project(c + v.f.u * 0.5f) - o, pv = project(c + v.f.v * 0.5f) - o;
-        cairo_save(cr);
-        cairo_matrix_t m;
-        cairo_matrix_init(&m, pu.x, pu.y, pv.x, pv.y, o.x, o.y);
-        cairo_transform(cr, &m);
-        // Face space: [-1, 1] on both axes, y up as seen from outside.
+        EnterFace(cr, project, v.f);
         VectorArt::RoundedRect(cr, -0.93, -0.93, 1.86, 1.86, 0.42);
         const float faceAlpha = glass ? 0.58f + 0.2f * shade : 1.0f;
         const float hi = metal ? 1.3f : 1.04f, lo = metal ? 0.62f : 0.9f;
@@ -218,10 +221,7 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
         }
         if (style.showPips && v.facing > 0.12f) {
             Pips(v.face, pips);
-            for (Vec2 p : pips) {
-                cairo_new_sub_path(cr);
-                cairo_arc(cr, p.x, p.y, 0.19, 0, 2 * pi);
-            }
+            PipArcs(cr, pips, 0.19, 0, 2 * pi);
             Color pc{style.pips.r * (0.75f + 0.25f * shade), style.pips.g * (0.75f + 0.25f * shade),
                      style.pips.b * (0.75f + 0.25f * shade), 1};
             VectorArt::SetColor(cr, pc);
@@ -231,10 +231,7 @@ void DieArt::Paint(cairo_t* cr, double cx, double cy, double side, const Quat& q
                 continue;
             }
             // A sliver of light on the lower edge of each pip reads as a hollow.
-            for (Vec2 p : pips) {
-                cairo_new_sub_path(cr);
-                cairo_arc(cr, p.x, p.y, 0.19, pi * 1.15, pi * 1.85);
-            }
+            PipArcs(cr, pips, 0.19, pi * 1.15, pi * 1.85);
             cairo_set_line_width(cr, 0.05);
             cairo_set_source_rgba(cr, 1, 1, 1, 0.28 * shade);
             cairo_stroke(cr);

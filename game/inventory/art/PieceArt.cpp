@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 
 #include "engine/render/VectorArt.h"
@@ -22,6 +23,25 @@ void BodyShade(cairo_t* cr, double x0, double x1, Color c) {
     K::Linear(cr, x0, 0, x1, 0,
               {{0, K::Shade(c, 0.7f)}, {0.22, K::Shade(c, 1.28f)}, {0.42, K::Shade(c, 1.06f)}, {0.8, K::Shade(c, 0.74f)},
                {1, K::Shade(c, 0.56f)}});
+}
+
+// The rim that keeps a piece readable on any cell: the parts that `path` builds stroked wide in
+// the outline colour and filled with it, before the piece is painted over.
+void Rim(cairo_t* cr, const PieceLook& look, const std::function<void()>& path) {
+    cairo_save(cr);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    cairo_set_line_width(cr, 5);
+    K::Source(cr, look.outline);
+    path();
+    cairo_stroke_preserve(cr);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_fill(cr);
+    cairo_restore(cr);
+}
+
+void HeadPath(cairo_t* cr, double cx, double cy, double r) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, r, 0, 2 * pi);
 }
 
 // Drawn in a 58 x 78 box; the caller scales.
@@ -53,24 +73,14 @@ void Pawn(cairo_t* cr, const PieceLook& look, Color c) {
         cairo_close_path(cr);
     };
     auto collar = [&] { K::EllipsePath(cr, cx, neckY, 11, 3.6); };
-    auto head = [&] {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, headY, headR, 0, 2 * pi);
-    };
+    auto head = [&] { HeadPath(cr, cx, headY, headR); };
 
-    // The rim: every part stroked wide in the outline colour, then filled over.
-    cairo_save(cr);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 5);
-    K::Source(cr, look.outline);
-    base();
-    body();
-    collar();
-    head();
-    cairo_stroke_preserve(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    Rim(cr, look, [&] {
+        base();
+        body();
+        collar();
+        head();
+    });
 
     base();
     BodyShade(cr, cx - baseRx, cx + baseRx, K::Shade(c, 0.9f));
@@ -189,16 +199,10 @@ void Flat(cairo_t* cr, const PieceLook& look, Color c) {
         cairo_line_to(cr, cx + rx, cy);
         cairo_close_path(cr);
     };
-    cairo_save(cr);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 5);
-    K::Source(cr, look.outline);
-    side();
-    K::EllipsePath(cr, cx, cy, rx, ry);
-    cairo_stroke_preserve(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    Rim(cr, look, [&] {
+        side();
+        K::EllipsePath(cr, cx, cy, rx, ry);
+    });
     side();
     K::Source(cr, K::Shade(c, 0.68f));
     cairo_fill(cr);
@@ -239,20 +243,11 @@ void Figurine(cairo_t* cr, const PieceLook& look, Color c) {
         cairo_curve_to(cr, cx - 13, 30, cx - 9, 26, cx, 26);
         cairo_close_path(cr);
     };
-    auto head = [&] {
-        cairo_new_sub_path(cr);
-        cairo_arc(cr, cx, headY, headR, 0, 2 * pi);
-    };
-    cairo_save(cr);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    cairo_set_line_width(cr, 5);
-    K::Source(cr, look.outline);
-    body();
-    head();
-    cairo_stroke_preserve(cr);
-    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    auto head = [&] { HeadPath(cr, cx, headY, headR); };
+    Rim(cr, look, [&] {
+        body();
+        head();
+    });
 
     body();
     BodyShade(cr, cx - 26, cx + 26, c);

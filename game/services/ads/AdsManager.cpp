@@ -37,7 +37,8 @@ void AdsManager::OnEnable() {
 
 void AdsManager::OnDisable() {
     if (m_WatchedSubscription.Active()) {
-        --Ads().Listening;
+        // Not below none: a manager enabled before its session was reset counts no more.
+        if (Ads().Listening > 0) --Ads().Listening;
         // Another scene's manager may still be up (a scene change enables the new one first).
         if (Ads().Adapter && Ads().Listening == 0) Ads().Adapter->UnregisterEvents();
     }

@@ -52,10 +52,10 @@ TEST_F(AudioSettingsTest, EachSwitchIsStoredOnDiskAtOnceAndAnnounced) {
         bool (*muted)();
         Engine::Event<bool>& changed;
     };
-    const Case cases[] = {{"sounds", AudioManager::ToggleSounds, AudioManager::IsSoundsMuted, AudioManager::OnSoundsStateChange},
-                          {"music", AudioManager::ToggleMusic, AudioManager::IsMusicMuted, AudioManager::OnMusicStateChange},
+    const Case cases[] = {{"sounds", AudioManager::ToggleSounds, AudioManager::IsSoundsMuted, AudioManager::OnSoundsStateChange.Of()},
+                          {"music", AudioManager::ToggleMusic, AudioManager::IsMusicMuted, AudioManager::OnMusicStateChange.Of()},
                           {"vibrations", AudioManager::ToggleVibrations, AudioManager::IsVibrationsMuted,
-                           AudioManager::OnVibrationsStateChange}};
+                           AudioManager::OnVibrationsStateChange.Of()}};
     const auto file = PreferenceStore::Current().File();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.key);

@@ -38,8 +38,10 @@ namespace Kestrune::TestSupport {
 // Helpers over a real Game scene in Battle mode, for any runner (ours or a backend fixture's).
 class BattleBoard : public MatchBoard {
 public:
-    BombsButton* ButtonOf(Enums::PlayerId id) { return Seat(id)->GetBombsButton(); }
-    PieceBomb* HolderOf(Enums::PlayerId id, int index) { return PieceOf(id, index)->PieceBombRef(); }
+    BombsButton* ButtonOf(Enums::PlayerId id) { return BombsButton::Of(*Seat(id)); }
+    PieceBomb* HolderOf(Enums::PlayerId id, int index) {
+        return dynamic_cast<PieceBomb*>(PieceOf(id, index)->PieceBombRef());
+    }
     void Press(Enums::PlayerId id) { ButtonOf(id)->ButtonRef->Press(); }
     // Squares a piece of `id` moves to stand on the cell named `cell`; 0 when its path misses it.
     int SquaresTo(Enums::PlayerId id, const std::string& cell) {
@@ -71,8 +73,8 @@ public:
 class BattleFixture : public GameFixture, public BattleBoard {
 protected:
     void Start(Enums::GameType type, Enums::PlayersCount count, Enums::GameMode mode = Enums::GameMode::Battle,
-               Enums::PlayerColor color = Enums::PlayerColor::Blue, uint64_t seed = 11) {
-        StartMatch(type, count, mode, color, seed);
+               Enums::PlayerColor color = Enums::PlayerColor::Blue, uint64_t seed = 11, std::any arguments = {}) {
+        StartMatch(type, count, mode, color, seed, std::move(arguments));
     }
     void BeforeLoad() override { Runner = m_Runner.get(); }
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "../match/FrameShot.h"
 #include "BattleFixture.h"
-#include "engine/render/OffscreenRenderer.h"
 #include "engine/render/RenderService.h"
 #include "game/battle/ExplosionEffect.h"
 #include "game/match_ui/PieceParticleController.h"
@@ -27,18 +27,9 @@ std::filesystem::path ShotDir() {
 
 // Renders the next frame to a PNG; returns how many distinct colours a coarse grid of it has.
 size_t Shoot(Engine::HeadlessRunner& runner, const std::filesystem::path& file) {
-    auto& render = Engine::RenderService::Get();
-    render.SetRenderer(std::make_unique<Engine::OffscreenRenderer>(720, 1280));
-    runner.Step();
-    auto* r = render.As<Engine::OffscreenRenderer>();
-    EXPECT_TRUE(r && r->Ok());
-    if (!r) return 0;
-    EXPECT_TRUE(r->SavePng(file)) << r->Error();
-    std::set<uint32_t> colors;
-    for (int y = 0; y < 1280; y += 16)
-        for (int x = 0; x < 720; x += 16) colors.insert(r->PixelAt(x, y));
-    render.SetRenderer(nullptr);
-    return colors.size();
+    const size_t colors = TestSupport::ShootFrame(runner, file, 720, 1280, 16);
+    Engine::RenderService::Get().SetRenderer(nullptr);
+    return colors;
 }
 
 // A Battle match in pictures (regenerate: run this test; the files go to
@@ -86,7 +77,7 @@ TEST_F(BattleShotTest, BattleMatchRendersToPng) {
     EXPECT_GT(Shoot(*m_Runner, dir / "battle_explosion.png"), 40u);
     // Half a second on: the blast fades and the piece flies home with its trail behind it.
     m_Runner->RunFor(0.35);
-    ASSERT_TRUE(mover->ParticleController->IsTrailEnabled());
+    ASSERT_TRUE(dynamic_cast<PieceParticleController&>(*mover->ParticleController.Get()).IsTrailEnabled());
     EXPECT_GT(Shoot(*m_Runner, dir / "battle_blown_home.png"), 40u);
     Settle();
     EXPECT_TRUE(mover->IsAtBase());

@@ -24,8 +24,8 @@ protected:
     void Resume(GameType type) {
         const auto snapshot = MatchSnapshotStore::Load();
         ASSERT_TRUE(snapshot);
-        MatchResume::Request(*snapshot);
-        Start(type, PlayersCount::Two);
+        Start(type, PlayersCount::Two, Enums::GameMode::Battle, Enums::PlayerColor::Blue, 11,
+              MatchResume::Request(*snapshot));
         ASSERT_FALSE(MatchResume::Pending());
     }
     int Stock() { return ButtonOf(PlayerId::One)->GetInventory()->Get(); }

@@ -173,7 +173,8 @@ TEST_F(ButtonTest, IconAndBadgeInTheSeatColour) {
             EXPECT_EQ(b->IconImage->sprite, expected[static_cast<int>(color)]);
             EXPECT_EQ(b->CountImage->color, BombArt::SeatColor(color));
             // The bombs on the seat's pieces wear the same colour.
-            Bomb* bomb = PieceOf(id, 0)->BombRef.Get();
+            auto* bomb = dynamic_cast<Bomb*>(PieceOf(id, 0)->BombRef.Get());
+            ASSERT_NE(bomb, nullptr);
             const Engine::SpritePtr bombs[] = {bomb->BlueSprite, bomb->RedSprite, bomb->GreenSprite,
                                                bomb->YellowSprite};
             EXPECT_EQ(bomb->BombImage->sprite, bombs[static_cast<int>(color)]);

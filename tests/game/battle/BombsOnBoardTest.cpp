@@ -2,7 +2,7 @@
 
 #include "BattleFixture.h"
 #include "engine/tween/Tweens.h"
-#include "game/battle/BombArming.h"
+#include "game/match/BombArming.h"
 #include "game/battle/ExplosionEffect.h"
 #include "game/match/Square.h"
 #include "game/match_ui/PieceParticleController.h"
@@ -87,7 +87,7 @@ TEST_F(BoardTest, AMoveEndingOnABomb) {
         // Watch the flight home for its trail.
         m_Runner->RunUntil(
             [&] {
-                if (auto* trail = mover->ParticleController.Get(); trail && trail->IsTrailEnabled()) watch.trailSeen = true;
+                if (auto* trail = dynamic_cast<PieceParticleController*>(mover->ParticleController.Get()); trail && trail->IsTrailEnabled()) watch.trailSeen = true;
                 return !mover->IsMoving() && !GamePlay::WaitForBackOff() && (moveEnds > 0 || captures > 0);
             },
             20);
@@ -214,7 +214,8 @@ TEST_F(BoardTest, OnlyTheMovingPieceKeepsItsBombAndLaysIt) {
 TEST_F(BoardTest, BombLook) {
     Start(GameType::Local, PlayersCount::Two);
     Place(PlayerId::One, 0, 10);
-    Bomb* bomb = PieceOf(PlayerId::One, 0)->BombRef.Get();
+    auto* bomb = dynamic_cast<Bomb*>(PieceOf(PlayerId::One, 0)->BombRef.Get());
+    ASSERT_NE(bomb, nullptr);
     Engine::Transform& t = bomb->GetTransform();
     EXPECT_FALSE(bomb->GetGameObject().ActiveSelf()) << "every bomb starts hidden";
     HolderOf(PlayerId::One, 0)->Show();
@@ -310,7 +311,7 @@ TEST_F(BoardTest, BotArming) {
             // 501 in 1000: about 1002 of 2000, well inside five standard deviations (22 each).
             EXPECT_NEAR(arms, draws * BombArming::BotChance / 1000, 110);
         }
-        EXPECT_EQ(bot->GetBombsButton()->GetInventory()->Get(), 99) << "a bot spends nothing";
+        EXPECT_EQ(BombsButton::Of(*bot)->GetInventory()->Get(), 99) << "a bot spends nothing";
     }
 }
 

@@ -83,8 +83,7 @@ TEST_P(LoadWithLoadingScene, ShowsLoadingForTwoSecondsThenTheTarget) {
 INSTANTIATE_TEST_SUITE_P(Targets, LoadWithLoadingScene, ::testing::Values(Scene::Game, Scene::Start, Scene::Login));
 
 TEST_F(LoadingFlow, DiePulsesAndSpinsWhileTheLabelCycles) {
-    LoadingScene::SetTargetScene(Scene::Start);
-    runner.LoadScene("5. Loading");
+    runner.LoadScene("5. Loading", SceneLoader::AfterLoading{Scene::Start, {}});
     auto* die = Find<Kestrune::UI::DieView>();
     auto* label = Find<LoadingText>()->GetComponent<Engine::Text>();
     ASSERT_NE(die, nullptr);

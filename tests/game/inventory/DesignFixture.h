@@ -27,7 +27,7 @@ inline nlohmann::json ShippedDesign(const std::string& folder, const std::string
 }
 
 // A save store of the test's own and an assets folder of its own (empty design folders), made
-// current; the design managers start unloaded and are unloaded again afterwards.
+// current; the design lists load from it on first use and go with the test's session.
 class DesignTest : public SaveStoreTest {
 protected:
     void SetUp() override {
@@ -35,17 +35,10 @@ protected:
         m_Assets = m_Dir / "assets";
         for (const char* kind : {"Boards", "Pieces", "Dices"}) std::filesystem::create_directories(m_Assets / "designs" / kind);
         Platform::AssetFolder::SetRoot(m_Assets);
-        UnloadAll();
     }
     void TearDown() override {
-        UnloadAll();
         Platform::AssetFolder::SetRoot({});
         SaveStoreTest::TearDown();
-    }
-    static void UnloadAll() {
-        Managers::BoardManager::Unload();
-        Managers::PieceManager::Unload();
-        Managers::DiceManager::Unload();
     }
 
     std::filesystem::path Folder(const std::string& kind) const { return m_Assets / "designs" / kind; }

@@ -32,9 +32,6 @@ class ShopTest : public PlayFab::Testing::BackendClientTest {
 public:
     void SetUp() override {
         BackendClientTest::SetUp();
-        Managers::BoardManager::Unload();
-        Managers::PieceManager::Unload();
-        Managers::DiceManager::Unload();
         m_GemsSubscription = Shop::GlobalEventsManager::OnInsufficientGems().Subscribe([this] { ++m_InsufficientGems; });
     }
     void TearDown() override {

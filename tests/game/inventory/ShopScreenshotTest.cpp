@@ -1,13 +1,12 @@
 // The shop rendered offscreen to PNG for review, as a player sees it at 540 x 960: each list with
 // owned, active and priced entries, and the bomb product while it is purchasing. Written to
 // $KESTRUNE_SCREENSHOT_DIR, else <build>/screenshots/shop.
+#include "../match/FrameShot.h"
 #include "ShopFixture.h"
 
 #include <cstdlib>
 #include <set>
 
-#include "engine/render/OffscreenRenderer.h"
-#include "engine/render/RenderService.h"
 #include "game/battle/BombProductUI.h"
 #include "game/battle/BombsInventoryUI.h"
 #include "game/widgets/Popup.h"
@@ -31,16 +30,7 @@ class ShopShotTest : public ShopTest {
 public:
     // Renders the frame and checks it is a picture, not a blank.
     void Shot(const std::string& file) {
-        auto& render = Engine::RenderService::Get();
-        render.SetRenderer(std::make_unique<Engine::OffscreenRenderer>(540, 960));
-        m_Runner->Step();
-        auto* r = render.As<Engine::OffscreenRenderer>();
-        ASSERT_TRUE(r && r->Ok());
-        ASSERT_TRUE(r->SavePng(ShotDir() / file)) << r->Error();
-        std::set<uint32_t> colors;
-        for (int y = 0; y < 960; y += 12)
-            for (int x = 0; x < 540; x += 12) colors.insert(r->PixelAt(x, y));
-        EXPECT_GT(colors.size(), 60u) << file;
+        EXPECT_GT(TestSupport::ShootFrame(*m_Runner, ShotDir() / file, 540, 960, 12), 60u) << file;
     }
 };
 

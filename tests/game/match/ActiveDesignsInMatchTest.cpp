@@ -12,6 +12,7 @@
 #include "game/match/Board.h"
 #include "game/match/BoardSetup.h"
 #include "game/match/Dice.h"
+#include "engine/ui/Image.h"
 
 namespace Kestrune {
 namespace {
@@ -40,6 +41,27 @@ TEST_F(ActiveDesignsTest, TheMatchShowsTheActivatedBoardAndPiecesAndSeatOnesDice
     Dice* mine = DieOf(PlayerId::One);
     ASSERT_TRUE(mine && mine->GetSettings());
     EXPECT_EQ(mine->GetSettings()->Id, "dice_design_3");
+}
+
+// The board's picture without stars is drawn once per design: a design loaded again (a new
+// session reads the folder afresh) shows the same picture.
+TEST_F(ActiveDesignsTest, ABoardDesignLoadedAgainShowsThePictureDrawnBefore) {
+    auto framePicture = [] {
+        auto* board = Engine::Runtime::Current().FindObjectOfType<Board>();
+        Engine::GameObject* frame = board ? board->GetGameObject().FindChild("Frame") : nullptr;
+        auto* image = frame ? frame->GetComponent<Engine::Image>() : nullptr;
+        return image ? image->sprite : nullptr;
+    };
+    Managers::BoardManager::SetBoardId("board_design_4");
+    StartMatch(Enums::GameType::Local, Enums::PlayersCount::Two, GameMode::Classic, Enums::PlayerColor::Blue, 3);
+    const auto* designBefore = Managers::BoardManager::Get().data();
+    const Engine::SpritePtr before = framePicture();
+    ASSERT_TRUE(before);
+    StopGame();
+    Managers::BoardManager::Unload();
+    StartMatch(Enums::GameType::Local, Enums::PlayersCount::Two, GameMode::Classic, Enums::PlayerColor::Blue, 3);
+    ASSERT_NE(Managers::BoardManager::Get().data(), designBefore) << "the designs were read again";
+    EXPECT_EQ(framePicture(), before);
 }
 
 TEST_F(ActiveDesignsTest, OtherDiceDrawTheirDesignWeightedTowardsTheFirst) {

@@ -5,9 +5,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "FrameShot.h"
 #include "MatchFixture.h"
-#include "engine/render/OffscreenRenderer.h"
-#include "engine/render/RenderService.h"
 #include "engine/ui/Text.h"
 #include "game/match/MatchState.h"
 #include "game/match_ui/DiceCountsView.h"
@@ -31,16 +30,7 @@ class DicePanelTest : public TestSupport::MatchFixture {
 protected:
     MatchDicePanel* Panel() { return Eng().FindObjectOfType<MatchDicePanel>(true); }
     void Shot(const std::string& file) {
-        auto& render = Engine::RenderService::Get();
-        render.SetRenderer(std::make_unique<Engine::OffscreenRenderer>(540, 960));
-        m_Runner->Step();
-        auto* r = render.As<Engine::OffscreenRenderer>();
-        ASSERT_TRUE(r && r->Ok());
-        ASSERT_TRUE(r->SavePng(TestSupport::MatchShotDir("dice") / file)) << r->Error();
-        std::set<uint32_t> colors;
-        for (int y = 0; y < 960; y += 12)
-            for (int x = 0; x < 540; x += 12) colors.insert(r->PixelAt(x, y));
-        EXPECT_GT(colors.size(), 30u);
+        EXPECT_GT(TestSupport::ShootFrame(*m_Runner, TestSupport::MatchShotDir("dice") / file, 540, 960, 12), 30u);
     }
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <any>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -45,21 +46,28 @@ protected:
         ResetProcessState();
     }
 
-    // Chooses the match as the set-up popup does and loads a new engine with the Game scene; its
-    // first frame has run when this returns.
+    // Chooses the match as the set-up popup does and loads a new engine with the Game scene (its
+    // load carrying `arguments`, a resume for one); its first frame has run when this returns.
     void StartMatch(Enums::GameType type, Enums::PlayersCount count, Enums::GameMode mode, Enums::PlayerColor color,
-                    uint64_t seed) {
+                    uint64_t seed, std::any arguments = {}) {
         StopGame();  // the previous match's scene resets the settings when it goes
         GameManager::SetGameType(type);
         GameManager::SetPlayerCount(count);
         GameManager::SetPlayerColor(color);
         GameManager::SetGameMode(mode);
+        LoadOnNewEngine<GameScene>(seed, std::move(arguments));
+        m_Runner->Step();
+    }
+    // A new engine prepared as the game prepares one, with `SceneT` (and the scenes it goes on to)
+    // registered and `SceneT` loaded with `arguments` after BeforeLoad; its first frame has not run yet.
+    template <typename SceneT, typename... Onward>
+    void LoadOnNewEngine(uint64_t seed, std::any arguments = {}) {
         m_Runner = std::make_unique<Engine::HeadlessRunner>(seed);
         PrepareEngine(m_Runner->GetEngine());
-        GameScene::Register(m_Runner->GetEngine());
+        SceneT::Register(m_Runner->GetEngine());
+        (Onward::Register(m_Runner->GetEngine()), ...);
         BeforeLoad();
-        m_Runner->LoadScene(GameScene::Name);
-        m_Runner->Step();
+        m_Runner->LoadScene(SceneT::Name, std::move(arguments));
     }
     // Listens to the new engine's match before its scene is built.
     virtual void BeforeLoad() {}

@@ -6,9 +6,8 @@
 #include <cstdlib>
 #include <set>
 
+#include "FrameShot.h"
 #include "MatchFixture.h"
-#include "engine/render/OffscreenRenderer.h"
-#include "engine/render/RenderService.h"
 
 namespace Kestrune {
 namespace {
@@ -78,16 +77,7 @@ TEST_F(MatchShotTest, MatchesInProgressRenderToPng) {
         Roll(PlayerId::One, 4);
         Tap(PieceOf(PlayerId::One, 2));
         m_Runner->RunFor(0.55);  // mid-walk
-        auto& render = Engine::RenderService::Get();
-        render.SetRenderer(std::make_unique<Engine::OffscreenRenderer>(540, 960));
-        m_Runner->Step();
-        auto* r = render.As<Engine::OffscreenRenderer>();
-        ASSERT_TRUE(r && r->Ok());
-        ASSERT_TRUE(r->SavePng(dir / c.file)) << r->Error();
-        std::set<uint32_t> colors;
-        for (int y = 0; y < 960; y += 16)
-            for (int x = 0; x < 540; x += 16) colors.insert(r->PixelAt(x, y));
-        EXPECT_GT(colors.size(), 40u);
+        EXPECT_GT(TestSupport::ShootFrame(*m_Runner, dir / c.file, 540, 960, 16), 40u) << c.file;
     }
 }
 

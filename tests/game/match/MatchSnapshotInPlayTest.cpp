@@ -95,9 +95,8 @@ TEST_F(SnapshotInPlayTest, BattlePiecesAreWrittenCarryingTheirBombs) {
 // Resumes `s` in a new engine, as the start screen's "Resume match" does, and returns the
 // snapshot the resumed match writes as it gives the turn again.
 MatchSnapshot ResumeIn(const MatchSnapshot& s,
-                       const std::function<void(Enums::GameType, Enums::PlayersCount, Enums::GameMode)>& start) {
-    MatchResume::Request(s);
-    start(s.Type, s.Count, s.Mode);
+                       const std::function<void(Enums::GameType, Enums::PlayersCount, Enums::GameMode, std::any)>& start) {
+    start(s.Type, s.Count, s.Mode, MatchResume::Request(s));
     EXPECT_FALSE(MatchResume::Pending());
     MatchSnapshot back = Stored();
     EXPECT_NEAR(back.ClockSeconds, s.ClockSeconds, 1e-6);
@@ -106,8 +105,8 @@ MatchSnapshot ResumeIn(const MatchSnapshot& s,
 }
 
 TEST_F(SnapshotInPlayTest, AResumedMatchStandsAsItWasAndGoesOnTheSame) {
-    auto start = [this](Enums::GameType type, Enums::PlayersCount count, Enums::GameMode mode) {
-        StartMatch(type, count, mode, Enums::PlayerColor::Blue, 11);
+    auto start = [this](Enums::GameType type, Enums::PlayersCount count, Enums::GameMode mode, std::any resume) {
+        StartMatch(type, count, mode, Enums::PlayerColor::Blue, 11, std::move(resume));
     };
     Start(GameType::Local, PlayersCount::Two);
     Roll(PlayerId::One, 6);
@@ -127,8 +126,8 @@ TEST_F(SnapshotInPlayTest, AResumedMatchStandsAsItWasAndGoesOnTheSame) {
 }
 
 TEST_F(SnapshotInPlayTest, EveryKindOfStateIsLaidOutAgainOnResume) {
-    auto start = [this](Enums::GameType type, Enums::PlayersCount count, Enums::GameMode mode) {
-        StartMatch(type, count, mode, Enums::PlayerColor::Blue, 11);
+    auto start = [this](Enums::GameType type, Enums::PlayersCount count, Enums::GameMode mode, std::any resume) {
+        StartMatch(type, count, mode, Enums::PlayerColor::Blue, 11, std::move(resume));
     };
     StartMatch(GameType::Local, PlayersCount::Two, Enums::GameMode::Battle, Enums::PlayerColor::Blue, 11);
     MatchSnapshot s = Stored();

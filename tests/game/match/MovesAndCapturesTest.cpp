@@ -234,7 +234,8 @@ TEST_F(MovesTest, ATimerStoppedByAMoveNeverFiresAndRestartsFull) {
     Start(GameType::Local, PlayersCount::Two);
     Place(PlayerId::One, 0, 10);
     Roll(PlayerId::One, 4);
-    auto* timer = Seat(PlayerId::One)->TimerRef.Get();
+    auto* timer = dynamic_cast<TimerUI*>(Seat(PlayerId::One)->TimerRef.Get());
+    ASSERT_NE(timer, nullptr);
     int ends = 0;
     timer->OnTimerEnd.AddListener([&] { ++ends; });
     m_Runner->RunFor(2);

@@ -115,8 +115,9 @@ TEST_F(SetupTest, SeatsColoursPiecesAndBoardTurnFollowTheSettings) {
             if (c.hasPieces[s]) {
                 EXPECT_EQ(seat->GetColor(), c.seatColors[s]) << s;
                 // The frame and the turn timer's ring take the seat colour.
-                const Avatar* avatar = seat->GetAvatar();
-                const TimerUI* timer = seat->TimerRef.Get();
+                const auto* avatar = dynamic_cast<const Avatar*>(seat->GetAvatar());
+                const auto* timer = dynamic_cast<const TimerUI*>(seat->TimerRef.Get());
+                ASSERT_TRUE(avatar && timer) << s;
                 const Engine::SpritePtr frames[4] = {avatar->BlueFrame, avatar->RedFrame, avatar->GreenFrame,
                                                      avatar->YellowFrame};
                 const auto& rings = timer->Rings;

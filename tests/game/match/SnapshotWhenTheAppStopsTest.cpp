@@ -58,8 +58,7 @@ protected:
     // Resumes `s` in a new engine as the start screen does; the resumed match writes its turn
     // again, which is returned.
     MatchSnapshot Resume(const MatchSnapshot& s) {
-        MatchResume::Request(s);
-        StartMatch(s.Type, s.Count, s.Mode, Enums::PlayerColor::Blue, 11);
+        StartMatch(s.Type, s.Count, s.Mode, Enums::PlayerColor::Blue, 11, MatchResume::Request(s));
         EXPECT_FALSE(MatchResume::Pending());
         return Stored();
     }
@@ -265,7 +264,7 @@ TEST_F(SnapshotWhenTheAppStopsTest, BombsInEachStateComeBackOnTheBoard) {
         EXPECT_EQ(back.Seats[0].Score, std::max(0, c.piece.Cell - 1));
         back.Seats[0].Score = 0;
         EXPECT_EQ(back, s);
-        PieceBomb* bomb = PieceOf(PlayerId::One, 1)->PieceBombRef();
+        auto* bomb = dynamic_cast<PieceBomb*>(PieceOf(PlayerId::One, 1)->PieceBombRef());
         ASSERT_NE(bomb, nullptr);
         EXPECT_EQ(bomb->IsCarrying(), c.piece.Bomb == Bomb::Armed);
         EXPECT_EQ(bomb->IsAvailable(), c.piece.Bomb == Bomb::Carried || c.piece.Bomb == Bomb::Armed);

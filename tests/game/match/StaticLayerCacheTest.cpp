@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "MatchFixture.h"
+#include "TapForSeatOne.h"
 #include "engine/render/OffscreenRenderer.h"
 #include "engine/render/RenderService.h"
 #include "engine/ui/Button.h"
@@ -22,6 +23,7 @@ namespace {
 
 using Enums::PlayerColor;
 using StaticLayerCacheTest = TestSupport::MatchFixture;
+using TestSupport::TapForSeatOne;
 
 // Pixels that differ between the surface and the copy taken before.
 int DifferingPixels(SDL_Surface* surface, const std::vector<uint32_t>& before) {
@@ -39,19 +41,6 @@ std::vector<uint32_t> Pixels(SDL_Surface* surface) {
         std::memcpy(&out[size_t(y * surface->w)], static_cast<const unsigned char*>(surface->pixels) + y * surface->pitch,
                     size_t(surface->w) * 4);
     return out;
-}
-
-// Seat One's person taps at once: the die when it waits, else the first movable piece.
-void TapForSeatOne(GamePlay& gp) {
-    if (gp.GetPlayers().empty()) return;
-    Player* one = gp.GetPlayers().front();
-    Dice* d = one->PlayerDice.Get();
-    if (d && d->IsDiceEnabled() && !d->IsRolling()) d->GetComponent<Engine::Button>()->Press();
-    for (Piece* p : one->GetPieces())
-        if (p->IsEnabled()) {
-            p->GetComponent<Engine::Button>()->Press();
-            break;
-        }
 }
 
 TEST_F(StaticLayerCacheTest, CachedFramesMatchFullyDrawnFramesPixelForPixel) {

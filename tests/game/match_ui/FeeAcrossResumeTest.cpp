@@ -91,9 +91,9 @@ TEST_F(FeeAcrossResumeTest, TheFeeIsTakenOnceAndTheRewardPaidOnce) {
 // moves by the fee once and by the reward once, one request each.
 class FeeOnTheBackendAcrossResumeTest : public BackendBoard<MatchBoard> {
 public:
-    void StartGameScene() {
+    void StartGameScene(std::any arguments = {}) {
         GameScene::Register(m_Runner->GetEngine());
-        m_Runner->LoadScene(GameScene::Name);
+        m_Runner->LoadScene(GameScene::Name, std::move(arguments));
         m_Runner->Step();
     }
     int Requests(const std::string& operation) {
@@ -131,8 +131,7 @@ TEST_F(FeeOnTheBackendAcrossResumeTest, TheBackendSeesTheFeeAndTheRewardOnce) {
     Runner = m_Runner.get();
     const auto snapshot = MatchSnapshotStore::Load();
     ASSERT_TRUE(snapshot);
-    MatchResume::Request(*snapshot);
-    StartGameScene();
+    StartGameScene(MatchResume::Request(*snapshot));
     for (int i = 1; i < 4; ++i) {
         Roll(PlayerId::One, 1);
         Tap(PieceOf(PlayerId::One, i));

@@ -118,8 +118,8 @@ TEST_F(ResultsPaidOnceTest, AKillAtAnyPointOfTheEndPaysOnce) {
             EXPECT_EQ(CoinsManager::Get(), StartCoins - Constants::EntryFee);
             EXPECT_EQ(SaveData::State().Player.TotalGames, 0);
             EXPECT_TRUE(snapshot->FeePaid);
-            MatchResume::Request(*snapshot);
-            StartMatch(snapshot->Type, snapshot->Count, snapshot->Mode, snapshot->Color, 11);
+            StartMatch(snapshot->Type, snapshot->Count, snapshot->Mode, snapshot->Color, 11,
+                       MatchResume::Request(*snapshot));
             ASSERT_EQ(m_Turns.back().seat, PlayerId::One);
             BringTheLastPieceHome();
 

@@ -5,7 +5,9 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameFixture.h"
+#include "game/scenes/LoadingScene.h"
 #include "game/match/MatchResume.h"
+#include "game/scenes/LoadingSceneBuilder.h"
 #include "game/menus/StartController.h"
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/scenes/StartScene.h"
@@ -37,10 +39,7 @@ MatchSnapshot TwoSeatMatch() {
 class ResumeOnStartScreenTest : public TestSupport::GameFixture {
 protected:
     void Open() {
-        m_Runner = std::make_unique<Engine::HeadlessRunner>(9);
-        PrepareEngine(m_Runner->GetEngine());
-        StartScene::Register(m_Runner->GetEngine());
-        m_Runner->LoadScene(StartScene::Name);
+        LoadOnNewEngine<StartScene, LoadingSceneBuilder>(9);
         m_Runner->Step();
     }
     Controllers::StartController& Controller() {
@@ -78,16 +77,27 @@ TEST_F(ResumeOnStartScreenTest, ResumingHandsTheMatchAndItsSettingsToTheNextBoar
     ASSERT_TRUE(MatchSnapshotStore::Save(TwoSeatMatch()));
     Open();
     ASSERT_TRUE(RowShown());
-    Controller().ResumeMatch();
-    EXPECT_FALSE(RowShown());
-    EXPECT_TRUE(MatchResume::Pending());
+    // Pressed inside a frame, as the button is: the Loading scene comes at the end of it.
+    bool rowShownAfter = true;
+    m_Runner->GetEngine().GetScheduler().Invoke(0, [&] {
+        Controller().ResumeMatch();
+        rowShownAfter = RowShown();
+    });
+    m_Runner->Step();
+    EXPECT_FALSE(rowShownAfter);
+    EXPECT_EQ(m_Runner->GetEngine().ActiveScene(), SceneLoader::NameOf(SceneLoader::Scene::Loading));
     EXPECT_EQ(GameManager::GetGameType(), Enums::GameType::Local);
     EXPECT_EQ(GameManager::GetPlayerCount(), Enums::PlayersCount::Two);
     // The snapshot stays until the resumed match replaces it, so a kill while loading loses nothing.
     EXPECT_TRUE(MatchSnapshotStore::Has());
-    const auto pending = MatchResume::Take();
-    ASSERT_TRUE(pending);
-    EXPECT_EQ(*pending, TwoSeatMatch());
+    // The Loading scene's load carries the match on to the Game scene's.
+    const auto* next = m_Runner->GetEngine().SceneArgument<SceneLoader::AfterLoading>();
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->Target, SceneLoader::Scene::Game);
+    const auto* handed = std::any_cast<MatchResume::Arguments>(&next->Arguments);
+    ASSERT_NE(handed, nullptr);
+    ASSERT_TRUE(handed->Snapshot);
+    EXPECT_EQ(*handed->Snapshot, TwoSeatMatch());
 }
 
 // Abandoning is leaving: the player's rolls of the closed match join the lifetime counts once.

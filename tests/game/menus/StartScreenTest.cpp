@@ -27,10 +27,7 @@ using Engine::Vec2;
 class StartScreenTest : public TestSupport::GameFixture {
 protected:
     void Open() {
-        m_Runner = std::make_unique<Engine::HeadlessRunner>(9);
-        PrepareEngine(m_Runner->GetEngine());
-        StartScene::Register(m_Runner->GetEngine());
-        m_Runner->LoadScene(StartScene::Name);
+        LoadOnNewEngine<StartScene>(9);
         Tabs::TabControls& tabs = Tabs();
         m_Opened = tabs.OnOpen.Subscribe([this](int i) { m_Events.push_back("open " + std::to_string(i)); });
         m_Closed = tabs.OnClose.Subscribe([this](int i) { m_Events.push_back("close " + std::to_string(i)); });

@@ -20,6 +20,7 @@
 #include "engine/prefs/PreferenceStore.h"
 #include "game/persistence/DataFolder.h"
 #include "game/services/Logger.h"
+#include "game/session/Session.h"
 #include "platform/DeviceInfo.h"
 
 namespace Kestrune::Test {
@@ -63,7 +64,8 @@ private:
     std::optional<std::string> m_Old;
 };
 
-// A data folder of the test's own with the real preference store in it, made current.
+// A data folder of the test's own with the real preference store in it, made current, and a
+// session of the test's own (the save record in memory, the loaded designs...).
 // Restart() drops the store and opens it again from disk, as a new process would.
 class SaveStoreTest : public ::testing::Test {
 protected:
@@ -95,6 +97,7 @@ protected:
         return lines;
     }
 
+    Session m_Session;
     std::filesystem::path m_Dir;
     DataPersistence::DataFolder::Stores m_Stores;
     ScopedEnv m_Webhook{"KESTRUNE_ERROR_WEBHOOK_URL", RefusingWebhookUrl()};

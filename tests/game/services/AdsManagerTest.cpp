@@ -10,6 +10,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "game/services/LudoAnalytics.h"
 #include "game/flow/ProcessReset.h"
+#include "game/session/Session.h"
 #include "platform/AdNetwork.h"
 
 namespace Kestrune::Ads {
@@ -43,7 +44,7 @@ protected:
             });
     }
     void TearDown() override {
-        ResetProcessState();
+        AdNetwork::Reset();
         AdNetwork::SetAvailable(true);
     }
 
@@ -66,6 +67,7 @@ protected:
     }
 
     TempDataDir m_Dir;
+    Session m_Session;  // the ads manager's adapter and callback go with it, after the engine
     Engine::HeadlessRunner m_Runner{11};
 };
 

@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "TempDataDir.h"
@@ -66,42 +67,24 @@ TEST_F(LudoAnalyticsTest, EventsLandInOrderWithTheirParameterTypes) {
     }
 }
 
-TEST_F(LudoAnalyticsTest, EveryEventConstantHasItsName) {
-    const std::pair<const char*, const char*> table[] = {
-        {LudoAnalytics::EventGameStart, "game_start"},
-        {LudoAnalytics::EventGameEnd, "game_end"},
-        {LudoAnalytics::EventGameWin, "game_win"},
-        {LudoAnalytics::EventGameLose, "game_lose"},
-        {LudoAnalytics::EventPurchaseBomb, "purchase_bomb"},
-        {LudoAnalytics::EventWatchAd, "watch_ad"},
-        {LudoAnalytics::EventManualRoll, "manual_roll"},
-        {LudoAnalytics::EventClickPlayOnline, "click_play_online"},
-        {LudoAnalytics::EventClickPlayOffline, "click_play_offline"},
-        {LudoAnalytics::EventClickPlayLocal, "click_play_local"},
-        {LudoAnalytics::EventClickShop, "click_shop"},
-        {LudoAnalytics::EventClickInventory, "click_inventory"},
-        {LudoAnalytics::EventClickSettings, "click_settings"},
-        {LudoAnalytics::EventClickEvents, "click_events"},
-        {LudoAnalytics::EventClickHome, "click_home"},
-        {LudoAnalytics::EventClickRanking, "click_ranking"},
-        {LudoAnalytics::EventClickCoinsAdd, "click_coins_add"},
-        {LudoAnalytics::EventClickGemsAdd, "click_gems_add"},
-        {LudoAnalytics::EventClickProfile, "click_profile"},
-        {LudoAnalytics::EventClickProfileNameEdit, "profile_name_edit"},
-        {LudoAnalytics::EventClickProfileNameSave, "profile_name_save"},
-        {LudoAnalytics::EventClickManualRoll, "click_manual_roll"},
-        {LudoAnalytics::EventClickRoll, "click_roll"},
-        {LudoAnalytics::EventClickBombsButton, "click_bombs_button"},
-        {LudoAnalytics::EventClickLeaveGame, "click_leave_game"},
-        {LudoAnalytics::EventClickLeaveGameConfirm, "click_leave_game_confirm"},
-        {LudoAnalytics::EventClickLeaveGameCancel, "click_leave_game_cancel"},
-        {LudoAnalytics::EventClickLobby, "click_lobby_on_results"},
-        {LudoAnalytics::EventClickNext, "click_next_on_results"},
-    };
-    for (const auto& [constant, name] : table) LudoAnalytics::LogEvent(constant);
+TEST_F(LudoAnalyticsTest, EveryEventReachesTheLogUnderADistinctNameTheServiceTakes) {
+    // The analytics service drops an event whose name is longer than 40 characters, holds more than
+    // letters, digits and underscores, starts with no letter or takes one of its own prefixes; two
+    // events of one name would be counted as one.
+    const std::regex serviceName("[A-Za-z][A-Za-z0-9_]{0,39}");
+    const std::regex reservedPrefix("(firebase_|google_|ga_).*");
+    for (const char* event : LudoAnalytics::AllEvents) LudoAnalytics::LogEvent(event);
     const auto events = Events();
-    ASSERT_EQ(events.size(), std::size(table));
-    for (size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i]["name"], table[i].second);
+    ASSERT_EQ(events.size(), LudoAnalytics::AllEvents.size());
+    std::set<std::string> seen;
+    for (size_t i = 0; i < events.size(); ++i) {
+        const std::string name = events[i]["name"];
+        EXPECT_EQ(name, LudoAnalytics::AllEvents[i]);
+        EXPECT_TRUE(std::regex_match(name, serviceName)) << name;
+        EXPECT_FALSE(std::regex_match(name, reservedPrefix)) << name;
+        EXPECT_TRUE(seen.insert(name).second) << name << " names two events";
+        EXPECT_EQ(events[i]["parameters"], nlohmann::ordered_json::array()) << name;
+    }
 }
 
 TEST_F(LudoAnalyticsTest, AwkwardTextsKeepTheirLine) {

@@ -1,6 +1,6 @@
-#include "game/battle/BombArming.h"
+#include "game/match/BombArming.h"
 
-#include "game/battle/PieceBomb.h"
+#include "game/match/CarriedBomb.h"
 #include "game/match/GameManager.h"
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
@@ -11,7 +11,7 @@ namespace Kestrune {
 void BombArming::Arm(Player& seat, const std::vector<Piece*>& pieces) {
     std::vector<int> armed;
     for (Piece* piece : pieces) {
-        PieceBomb* holder = piece ? piece->PieceBombRef() : nullptr;
+        CarriedBomb* holder = piece ? piece->PieceBombRef() : nullptr;
         if (!holder || !holder->IsAvailable()) continue;
         holder->Show();
         if (holder->IsCarrying()) armed.push_back(piece->Id());
