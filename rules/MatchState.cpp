@@ -102,14 +102,25 @@ std::optional<PieceRef> MatchState::BombSeenOn(int cell) const {
 }
 
 std::vector<int> MatchState::MovablePieces() const {
+    if (Over || Seats.empty()) return {};
+    return MovableFor(CurrentSeat().Id, CurrentSeat().Token);
+}
+
+std::vector<int> MatchState::MovableFor(PlayerId seat, int token) const {
     std::vector<int> out;
-    if (Over || Seats.empty()) return out;
-    const SeatState& s = CurrentSeat();
+    const SeatState* s = FindSeat(seat);
+    if (!s) return out;
     for (int i = 0; i < SeatState::Pieces; ++i) {
-        const int k = s.Piece[static_cast<size_t>(i)].Squares;
+        const int k = s->Piece[static_cast<size_t>(i)].Squares;
         if (k >= Home) continue;
-        if (k == 0 ? s.Token == 6 : Home - k >= s.Token) out.push_back(i);
+        if (k == 0 ? token == 6 : Home - k >= token) out.push_back(i);
     }
+    return out;
+}
+
+MatchEvents MatchState::Report(PlayerId seat) {
+    MatchEvents out;
+    CheckNextAction(seat, out);
     return out;
 }
 
@@ -163,7 +174,7 @@ MatchEvents MatchState::Arm(PlayerId seat, const std::vector<int>& pieces) {
     return out;
 }
 
-std::optional<PieceRef> MatchState::LoneEnemyOn(int cell, PlayerId mover) const {
+std::optional<PieceRef> MatchState::CaptureVictimOn(int cell, PlayerId mover) const {
     if (Cells.IsSafe(cell)) return std::nullopt;
     std::optional<PieceRef> victim;
     int enemies = 0;
@@ -219,7 +230,7 @@ MatchEvents MatchState::Move(int piece) {
         EndOfMove(mover, out);
         return out;
     }
-    if (const auto victim = LoneEnemyOn(cell, s.Id)) {
+    if (const auto victim = CaptureVictimOn(cell, s.Id)) {
         PieceState& v = PieceAt(*victim);
         if (v.Bomb == BombState::Armed) v.Bomb = BombState::Carried;
         v.Squares = 0;

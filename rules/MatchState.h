@@ -43,6 +43,8 @@ public:
     MatchEvents Roll(int face);
     // The pieces the turn's roll lets move, by number.
     std::vector<int> MovablePieces() const;
+    // The pieces of `seat` a roll of `token` lets move.
+    std::vector<int> MovableFor(PlayerId seat, int token) const;
     bool IsMovable(int piece) const;
     // `seat`'s pieces among `pieces` that still hold a bomb show it.
     MatchEvents Arm(PlayerId seat, const std::vector<int>& pieces);
@@ -65,6 +67,10 @@ public:
     // Scores as the seats play, and the seats by score (equal scores keep seat order).
     std::vector<std::pair<PlayerId, int>> Scores() const;
     std::vector<PlayerId> Ranking() const;
+    // The piece a move of `mover`'s seat ending on `cell` captures: a lone enemy off a safe cell.
+    std::optional<PieceRef> CaptureVictimOn(int cell, PlayerId mover) const;
+    // `seat` reports its turn's move resolved (or its roll empty): the end, or the turn given next.
+    MatchEvents Report(PlayerId seat);
 
     bool operator==(const MatchState&) const = default;
 
@@ -76,7 +82,6 @@ private:
     void EndOfMove(PieceRef piece, MatchEvents& out);
     void CheckNextAction(PlayerId seat, MatchEvents& out);
     void DecideNextTurn(PlayerId seat, MatchEvents& out);
-    std::optional<PieceRef> LoneEnemyOn(int cell, PlayerId mover) const;
 };
 
 }  // namespace Kestrune::Rules

@@ -9,6 +9,8 @@ void PieceBomb::Awake() { Hide(); }
 
 bool PieceBomb::IsAvailable() const { return BombRef.IsAlive(); }
 
+LaidBomb* PieceBomb::LaidOnBoard() const { return m_LaidBomb.Get(); }
+
 int PieceBomb::LaidCell() const { return m_LaidBomb.IsAlive() ? m_LaidCell : 0; }
 
 bool PieceBomb::IsCarrying() const {

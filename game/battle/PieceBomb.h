@@ -26,6 +26,7 @@ public:
     int LaidCell() const override;
     // Armed: still held and shown on the piece.
     bool IsCarrying() const override;
+    LaidBomb* LaidOnBoard() const override;
 
     void Show() override;
     void Hide() override;

@@ -4,6 +4,8 @@
 
 namespace Kestrune {
 
+class LaidBomb;
+
 // The bomb a piece carries in Battle, as the match drives it: shown when armed, laid on a cell,
 // laid again on resume, spent. The battle's PieceBomb is it.
 class CarriedBomb : public Engine::Component {
@@ -14,6 +16,8 @@ public:
     virtual bool IsCarrying() const = 0;
     // The cell (squares from the start) its laid bomb lies on; 0 when none lies.
     virtual int LaidCell() const = 0;
+    // The bomb it laid, while that bomb still lies on the board.
+    virtual LaidBomb* LaidOnBoard() const = 0;
 
     virtual void Show() = 0;
     virtual void Hide() = 0;

@@ -35,15 +35,23 @@ std::optional<Enums::BotLevel> GameManager::GetSeatOneBot() { return Current(Sta
 void GameManager::SetEntryFeePaid(bool paid) { State().Chosen.FeePaid = paid; }
 bool GameManager::IsEntryFeePaid() { return Current(State().Chosen).FeePaid; }
 
-void GameManager::SetLastMovedPiece(Piece* piece) { MatchState::Get().LastMovedPiece = piece; }
+namespace {
+std::optional<Rules::PieceRef> RefOf(const Piece* piece) {
+    if (!piece) return std::nullopt;
+    return Rules::PieceRef{static_cast<Rules::PlayerId>(piece->GetOwner()), piece->Id()};
+}
+}  // namespace
+
+// The rules keep the last moved piece and the last capturer; these name them as pieces.
+void GameManager::SetLastMovedPiece(Piece* piece) { MatchState::Get().Core().LastMoved = RefOf(piece); }
 Piece* GameManager::GetLastMovedPiece() {
     const MatchState* m = MatchState::Find();
-    return m ? m->LastMovedPiece.Get() : nullptr;
+    return m ? m->PieceOf(m->CoreAsIs().LastMoved) : nullptr;
 }
-void GameManager::SetLastPieceKiller(Piece* piece) { MatchState::Get().LastPieceKiller = piece; }
+void GameManager::SetLastPieceKiller(Piece* piece) { MatchState::Get().Core().LastKiller = RefOf(piece); }
 Piece* GameManager::GetLastPieceKiller() {
     const MatchState* m = MatchState::Find();
-    return m ? m->LastPieceKiller.Get() : nullptr;
+    return m ? m->PieceOf(m->CoreAsIs().LastKiller) : nullptr;
 }
 
 MatchState::Settings GameManager::Chosen() { return State().Chosen; }

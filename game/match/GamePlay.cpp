@@ -20,6 +20,11 @@ namespace Kestrune {
 
 using Enums::PlayerId;
 
+int GamePlay::GetTurnIndex() const {
+    const MatchState* m = MatchState::Find();
+    return m ? m->CoreAsIs().TurnIndex : 0;
+}
+
 Piece* GamePlay::CurrentPiece() {
     const MatchState* m = MatchState::Find();
     return m ? m->CurrentPiece.Get() : nullptr;
@@ -77,7 +82,6 @@ void GamePlay::OnBoardSetupComplete(const std::vector<Player*>& players) {
                              {"game_mode", std::string(Enums::ToString(GameManager::GetGameMode()))},
                              {"player_color", std::string(Enums::ToString(GameManager::GetPlayerColor()))}});
     m_Players = players;
-    m_FreeTurnTaken = false;
     m_GameOver = false;
     std::erase(m_Players, nullptr);
     std::sort(m_Players.begin(), m_Players.end(),
@@ -92,7 +96,8 @@ void GamePlay::OnBoardSetupComplete(const std::vector<Player*>& players) {
     }
     m_Players = std::move(playing);
     if (m_Players.empty()) return;
-    m_TurnIndex = std::clamp(m_TurnIndex, 0, static_cast<int>(m_Players.size()) - 1);
+    Rules::MatchState& rules = MatchState::Get().CoreAsIs();
+    rules.TurnIndex = std::clamp(rules.TurnIndex, 0, static_cast<int>(m_Players.size()) - 1);
     for (Player* p : m_Players) {
         p->DisableTap();
         // Heard from the start: a seat whose piece is sent home before its first turn reports too.
@@ -103,13 +108,13 @@ void GamePlay::OnBoardSetupComplete(const std::vector<Player*>& players) {
         return;
     }
     // Against bots the very first roll is a six.
-    GiveTurn(m_TurnIndex, GameManager::GetGameType() == Enums::GameType::WithBot);
+    GiveTurn(rules.TurnIndex, GameManager::GetGameType() == Enums::GameType::WithBot);
 }
 
 void GamePlay::Resume(const DataPersistence::MatchSnapshot& snapshot) {
     MatchState& match = MatchState::Get();
     bool forceSix = false;
-    m_TurnIndex = 0;
+    int turn = 0;
     for (size_t i = 0; i < m_Players.size(); ++i) {
         Player* p = m_Players[i];
         for (const auto& seat : snapshot.Seats) {
@@ -117,19 +122,19 @@ void GamePlay::Resume(const DataPersistence::MatchSnapshot& snapshot) {
             p->Restore(seat);
             match.DiceCounts[static_cast<size_t>(seat.Id)] = seat.Dice;
             if (seat.Id == snapshot.Turn) {
-                m_TurnIndex = static_cast<int>(i);
+                turn = static_cast<int>(i);
                 forceSix = seat.ForcedSixDue;
             }
         }
     }
-    m_FreeTurnTaken = snapshot.ExtraTurnPending;
+    match.CoreAsIs().ExtraTurnTaken = snapshot.ExtraTurnPending;
     match.WaitForBackOff = false;  // a snapshot is taken with every move resolved
     match.Die.SetState(snapshot.DiceRandom);
     Engine::Runtime::Current().GetRandom().SetState(snapshot.MatchRandom);
     match.Bots.SetState(snapshot.BotsRandom);
     match.SetClockSeconds(snapshot.ClockSeconds);
     OnResumed.Raise(m_Players);
-    GiveTurn(m_TurnIndex, forceSix);
+    GiveTurn(turn, forceSix);
 }
 
 void GamePlay::ListenTo(Player* seat) {
@@ -141,9 +146,12 @@ void GamePlay::ListenTo(Player* seat) {
 
 void GamePlay::GiveTurn(int index, bool forceSix) {
     Player* seat = m_Players[static_cast<size_t>(index)];
+    Rules::MatchState& rules = MatchState::Get().CoreAsIs();
+    rules.TurnIndex = index;
+    rules.ForcedSixDue = forceSix;
     // Every move before this turn is resolved: what a resume starts from.
     if (MatchState::Get().MatchSettings()) {
-        m_TurnSnapshot = MatchSnapshotCapture::Take(m_Players, index, m_FreeTurnTaken, forceSix);
+        m_TurnSnapshot = MatchSnapshotCapture::Take(m_Players, index, rules.ExtraTurnTaken, forceSix);
         DataPersistence::MatchSnapshotStore::Save(*m_TurnSnapshot);
     }
     if (forceSix)
@@ -155,17 +163,22 @@ void GamePlay::GiveTurn(int index, bool forceSix) {
 
 void GamePlay::ChangeTurn(bool forceSix) {
     for (Player* p : m_Players) p->DisableTap();
-    GiveTurn(m_TurnIndex, forceSix);
+    GiveTurn(GetTurnIndex(), forceSix);
 }
 
 void GamePlay::CheckNextAction(Player* seat) {
     if (m_GameOver) return;
-    for (Player* p : m_Players) {
-        if (!p->IsOutOfPieces()) continue;
-        EndMatch(p);
-        return;
+    Rules::MatchState& rules = MatchState::Get().Core();
+    // The seats the rules count must be the seats that play; a scene laid out otherwise has none.
+    if (rules.Seats.size() != m_Players.size()) return;
+    for (const Rules::MatchEvent& e : rules.Report(static_cast<Rules::PlayerId>(seat->Id))) {
+        if (e.What == Rules::MatchEvent::Kind::End) {
+            for (Player* p : m_Players)
+                if (static_cast<Rules::PlayerId>(p->Id) == e.Seat) EndMatch(p);
+            return;
+        }
+        if (e.What == Rules::MatchEvent::Kind::Turn) ChangeTurn(e.ForcedSix);
     }
-    DecideNextTurn(seat);
 }
 
 void GamePlay::EndMatch(Player* winner) {
@@ -178,41 +191,6 @@ void GamePlay::EndMatch(Player* winner) {
     DataPersistence::SaveBatch results;
     DataPersistence::MatchSnapshotStore::DeleteWithNextFlush();
     OnGameEnd.Raise(winner);
-}
-
-void GamePlay::DecideNextTurn(Player* seat) {
-    const int value = seat->GetCurrentToken();
-    Piece* lastMoved = GameManager::GetLastMovedPiece();
-    Piece* killer = GameManager::GetLastPieceKiller();
-
-    if (lastMoved && !seat->IsOutOfPieces() && lastMoved->GetOwner() == seat->Id && value != 6 &&
-        lastMoved->IsAtEnd()) {
-        // A piece brought home earns another roll.
-        GameManager::SetLastMovedPiece(nullptr);
-        ChangeTurn(false);
-        return;
-    }
-    if (killer && !seat->IsOutOfPieces()) {
-        // Reported by the victim's seat once its piece is back in the yard; the turn index
-        // never left the capturer.
-        GameManager::SetLastPieceKiller(nullptr);
-        ChangeTurn(false);
-        return;
-    }
-    if (value == 6 && !m_FreeTurnTaken) {
-        m_FreeTurnTaken = true;
-    } else {
-        m_TurnIndex = (m_TurnIndex + 1) % static_cast<int>(m_Players.size());
-        m_FreeTurnTaken = false;
-    }
-    // After three empty rolls a seat gets one six, once per match.
-    bool forceSix = false;
-    Player* next = m_Players[static_cast<size_t>(m_TurnIndex)];
-    if (next->IsSkipTurnsExceeded() && !next->IsFreeTurnTaken()) {
-        next->TakeFreeTurn();
-        forceSix = true;
-    }
-    ChangeTurn(forceSix);
 }
 
 }  // namespace Kestrune

@@ -39,7 +39,8 @@ public:
     static void SetWaitForBackOff(bool waiting) { MatchState::Get().WaitForBackOff = waiting; }
 
     const std::vector<Player*>& GetPlayers() const { return m_Players; }
-    int GetTurnIndex() const { return m_TurnIndex; }
+    // Whose turn it is, as the rules say, among GetPlayers().
+    int GetTurnIndex() const;
     bool IsGameOver() const { return m_GameOver; }
 
 protected:
@@ -53,8 +54,8 @@ private:
     void ListenTo(Player* seat);
     void GiveTurn(int index, bool forceSix);
     void ChangeTurn(bool forceSix);
+    // A seat reported its move resolved or its roll empty: the rules give the next turn or end.
     void CheckNextAction(Player* seat);
-    void DecideNextTurn(Player* seat);
     void EndMatch(Player* winner);
     // The app is leaving the screen or closing: the snapshot of the turn under way is written
     // again with the clock of now.
@@ -67,9 +68,7 @@ private:
     std::map<int, std::pair<Engine::Subscription, Engine::Subscription>> m_SeatSubscriptions;
     // Taken as the current turn was given: the last state with every move resolved.
     std::optional<DataPersistence::MatchSnapshot> m_TurnSnapshot;
-    bool m_FreeTurnTaken = false;
     bool m_GameOver = false;
-    int m_TurnIndex = 0;
 };
 
 }  // namespace Kestrune

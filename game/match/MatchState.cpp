@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/match/CarriedBomb.h"
+#include "game/match/LaidBomb.h"
 #include "game/match/Piece.h"
 #include "rules/MatchSeeds.h"
 
@@ -10,6 +12,14 @@ namespace Kestrune {
 void MatchState::Begin(const Settings& settings) {
     ClearFlags();
     m_Settings = settings;
+    Rules::MatchSettings rules;
+    rules.Mode = static_cast<Rules::GameMode>(settings.Mode);
+    rules.Type = static_cast<Rules::GameType>(settings.Type);
+    rules.Color = static_cast<Rules::PlayerColor>(settings.Color);
+    rules.Count = static_cast<int>(settings.Count);
+    rules.Bots = static_cast<Rules::BotLevel>(settings.Bots);
+    if (settings.SeatOneBot) rules.SeatOneBot = static_cast<Rules::BotLevel>(*settings.SeatOneBot);
+    m_Core = Rules::MatchState(rules);
     DiceCounts = {};
     // A seeded engine (replays, tests, the simulator) rolls the same dice again; otherwise the
     // dice start from the system's entropy.
@@ -35,8 +45,54 @@ void MatchState::ClearFlags() {
     CurrentPiece.Reset();
     WaitForBackOff = false;
     CollisionInProgress = false;
-    LastMovedPiece.Reset();
-    LastPieceKiller.Reset();
+    m_Core = {};
+}
+
+namespace {
+
+// A piece's bomb as the rules count it, from its holder.
+void ReadBomb(const Piece& piece, Rules::PieceState& out) {
+    const CarriedBomb* holder = piece.PieceBombRef();
+    out.BombCell = 0;
+    out.LaidOrder = 0;
+    if (!holder) {
+        out.Bomb = Rules::BombState::None;
+    } else if (holder->IsCarrying()) {
+        out.Bomb = Rules::BombState::Armed;
+    } else if (holder->IsAvailable()) {
+        out.Bomb = Rules::BombState::Carried;
+    } else if (const LaidBomb* laid = holder->LaidOnBoard(); laid && holder->LaidCell() > 0) {
+        out.Bomb = Rules::BombState::Laid;
+        out.BombCell = holder->LaidCell();
+        // Among the bombs of one cell a player sees the one laid first: the first child.
+        out.LaidOrder = laid->GetGameObject().SiblingIndex() + 1;
+    } else {
+        out.Bomb = Rules::BombState::None;
+    }
+}
+
+}  // namespace
+
+Rules::MatchState& MatchState::Core() {
+    if (!Engine::Runtime::HasCurrent()) return m_Core;
+    for (Piece* piece : Engine::Runtime::Current().FindObjectsOfType<Piece>(true)) {
+        const int id = piece->Id();
+        if (id < 0 || id >= Rules::SeatState::Pieces) continue;
+        for (auto& seat : m_Core.Seats) {
+            if (seat.Id != static_cast<Rules::PlayerId>(piece->GetOwner())) continue;
+            Rules::PieceState& state = seat.Piece[static_cast<size_t>(id)];
+            state.Squares = piece->GetSquaresMoved();
+            ReadBomb(*piece, state);
+        }
+    }
+    return m_Core;
+}
+
+Piece* MatchState::PieceOf(const std::optional<Rules::PieceRef>& ref) const {
+    if (!ref || !Engine::Runtime::HasCurrent()) return nullptr;
+    for (Piece* piece : Engine::Runtime::Current().FindObjectsOfType<Piece>(true))
+        if (piece->Id() == ref->Piece && static_cast<Rules::PlayerId>(piece->GetOwner()) == ref->Seat) return piece;
+    return nullptr;
 }
 
 }  // namespace Kestrune

@@ -11,6 +11,7 @@
 #include "game/common/Enums.h"
 #include "game/common/DiceFaceCounts.h"
 #include "game/match/DiceSource.h"
+#include "rules/MatchState.h"
 #include "rules/RandomStream.h"
 
 namespace Kestrune::Engine {
@@ -57,8 +58,15 @@ public:
     Engine::Ref<Piece> CurrentPiece;
     bool WaitForBackOff = false;
     bool CollisionInProgress = false;
-    Engine::Ref<Piece> LastMovedPiece;
-    Engine::Ref<Piece> LastPieceKiller;
+    // The rules' state of this match: whose turn, the extra turn and forced six, the last moved
+    // piece and the capturer, every seat's flags; the pieces and bombs as they stand on the
+    // board, read from them when asked. Every rule the components apply is asked of it.
+    Rules::MatchState& Core();
+    const Rules::MatchState& CoreAsIs() const { return m_Core; }
+    // The turn order's own state, without reading the board again.
+    Rules::MatchState& CoreAsIs() { return m_Core; }
+    // The piece of the scene `ref` names; null when there is none.
+    Piece* PieceOf(const std::optional<Rules::PieceRef>& ref) const;
     // The dice of this match draw from Die; every finished roll is counted by seat.
     DiceSource Die;
     // The bots' choices (and the timer's of a person's only piece) draw from Bots, seeded with
@@ -91,6 +99,7 @@ public:
 
 private:
     double m_StartedAt = 0;
+    Rules::MatchState m_Core;
     void ClearFlags();
     std::optional<Settings> m_Settings;
 };

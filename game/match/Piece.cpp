@@ -167,32 +167,27 @@ void Piece::MoveComplete() {
     if (!collided) MoveEnd.Raise(this);
 }
 
+// What the move's end does is the rules' answer for the cell it ends on: a bomb that goes off,
+// or a lone enemy sent home (a pair, of one colour or of two, is safe, and so is a safe cell).
 bool Piece::CheckCollision() {
-    const auto hits = MatchPhysics::Overlap(GetTransform().Position(), CollisionRadius, false, MaxOverlapResults);
-    if (hits.empty()) return false;
-    if (ExplodeBombIfAvailable(hits)) return true;
-    Piece* victim = nullptr;
-    int candidates = 0;
-    for (GameObject* hit : hits) {
-        if (!hit->CompareTag("Piece") || hit->Name() == GetGameObject().Name()) continue;
-        Piece* other = hit->GetComponent<Piece>();
-        if (!other || other->GetColor() == m_Color) continue;
-        GameObject* square = other->GetCurrentSquare();
-        if (square && square->CompareTag("Safe")) continue;
-        victim = other;
-        ++candidates;
-    }
-    // A pair (of one colour or of two) is safe, and so is a piece on a safe cell.
-    if (candidates != 1 || GamePlay::WaitForBackOff()) return false;
+    if (IsAtBase()) return false;
+    MatchState& match = MatchState::Get();
+    const Rules::MatchState& rules = match.Core();
+    const auto owner = static_cast<Rules::PlayerId>(m_Player);
+    const int cell = rules.CellOf(owner, m_CurrentSquareIdx);
+    if (ExplodeBombIfAvailable(rules.BombOn(cell))) return true;
+    if (GamePlay::WaitForBackOff()) return false;
+    Piece* victim = match.PieceOf(rules.CaptureVictimOn(cell, owner));
+    if (!victim) return false;
     Capture(*victim);
     return true;
 }
 
-bool Piece::ExplodeBombIfAvailable(const std::vector<GameObject*>& hits) {
-    // Only the first bomb in reach counts; a harmless one shields any behind it.
-    auto first = std::find_if(hits.begin(), hits.end(), [](GameObject* g) { return g->CompareTag("Bomb"); });
-    if (first == hits.end()) return false;
-    LaidBomb* bomb = (*first)->GetComponent<LaidBomb>();
+bool Piece::ExplodeBombIfAvailable(const std::optional<Rules::PieceRef>& first) {
+    // Only the first bomb on the cell counts; a harmless one shields any behind it.
+    const Piece* owner = MatchState::Get().PieceOf(first);
+    const CarriedBomb* holder = owner ? owner->PieceBombRef() : nullptr;
+    LaidBomb* bomb = holder ? holder->LaidOnBoard() : nullptr;
     if (!bomb || !bomb->CanExplode(this)) return false;
     MatchState::Get().CollisionInProgress = true;
     bomb->Trigger(*this);

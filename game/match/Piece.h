@@ -25,7 +25,6 @@ public:
     static constexpr float StepDuration = 0.25f;
     static constexpr float StepPause = 0.01f;
     static constexpr float HomeHopDuration = 0.05f;
-    static constexpr int MaxOverlapResults = 10;
 
     // Raised at the start of every single step of any piece, with its position.
     static inline const MatchEvent<Engine::Vec3> OnPieceMove{&MatchState::PieceMove};
@@ -120,7 +119,7 @@ private:
     void Move();
     void MoveComplete();
     bool CheckCollision();
-    bool ExplodeBombIfAvailable(const std::vector<Engine::GameObject*>& hits);
+    bool ExplodeBombIfAvailable(const std::optional<Rules::PieceRef>& first);
     void Capture(Piece& victim);
     void LayOwnBomb();
     void HideOwnBomb();

@@ -116,10 +116,33 @@ std::vector<Piece*> Player::GetMovablePieces() const {
 
 AvatarView* Player::GetAvatar() const { return AvatarRef.Get(); }
 
+Rules::SeatState* Player::CoreSeat() const {
+    MatchState* match = MatchState::Find();
+    if (!match) return nullptr;
+    for (auto& seat : match->CoreAsIs().Seats)
+        if (seat.Id == static_cast<Rules::PlayerId>(Id)) return &seat;
+    return nullptr;
+}
+
+bool Player::IsFreeTurnTaken() const {
+    const Rules::SeatState* seat = CoreSeat();
+    return seat && seat->ForcedSixTaken;
+}
+
+int Player::GetCurrentToken() const {
+    const Rules::SeatState* seat = CoreSeat();
+    return seat ? seat->Token : 0;
+}
+
+int Player::GetSkipTurns() const {
+    const Rules::SeatState* seat = CoreSeat();
+    return seat ? seat->SkipTurns : 0;
+}
+
 int Player::GetScore() const {
-    int score = m_EndedPiecesScore;
-    for (Piece* p : GetPieces()) score += p->GetCurrentIndex();
-    return score;
+    if (MatchState* match = MatchState::Find())
+        if (const Rules::SeatState* seat = match->Core().FindSeat(static_cast<Rules::PlayerId>(Id))) return seat->Score();
+    return 0;
 }
 
 void Player::OnBoardSetupComplete(const std::vector<Player*>& players) {
@@ -165,20 +188,18 @@ void Player::DeactivatePieces() {
 
 void Player::OnRoll(PlayerId id, int value) {
     if (id != Id) return;
-    m_CurrentToken = value;
     DeactivatePieces();
-    bool any = false;
-    for (Piece* p : GetPieces()) {
-        const bool movable = p->IsAtBase() ? value == 6 : p->CanMoveTo(value);
-        if (!movable) continue;
-        p->ActivateWithToken(value);
-        any = true;
-    }
-    if (any) {
+    Rules::MatchState& rules = MatchState::Get().Core();
+    const std::vector<int> movable = rules.MovableFor(static_cast<Rules::PlayerId>(Id), value);
+    Rules::SeatState* seat = CoreSeat();
+    if (seat) seat->Token = value;
+    for (Piece* p : GetPieces())
+        if (std::find(movable.begin(), movable.end(), p->Id()) != movable.end()) p->ActivateWithToken(value);
+    if (!movable.empty()) {
         AutoMoveOrWait();
         EnableBombsButton();
     } else {
-        ++m_SkipTurns;
+        if (seat) ++seat->SkipTurns;
         NothingToMove.Raise(Id);
     }
 }
@@ -233,7 +254,6 @@ void Player::OnPieceMoveEnd(Piece* piece) {
     DeactivatePieces();
     if (piece && piece->IsAtEnd()) {
         m_PieceSubscriptions.erase(piece->InstanceId().Packed());
-        m_EndedPiecesScore += piece->GetCurrentIndex();
         std::erase_if(m_Pieces, [piece](const Engine::Ref<Piece>& r) { return r.Get() == piece; });
         std::erase_if(m_MovablePieces, [piece](const Engine::Ref<Piece>& r) { return r.Get() == piece; });
     }
@@ -305,12 +325,13 @@ void Player::Restore(const DataPersistence::MatchSnapshot::Seat& seat) {
             if (seat.HomeRollDue && !GameManager::GetLastMovedPiece()) GameManager::SetLastMovedPiece(piece);
             // Home before the break: out of play, as a finished move leaves it.
             m_PieceSubscriptions.erase(piece->InstanceId().Packed());
-            m_EndedPiecesScore += piece->GetCurrentIndex();
             std::erase_if(m_Pieces, [piece](const Engine::Ref<Piece>& r) { return r.Get() == piece; });
         }
     }
-    m_SkipTurns = seat.SkipTurns;
-    m_FreeTurnTaken = seat.FreeTurnTaken;
+    if (Rules::SeatState* rules = CoreSeat()) {
+        rules->SkipTurns = seat.SkipTurns;
+        rules->ForcedSixTaken = seat.FreeTurnTaken;
+    }
     // The stored stock already lost this turn's bomb; a pass-and-play stock is restored as
     // it stood when the turn began, so it pays again.
     if (SeatBombs* button = GetBombsButton())

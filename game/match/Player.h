@@ -11,6 +11,7 @@
 #include "game/common/Enums.h"
 #include "game/persistence/MatchSnapshot.h"
 #include "game/match/BotStrategy.h"
+#include "rules/SeatState.h"
 
 namespace Kestrune {
 
@@ -44,10 +45,10 @@ public:
     void EnableTap();
     void DisableTap();
     bool IsOutOfPieces() const { return m_Pieces.empty(); }
-    bool IsSkipTurnsExceeded() const { return m_SkipTurns > 2; }
-    bool IsFreeTurnTaken() const { return m_FreeTurnTaken; }
-    void TakeFreeTurn() { m_FreeTurnTaken = true; }
-    int GetCurrentToken() const { return m_CurrentToken; }
+    // What the rules remember of this seat: its empty rolls, its forced six, its last roll.
+    bool IsSkipTurnsExceeded() const { return GetSkipTurns() > 2; }
+    bool IsFreeTurnTaken() const;
+    int GetCurrentToken() const;
     Enums::PlayerId GetPlayerId() const { return Id; }
     void Remove();
 
@@ -62,7 +63,7 @@ public:
     int GetScore() const;
     // The base name, without " (You)".
     std::string GetName() const { return m_Name; }
-    int GetSkipTurns() const { return m_SkipTurns; }
+    int GetSkipTurns() const;
     // Against bots every seat but One; seat One too when the match has it played by a bot.
     bool IsBot() const;
     // How this seat plays when it is a bot.
@@ -102,17 +103,15 @@ private:
     void AfterMoveBombs(Piece* piece);
     void ArmBombsIfChosen(Piece* piece);
     void SetManualRollEnabled(bool enabled);
+    // This seat in the rules' state; null when it does not play (or no match runs).
+    Rules::SeatState* CoreSeat() const;
 
     std::vector<Engine::Ref<Piece>> m_Pieces;
     std::vector<Engine::Ref<Piece>> m_MovablePieces;
     // The four seats, as set-up told them.
     std::vector<Engine::Ref<Player>> m_Seats;
     Enums::PlayerColor m_Color = Enums::PlayerColor::Blue;
-    bool m_FreeTurnTaken = false;
     bool m_ManualRollEnabled = false;
-    int m_CurrentToken = 0;
-    int m_SkipTurns = 0;
-    int m_EndedPiecesScore = 0;
     // A resumed pass-and-play Battle seat's bombs left, for its button's stock of the match.
     std::optional<int> m_RestoredBombs;
     std::string m_Name;
