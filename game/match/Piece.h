@@ -66,7 +66,6 @@ public:
     bool IsArranged() const { return m_IsArranged; }
     bool IsMoving() const { return m_PieceMoving; }
     bool IsBotPiece() const { return m_IsBotPiece; }
-    bool CanMoveTo(int token) const { return GetPathLength() - m_CurrentSquareIdx >= token; }
     Enums::PlayerId GetOwner() const { return m_Player; }
     Enums::PlayerColor GetColor() const { return m_Color; }
     Engine::Vec3 GetOriginalScale() const { return {PieceScale, PieceScale, PieceScale}; }
