@@ -50,7 +50,6 @@ public:
     Engine::Ref<Engine::GameObject> WrapperObject;
     // The piece's own bomb (Battle mode), coloured with the piece.
     Engine::Ref<LaidBomb> BombRef;
-    float CollisionRadius = 0.1f;
     float PieceScale = 1;
 
     Engine::Event<Piece*> MoveStart;
