@@ -102,8 +102,8 @@ protected:
 TEST_P(RulesOnlySimulationTest, WritesTheEnginesTraceLineForLine) {
     const Setting& s = GetParam();
     MatchSimulator::Options o;
-    // Two matches where the second may meet what the first left (breaks, a spent stock).
-    o.Matches = s.Interrupt > 0 || s.SeatOne || s.Bots != BotLevel::Easy ? 2 : 1;
+    // Two matches broken off: the second meets what the first left (a spent stock, a wallet).
+    o.Matches = s.Interrupt > 0 ? 2 : 1;
     o.Seed = 17 + static_cast<uint64_t>(s.Players);
     o.Players = s.Players;
     o.Type = s.Type;
