@@ -1,5 +1,7 @@
 #include "platform/InstallFile.h"
 
+#include "engine/prefs/StoreCommits.h"
+
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -30,6 +32,7 @@ std::string Create(const std::filesystem::path& path, const std::string& value,
     // Hard links may not exist on this file system; rename only when nothing is there.
     if (ec && !std::filesystem::exists(path)) std::filesystem::rename(temp, path, ec);
     std::filesystem::remove(temp, ec);
+    Engine::StoreCommits::Committed();
     const auto stored = InstallFile::ReadTrimmed(path);
     return stored && valid(*stored) ? *stored : std::string();
 }

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Kestrune needs. Safe to run again: installs only what is missing.
 # Runs apt-get directly as root, through sudo otherwise.
+#   scripts/install-deps.sh [--web]   --web adds the browser build's toolchain, sources and browser
 set -euo pipefail
+web=0
+[ "${1:-}" = "--web" ] && web=1
 packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libcairo2-dev
@@ -10,6 +13,26 @@ packages=(
   libpq-dev postgresql
   fonts-dejavu-core xvfb xauth xdotool x11-apps netpbm
 )
+# The browser build: Debian's emscripten, the tools `apt-get source` and the dependency builds use,
+# and Debian's chromium for the browser tests.
+if [ $web -eq 1 ]; then
+  packages+=(emscripten dpkg-dev autoconf automake libtool autoconf-archive gperf python3 gzip
+    autotools-dev fonttools chromium)
+fi
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+  if ! command -v sudo >/dev/null 2>&1; then
+    echo "install-deps: not root and sudo is missing; run it as root" >&2
+    exit 1
+  fi
+  as_root=(sudo)
+fi
+# `apt-get source` needs a deb-src line for each deb one.
+src_list=/etc/apt/sources.list.d/kestrune-src.sources
+if [ $web -eq 1 ] && [ ! -f $src_list ] && [ -f /etc/apt/sources.list.d/debian.sources ]; then
+  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | "${as_root[@]}" tee $src_list >/dev/null
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -19,14 +42,6 @@ if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi
 echo "install-deps: installing ${missing[*]}"
-as_root=()
-if [ "$(id -u)" -ne 0 ]; then
-  if ! command -v sudo >/dev/null 2>&1; then
-    echo "install-deps: not root and sudo is missing; as root run: apt-get install ${missing[*]}" >&2
-    exit 1
-  fi
-  as_root=(sudo)
-fi
 # env inside sudo: sudo drops the caller's environment, and apt must not stop to ask.
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

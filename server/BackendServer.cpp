@@ -6,6 +6,7 @@
 #include <sys/socket.h>
 
 #include <chrono>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <regex>
@@ -13,12 +14,14 @@
 
 #include "server/ApiError.h"
 #include "server/ClientApi.h"
+#include "server/CrossOrigin.h"
 #include "server/Database.h"
 #include "server/HttpServer.h"
 #include "server/ProviderSimulator.h"
 #include "server/SessionTickets.h"
 #include "server/TimeText.h"
 #include "server/TitleData.h"
+#include "server/WebRoot.h"
 
 namespace Kestrune::Server {
 
@@ -92,6 +95,13 @@ void BackendServer::Start() {
     m_Api = std::make_unique<ClientApi>(*m_Database, *m_Title, *m_Tickets, m_Options.NowMs, ServesProviderSimulator());
 
     m_Http = std::make_unique<HttpServer>(m_Options);
+    m_CrossOrigin = std::make_unique<CrossOrigin>(m_Options.AllowedOrigins);
+    if (!m_Options.WebRoot.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(m_Options.WebRoot, ec))
+            throw std::runtime_error("the web root " + m_Options.WebRoot + " is not a folder");
+        m_WebRoot = std::make_unique<WebRoot>(m_Options.WebRoot);
+    }
     RegisterRoutes();
 
     int port = m_Options.Port == 0 ? m_Http->bind_to_any_port(m_Options.Host)
@@ -127,12 +137,13 @@ void BackendServer::Stop() {
 }
 
 void BackendServer::RegisterRoutes() {
-    m_Http->set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    m_Http->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+        const bool preflight = m_CrossOrigin->Apply(req, res);
         if (auto problem = ControlByteIn(req.headers)) {
             ReplyError(res, ApiError(ApiErrorCode::InvalidRequest, *problem));
             return httplib::Server::HandlerResponse::Handled;
         }
-        return httplib::Server::HandlerResponse::Unhandled;
+        return preflight ? httplib::Server::HandlerResponse::Handled : httplib::Server::HandlerResponse::Unhandled;
     });
     m_Http->Post(R"(/Client/([A-Za-z0-9]+))", [this](const httplib::Request& req, httplib::Response& res) {
         // Two tickets are no ticket: which one would the request act as?
@@ -145,6 +156,7 @@ void BackendServer::RegisterRoutes() {
         res.set_content(reply.Body, "application/json");
     });
     if (ServesProviderSimulator()) m_Providers->Register(*m_Http);
+    if (m_WebRoot) m_WebRoot->Register(*m_Http);
 
     // Whatever the router or the HTTP layer refuses still gets an error reply of the API's shape.
     m_Http->set_error_handler([this](const httplib::Request& req, httplib::Response& res) {

@@ -13,6 +13,8 @@ class SessionTickets;
 class ClientApi;
 class ProviderSimulator;
 class HttpServer;
+class CrossOrigin;
+class WebRoot;
 
 // The local game backend: the Client API under /Client/ (ClientApi.h) and the sign-in provider
 // simulator under /provider/ (ProviderSimulator.h), over HTTP, stored in SQLite or PostgreSQL
@@ -20,7 +22,8 @@ class HttpServer;
 // catalogue and starting wallet from a JSON file (TitleData.h). Runs in-process on its own threads;
 // the game or a test starts it on a free loopback port and reads Port(). The kestrune-server
 // program wraps it: --listen HOST:PORT (port 0 picks one and prints "listening on http://HOST:PORT"),
-// --db FILE or --db postgresql://..., --title FILE, --ticket-ttl SECONDS.
+// --db FILE or --db postgresql://..., --title FILE, --ticket-ttl SECONDS, --web-root DIR (the web
+// bundle at "/", WebRoot.h), --allow-origin ORIGIN (CrossOrigin.h).
 //
 // Requests are read in full before a worker answers them (HttpServer.h), with deadlines per
 // request; a header holding a control byte, or more than one X-Authorization, is refused; a
@@ -63,6 +66,8 @@ private:
     std::unique_ptr<ProviderSimulator> m_Providers;
     std::unique_ptr<ClientApi> m_Api;
     std::unique_ptr<HttpServer> m_Http;
+    std::unique_ptr<CrossOrigin> m_CrossOrigin;
+    std::unique_ptr<WebRoot> m_WebRoot;
     std::thread m_ListenThread;
     int m_Port = 0;
     bool m_Running = false;

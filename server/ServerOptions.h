@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Kestrune::Server {
 
@@ -45,6 +46,12 @@ struct ServerOptions {
     // logins are refused (no credential is valid).
     enum class Simulator { LoopbackOnly, Always, Off };
     Simulator ProviderSimulator = Simulator::LoopbackOnly;
+    // A folder of static files (the web bundle) served at "/" from the API's own origin; empty: none.
+    std::string WebRoot;
+    // Origins ("https://play.example") whose pages may call the API from elsewhere: their CORS
+    // preflights are answered and their replies carry Access-Control-Allow-Origin. Empty: no
+    // CORS header is ever sent.
+    std::vector<std::string> AllowedOrigins;
     std::function<int64_t()> NowMs;  // empty: the system clock; tests move time with their own
 };
 

@@ -9,6 +9,7 @@
 #include <pthread.h>
 
 #include "server/BackendServer.h"
+#include "server/CrossOrigin.h"
 #include "server/TitleData.h"
 
 namespace {
@@ -86,7 +87,20 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     bool noSimulator = false;
     app.add_flag("--no-provider-simulator", noSimulator, "the same as --provider-simulator off");
+    app.add_option("--web-root", options.WebRoot,
+                   "serve this folder (the web bundle scripts/web.sh builds) at / from the API's own origin");
+    app.add_option("--allow-origin", options.AllowedOrigins,
+                   "an origin (https://host[:port]) whose pages may call the API from elsewhere; repeatable. "
+                   "Without one no CORS header is sent")
+        ->take_all();
     CLI11_PARSE(app, argc, argv);
+    for (const auto& origin : options.AllowedOrigins) {
+        if (!Kestrune::Server::CrossOrigin::IsValidOrigin(origin)) {
+            std::cerr << "kestrune-server: --allow-origin wants http(s)://HOST[:PORT], not \"" << origin << "\""
+                      << std::endl;
+            return 2;
+        }
+    }
     options.SyncEveryCommit = synchronous == "full";
     options.ProviderSimulator = noSimulator || simulator == "off" ? Simulator::Off
                                 : simulator == "on"               ? Simulator::Always

@@ -1,5 +1,7 @@
 #include "engine/net/HttpClient.h"
 
+#include "engine/net/HttpRequestCheck.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
@@ -20,20 +22,6 @@ CURLM* Multi(void* handle) {
 void InitCurlOnce() {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-// RFC 9110 token characters: method and header names.
-bool IsToken(const std::string& text) {
-    if (text.empty()) return false;
-    return std::all_of(text.begin(), text.end(), [](unsigned char c) {
-        return std::isalnum(c) ||
-               std::string_view("!#$%&'*+-.^_`|~").find(static_cast<char>(c)) != std::string_view::npos;
-    });
-}
-
-// A CR or LF in a value would let it start a header of its own.
-bool IsHeaderValue(const std::string& text) {
-    return text.find_first_of(std::string("\r\n\0", 3)) == std::string::npos;
 }
 
 std::string Trim(std::string_view text) {
@@ -134,25 +122,12 @@ uint64_t HttpClient::Send(HttpRequest request, Callback onDone) {
     m_Transfers.emplace(t.Id, std::move(owned));
     const HttpRequest& r = t.Request;
 
-    if (r.Url.empty() || r.Url.find('\0') != std::string::npos) {
-        Fail(t, "invalid request: no URL or a NUL in it");
-        return t.Id;
-    }
-    if (!IsToken(r.Method)) {
-        Fail(t, "invalid request: bad method");
+    if (std::string problem = HttpRequestCheck::Problem(r); !problem.empty()) {
+        Fail(t, problem);
         return t.Id;
     }
     bool hasExpect = false;
-    for (const auto& [name, value] : r.Headers) {
-        if (!IsToken(name) || !IsHeaderValue(value)) {
-            Fail(t, "invalid request: bad header '" + (IsToken(name) ? name : std::string("?")) + "'");
-            return t.Id;
-        }
-        std::string lower = name;
-        std::transform(lower.begin(), lower.end(), lower.begin(),
-                       [](unsigned char c) { return std::tolower(c); });
-        hasExpect = hasExpect || lower == "expect";
-    }
+    for (const auto& header : r.Headers) hasExpect = hasExpect || HttpRequestCheck::Lower(header.first) == "expect";
     if (!m_Multi || !(t.Easy = curl_easy_init())) {
         Fail(t, "HTTP is not available (libcurl failed to start)");
         return t.Id;

@@ -1,10 +1,10 @@
 #include "engine/prefs/PreferenceStore.h"
 
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/prefs/FloatText.h"
 #include "engine/prefs/StoreFile.h"
 
 namespace Kestrune::Engine {
@@ -20,14 +20,7 @@ constexpr const char* FormatTag = "kestrune-prefs";
 json FloatToJson(float value) {
     if (std::isnan(value)) return "NaN";
     if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-    char buffer[64];
-    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    if (ec == std::errc()) {
-        double shortest = 0;
-        auto parsed = std::from_chars(buffer, end, shortest);
-        if (parsed.ec == std::errc() && static_cast<float>(shortest) == value) return shortest;
-    }
-    return static_cast<double>(value);
+    return FloatText::Shortest(value);
 }
 
 float FloatFromJson(const json& value, const std::string& where) {

@@ -1,5 +1,7 @@
 #include "engine/prefs/StoreFile.h"
 
+#include "engine/prefs/StoreCommits.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -198,7 +200,9 @@ bool StoreFile::ReplaceAtomically(const fs::path& file, const std::string& conte
         ::unlink(temp.c_str());
         return false;
     }
-    return SyncFolder(folder, error);
+    if (!SyncFolder(folder, error)) return false;
+    StoreCommits::Committed();
+    return true;
 }
 
 std::optional<fs::path> StoreFile::MoveAside(const fs::path& file, std::string& error) {

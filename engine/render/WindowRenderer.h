@@ -31,6 +31,8 @@ public:
     // True while the window is open. Handles resize and close; passes input on to Input.
     bool PumpEvents();
     bool CloseRequested() const { return m_CloseRequested; }
+    // A page cannot close: its host turns a close into a return to the first screen.
+    void KeepOpen() { m_CloseRequested = false; }
     bool VsyncActive() const { return m_Vsync; }
     const std::string& RendererName() const { return m_RendererName; }
 

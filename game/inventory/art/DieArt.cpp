@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "engine/render/VectorArt.h"
 #include "game/inventory/art/ArtKit.h"
