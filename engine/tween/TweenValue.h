@@ -1,24 +1,20 @@
 #pragma once
 #include <cmath>
+#include <type_traits>
 
 #include "engine/core/Math.h"
 
 namespace Kestrune::Engine {
 
-// How a tween blends and offsets one value type. Specialised for the types tweens support:
-// float, double, int (rounded), Vec2, Vec3, Color and Quat (slerp; relative means "rotate by").
+// How a tween blends and offsets one value type: float, double, Vec2 and Vec3 by their own
+// arithmetic; int (rounded), Color and Quat (slerp; relative means "rotate by") specialised.
 template <typename T>
-struct TweenValue;
-
-template <>
-struct TweenValue<float> {
-    static float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-    static float Add(float a, float b) { return a + b; }
-};
-template <>
-struct TweenValue<double> {
-    static double Lerp(double a, double b, float t) { return a + (b - a) * t; }
-    static double Add(double a, double b) { return a + b; }
+struct TweenValue {
+    static_assert(std::is_same_v<T, float> || std::is_same_v<T, double> || std::is_same_v<T, Vec2> ||
+                      std::is_same_v<T, Vec3>,
+                  "tweens blend float, double, int, Vec2, Vec3, Color and Quat");
+    static T Lerp(T a, T b, float t) { return a + (b - a) * t; }
+    static T Add(T a, T b) { return a + b; }
 };
 template <>
 struct TweenValue<int> {
@@ -26,16 +22,6 @@ struct TweenValue<int> {
         return a + static_cast<int>(std::lround(static_cast<double>(b - a) * static_cast<double>(t)));
     }
     static int Add(int a, int b) { return a + b; }
-};
-template <>
-struct TweenValue<Vec2> {
-    static Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
-    static Vec2 Add(Vec2 a, Vec2 b) { return a + b; }
-};
-template <>
-struct TweenValue<Vec3> {
-    static Vec3 Lerp(Vec3 a, Vec3 b, float t) { return a + (b - a) * t; }
-    static Vec3 Add(Vec3 a, Vec3 b) { return a + b; }
 };
 template <>
 struct TweenValue<Color> {

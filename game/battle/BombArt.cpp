@@ -87,10 +87,8 @@ SpritePtr BombArt::Bomb(PlayerColor color) {
         cairo_stroke(cr);
         // Spark.
         const double sx = cx + 29, sy = cy - 31;
-        K::Radial(cr, sx, sy, 0, sx, sy, 7,
-                  {{0, Color::Rgb(0xffffff)}, {0.4, Color::Rgb(0xffd23f)}, {1, Color(1.0f, 0.45f, 0.1f, 0)}});
-        cairo_arc(cr, sx, sy, 7, 0, 2 * pi);
-        cairo_fill(cr);
+        K::RadialDisc(cr, sx, sy, 0, 7,
+                      {{0, Color::Rgb(0xffffff)}, {0.4, Color::Rgb(0xffd23f)}, {1, Color(1.0f, 0.45f, 0.1f, 0)}});
         Jagged(cr, sx, sy, 5.5, 2, 5, -pi / 2);
         VectorArt::SetColor(cr, Color::Rgb(0xffe27a));
         cairo_fill(cr);
@@ -136,21 +134,17 @@ SpritePtr BombArt::Flash() {
 SpritePtr BombArt::SmokeRing() {
     return Sprite::FromCairo(128, 128, [](cairo_t* cr, double w, double h) {
         const double cx = w / 2, cy = h / 2;
-        K::Radial(cr, cx, cy, 30, cx, cy, 62,
-                  {{0, Color(0.35f, 0.33f, 0.36f, 0)},
-                   {0.45, Color(0.42f, 0.4f, 0.44f, 0.75f)},
-                   {1, Color(0.5f, 0.48f, 0.52f, 0)}});
-        cairo_arc(cr, cx, cy, 62, 0, 2 * pi);
-        cairo_fill(cr);
+        K::RadialDisc(cr, cx, cy, 30, 62,
+                      {{0, Color(0.35f, 0.33f, 0.36f, 0)},
+                       {0.45, Color(0.42f, 0.4f, 0.44f, 0.75f)},
+                       {1, Color(0.5f, 0.48f, 0.52f, 0)}});
     });
 }
 
 SpritePtr BombArt::Spark() {
     return Sprite::FromCairo(24, 24, [](cairo_t* cr, double w, double h) {
-        K::Radial(cr, w / 2, h / 2, 0, w / 2, h / 2, w / 2,
-                  {{0, Color::Rgb(0xffffff)}, {0.35, Color::Rgb(0xffd54a)}, {1, Color(1.0f, 0.4f, 0.1f, 0)}});
-        cairo_arc(cr, w / 2, h / 2, w / 2, 0, 2 * pi);
-        cairo_fill(cr);
+        K::RadialDisc(cr, w / 2, h / 2, 0, w / 2,
+                      {{0, Color::Rgb(0xffffff)}, {0.35, Color::Rgb(0xffd54a)}, {1, Color(1.0f, 0.4f, 0.1f, 0)}});
     });
 }
 

@@ -4,7 +4,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
-#include "game/match/Square.h"
+#include "game/match/BotStrategy.h"
 
 namespace Kestrune {
 
@@ -19,11 +19,7 @@ void BombArming::Arm(Player& seat, const std::vector<Piece*>& pieces) {
     if (!armed.empty()) OnArmed.Raise(seat, armed);
 }
 
-bool BombArming::CanArmOnto(const Piece& chosen) {
-    Engine::GameObject* target = chosen.GetTargetSquare();
-    const Square* square = target ? target->GetComponent<Square>() : nullptr;
-    return square && square->CanPlaceABomb && !square->HasABomb();
-}
+bool BombArming::CanArmOnto(const Piece& chosen) { return BotStrategy::CanArmOnto(chosen); }
 
 void BombArming::BotEnableBomb(Player& seat) {
     if (GameManager::GetGameMode() != Enums::GameMode::Battle) return;

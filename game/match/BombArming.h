@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "rules/BotChoice.h"
 
 namespace Kestrune {
 
@@ -13,7 +14,7 @@ class Player;
 class BombArming {
 public:
     // Chances in 1000 that a bot arms when its chosen move allows it.
-    static constexpr int BotChance = 501;
+    static constexpr int BotChance = Rules::BotChoice::EasyArmChance;
 
     // A seat armed: the ids of its pieces now showing their bombs.
     static inline const MatchEvent<Player&, const std::vector<int>&> OnArmed{&MatchState::BombsArmed};

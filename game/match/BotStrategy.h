@@ -12,16 +12,9 @@ namespace Kestrune {
 
 class Piece;
 
-// How a bot picks its move among the pieces its roll made movable, by level. Easy moves one at
-// random, drawn from the bots' own stream. Normal and Hard score every move by
-// what a good player weighs, from what any player sees on the board: a capture, leaving the
-// yard, finishing or reaching the home column, a safe cell or a pair, an enemy's laid bomb on
-// the target, and the danger of standing just ahead of an enemy, or escaping it. Normal counts
-// an enemy within six cells behind as a threat and, as an average player does, makes half its
-// choices without thinking (at random); Hard always thinks, and weighs the odds of the next
-// rolls: each
-// enemy piece's chance to land there with one roll (1 in 6) or with a six and another (1 in 36),
-// the yards' sixes included. Neither ever looks at the dice.
+// How a bot picks its move among the pieces its roll made movable, and whether it arms: the
+// rules core's bots (Rules::BotChoice), asked about the pieces of the scene. Easy moves one at
+// random; Normal and Hard weigh captures, the yard, home, safe cells, pairs, bombs and danger.
 class BotStrategy {
 public:
     struct Board {
@@ -43,6 +36,8 @@ public:
     // or beyond every enemy's path). Normal: 1 when an enemy stands within six cells behind.
     static double Danger(Enums::BotLevel level, const Engine::GameObject* cell, Enums::PlayerId owner,
                          const Board& board);
+    // A bomb may be laid where `chosen`'s move ends: a cell that allows one and holds none.
+    static bool CanArmOnto(const Piece& chosen);
 };
 
 }  // namespace Kestrune

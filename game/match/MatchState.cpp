@@ -1,10 +1,13 @@
 #include "game/match/MatchState.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "game/match/CarriedBomb.h"
 #include "game/match/LaidBomb.h"
 #include "game/match/Piece.h"
+#include "game/match/Square.h"
 #include "rules/MatchSeeds.h"
 
 namespace Kestrune {
@@ -71,10 +74,30 @@ void ReadBomb(const Piece& piece, Rules::PieceState& out) {
     }
 }
 
+// The board design's cells as the scene has them: the safe ones and those a bomb may lie on.
+void ReadCells(Rules::MatchState& core) {
+    std::vector<int> safe, bombs;
+    for (const Square* square : Engine::Runtime::Current().FindObjectsOfType<Square>(true)) {
+        int cell = 0;
+        try {
+            cell = std::stoi(square->GetGameObject().Name());
+        } catch (const std::exception&) {
+            continue;
+        }
+        if (square->GetGameObject().CompareTag("Safe")) safe.push_back(cell);
+        if (square->CanPlaceABomb) bombs.push_back(cell);
+    }
+    if (safe.empty() && bombs.empty()) return;  // no board laid out yet: the standard one
+    std::sort(safe.begin(), safe.end());
+    std::sort(bombs.begin(), bombs.end());
+    if (safe != core.Cells.SafeCells() || bombs != core.Cells.BombCells()) core.Cells = Rules::Board(safe, bombs);
+}
+
 }  // namespace
 
 Rules::MatchState& MatchState::Core() {
     if (!Engine::Runtime::HasCurrent()) return m_Core;
+    ReadCells(m_Core);
     for (Piece* piece : Engine::Runtime::Current().FindObjectsOfType<Piece>(true)) {
         const int id = piece->Id();
         if (id < 0 || id >= Rules::SeatState::Pieces) continue;

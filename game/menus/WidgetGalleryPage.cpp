@@ -300,8 +300,9 @@ void NetworkCard(GameObject* page) {
         Vec2 at{110.0f + 92 * i, 40};
         Image* badge = B::MakeImage(c, "Frame " + std::to_string(i), WidgetArt::Badge(), at, {84, 84}, UiTheme::Orange);
         badge->raycastTarget = false;
-        Text* g = B::MakeLabel(&badge->GetGameObject(), "Glyph", Unicode::Utf8::Encode(std::stoul(steps[i], nullptr, 16)), 50,
-                               {0, 2}, {80, 80}, Color::White(), TextAnchor::MiddleCenter, FontStyle::Regular);
+        const std::string glyph = Unicode::Utf8::Encode(std::stoul(steps[i], nullptr, 16));
+        Text* g = B::MakeLabel(&badge->GetGameObject(), "Glyph", glyph, 50, {0, 2}, {80, 80}, Color::White(),
+                               TextAnchor::MiddleCenter, FontStyle::Regular);
         g->wrap = false;
     }
     Caption(c, "NetworkChecker icon frames", {248, -20}, 400);

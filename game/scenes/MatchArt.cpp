@@ -8,10 +8,7 @@
 
 namespace Kestrune {
 
-using Engine::Color;
-using Engine::Sprite;
-using Engine::SpritePtr;
-using Engine::VectorArt;
+using namespace Engine;
 using Enums::PlayerColor;
 using std::numbers::pi;
 

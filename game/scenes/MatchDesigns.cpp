@@ -62,11 +62,18 @@ Inventory::PieceLook BuiltInPieceLook(int design) {
     return look;
 }
 
+// One of a kind's two built-in designs: the first is the free default, the second costs `cost`.
+template <typename Settings>
+std::shared_ptr<Settings> BuiltIn(int design, const char* firstId, const char* secondId, int cost) {
+    auto s = std::make_shared<Settings>();
+    s->Id = design == 0 ? firstId : secondId;
+    s->IsDefault = design == 0;
+    s->Cost = design == 0 ? 0 : cost;
+    return s;
+}
+
 std::shared_ptr<BoardSettingsScriptable> MakeBoard(int design) {
-    auto b = std::make_shared<BoardSettingsScriptable>();
-    b->Id = design == 0 ? Constants::BoardDesign0Id : Constants::BoardDesign1Id;
-    b->IsDefault = design == 0;
-    b->Cost = design == 0 ? 0 : 50;
+    auto b = BuiltIn<BoardSettingsScriptable>(design, Constants::BoardDesign0Id, Constants::BoardDesign1Id, 50);
     b->SafeCells = MatchDesigns::StandardSafeCells();
     // Bombs may lie on any ring cell that is not safe.
     for (int cell : PlayerPathsScriptable::Ring())
@@ -93,10 +100,7 @@ std::shared_ptr<BoardSettingsScriptable> MakeBoard(int design) {
 }
 
 std::shared_ptr<PieceSettingsScriptable> MakePiece(int design) {
-    auto p = std::make_shared<PieceSettingsScriptable>();
-    p->Id = design == 0 ? Constants::PieceDesign0Id : Constants::PieceDesign1Id;
-    p->IsDefault = design == 0;
-    p->Cost = design == 0 ? 0 : 30;
+    auto p = BuiltIn<PieceSettingsScriptable>(design, Constants::PieceDesign0Id, Constants::PieceDesign1Id, 30);
     // The rectangle is smaller than a cell so that four shrunk pieces fit its corners; the
     // picture stands up out of it.
     p->IconSize = {46, 46};
@@ -110,9 +114,7 @@ std::shared_ptr<PieceSettingsScriptable> MakePiece(int design) {
 }
 
 std::shared_ptr<DiceSettingsScriptable> MakeDice(int design) {
-    auto d = std::make_shared<DiceSettingsScriptable>();
-    d->Id = design == 0 ? Constants::DiceDesign0Id : Constants::DiceDesign1Id;
-    d->IsDefault = design == 0;
+    auto d = BuiltIn<DiceSettingsScriptable>(design, Constants::DiceDesign0Id, Constants::DiceDesign1Id, 0);
     d->ForegroundColor = design == 0 ? Engine::Color::Rgb(0xffb020) : Engine::Color::Rgb(0x6fe3ff);
     for (int face = 1; face <= 6; ++face)
         d->DiceFaceLocationInfos.push_back({face, Kestrune::Inventory::DieArt::RotationShowing(face).ToEuler()});

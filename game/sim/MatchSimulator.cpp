@@ -115,6 +115,19 @@ uint64_t MatchSimulator::MatchSeed(uint64_t seed, int index) {
     return z ^ (z >> 31);
 }
 
+void MatchSimulator::CountInto(MatchResult& result, const MatchTrace::Counts& counts) {
+    result.Finished = counts.Ended;
+    result.Winner = counts.Winner;
+    result.WinnerHasAllHome = counts.WinnerHasAllHome;
+    result.Scores = counts.Scores;
+    result.Moves = counts.Moves;
+    result.Rolls = counts.Rolls;
+    result.Captures = counts.Captures;
+    result.Arms = counts.Arms;
+    result.Lays = counts.Lays;
+    result.Explosions = counts.Explosions;
+}
+
 std::unique_ptr<MatchSimulator::Match> MatchSimulator::Begin(int index, std::ostream* trace) {
     std::unique_ptr<Match> m(new Match());
     m->m_Options = m_Options;
@@ -245,17 +258,7 @@ bool MatchSimulator::Match::Step() {
 
 MatchSimulator::MatchResult MatchSimulator::Match::Finish() {
     MatchResult result = m_Result;
-    const MatchTrace::Counts& counts = m_Events ? m_Events->GetCounts() : m_LostCounts;
-    result.Finished = counts.Ended;
-    result.Winner = counts.Winner;
-    result.WinnerHasAllHome = counts.WinnerHasAllHome;
-    result.Scores = counts.Scores;
-    result.Moves = counts.Moves;
-    result.Rolls = counts.Rolls;
-    result.Captures = counts.Captures;
-    result.Arms = counts.Arms;
-    result.Lays = counts.Lays;
-    result.Explosions = counts.Explosions;
+    CountInto(result, m_Events ? m_Events->GetCounts() : m_LostCounts);
     result.GameSeconds = static_cast<double>(result.Frames) * m_Options.Step;
     if (auto* persons = dynamic_cast<SimulatedPersons*>(m_Persons.Get())) result.Timeouts = persons->Decisions.Timeouts;
     if (m_Battle) result.ShopOpens = m_Battle->GetCounts().ShopOpens;

@@ -115,6 +115,8 @@ public:
 
     // The seed of match i of a run seeded with s.
     static uint64_t MatchSeed(uint64_t seed, int index);
+    // A match's result as its trace counted it.
+    static void CountInto(MatchResult& result, const MatchTrace::Counts& counts);
 
     // One match being played on an engine of its own, a frame per Step. Several can be stepped in
     // turn in one process: each engine keeps its own match.

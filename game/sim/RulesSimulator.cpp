@@ -76,17 +76,7 @@ MatchSimulator::MatchResult RulesSimulator::RunMatch(int index, std::ostream* tr
     PayResults(match.State(), rewards);
     match.Trace().End(match.State(), rewards);
 
-    const MatchTrace::Counts& counts = match.Trace().GetCounts();
-    result.Finished = counts.Ended;
-    result.Winner = counts.Winner;
-    result.WinnerHasAllHome = counts.WinnerHasAllHome;
-    result.Scores = counts.Scores;
-    result.Moves = counts.Moves;
-    result.Rolls = counts.Rolls;
-    result.Captures = counts.Captures;
-    result.Arms = counts.Arms;
-    result.Lays = counts.Lays;
-    result.Explosions = counts.Explosions;
+    MatchSimulator::CountInto(result, match.Trace().GetCounts());
     result.Timeouts = match.Persons().Timeouts();
     result.ShopOpens = match.Persons().ShopOpens();
     result.Interruptions = result.Resumes = match.Interruptions();

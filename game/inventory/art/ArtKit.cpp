@@ -138,4 +138,11 @@ void ArtKit::Radial(cairo_t* cr, double fx, double fy, double r0, double cx, dou
     cairo_pattern_destroy(g);
 }
 
+void ArtKit::RadialDisc(cairo_t* cr, double cx, double cy, double r0, double r1,
+                        std::initializer_list<std::pair<double, Color>> stops) {
+    Radial(cr, cx, cy, r0, cx, cy, r1, stops);
+    cairo_arc(cr, cx, cy, r1, 0, 2 * pi);
+    cairo_fill(cr);
+}
+
 }  // namespace Kestrune::Inventory

@@ -29,6 +29,9 @@ public:
                        std::initializer_list<std::pair<double, Engine::Color>> stops);
     static void Radial(cairo_t* cr, double fx, double fy, double r0, double cx, double cy, double r1,
                        std::initializer_list<std::pair<double, Engine::Color>> stops);
+    // A disc of radius r1 around (cx, cy) filled with a radial gradient from r0 out to its rim.
+    static void RadialDisc(cairo_t* cr, double cx, double cy, double r0, double r1,
+                           std::initializer_list<std::pair<double, Engine::Color>> stops);
 };
 
 }  // namespace Kestrune::Inventory

@@ -44,6 +44,9 @@ public:
         // The tap forwards the Client API only; the providers are reached directly.
         Platform::ProviderEndpoint::Configure(DirectUrl());
         m_Screen = Engine::GameObject::Create("Auth Screen")->AddComponent<AuthScreen>();
+    }
+    void ListenToSession() override {
+        BackendClientTest::ListenToSession();
         m_LoginEvents = Shop::GlobalEventsManager::OnLoginStateChanged().Subscribe([this] { ++m_LoginStateChanges; });
     }
     void TearDown() override {
@@ -51,6 +54,13 @@ public:
         BackendClientTest::TearDown();
         ResetProviders();
         Platform::ProviderEndpoint::Configure({});
+    }
+
+    // The game starts again on this device: the providers forget this run, and so does the
+    // session (sign-in, the client's session and cache); the save record in memory stays.
+    void NewProcess() {
+        ResetProviders();
+        NewClientSession();
     }
 
     static void ResetProviders() {

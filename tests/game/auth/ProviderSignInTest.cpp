@@ -129,8 +129,7 @@ TEST_F(AuthTest, GooglePlayGamesNewAccountTakesThePlayGamesNameAndIsRememberedAc
     Drain();
 
     // A new process: the stored code stands for the sign-in, no prompt is shown.
-    ResetProviders();
-    PlayFab::ClientApiTransport::ForgetAllCredentials();
+    NewProcess();
     AuthScreen::Init();
     Prompt("google", "refuse");
     ASSERT_TRUE(AuthScreen::IsLoggedInWithGooglePlayGames());
@@ -150,8 +149,7 @@ TEST_F(AuthTest, GooglePlayGamesSignOutLeavesThePlatformAuthenticated) {
 
     // At the next start the platform has not authenticated yet: nobody is signed in, and the
     // Google Play Games button signs in again without a prompt.
-    ResetProviders();
-    NewClientSession();
+    NewProcess();
     AuthScreen::Init();
     EXPECT_FALSE(AuthScreen::IsLoggedIn());
     ASSERT_TRUE(Run(AuthScreen::AuthLoginAsGuest()).has_value());
@@ -185,8 +183,7 @@ TEST_F(AuthTest, LinkingFacebookToAGuestKeepsTheAccount) {
     Drain();
 
     // The next start signs in with Facebook and reaches the guest's account.
-    ResetProviders();
-    PlayFab::ClientApiTransport::ForgetAllCredentials();
+    NewProcess();
     AuthScreen::Init();
     EXPECT_TRUE(Run(m_Screen->ContinueWithRecoverableLogin(false)));
     EXPECT_EQ(AuthenticationManager::PlayFabId(), guestId);

@@ -63,8 +63,7 @@ public:
     // A second process on this device: the providers' process state and the client's session go.
     void Restart() {
         Drain();
-        ResetProviders();
-        NewClientSession();
+        NewProcess();
     }
 
     std::vector<std::string> m_Scenes;

@@ -136,6 +136,10 @@ public:  // the cases of a table call into the fixture
 
         m_Runner = std::make_unique<Engine::HeadlessRunner>(1);
         BackendConfig::Configure(m_Proxy->Url(), "KESTRUNE");
+        ListenToSession();
+    }
+    // The session's events the fixture counts; heard again in each new session.
+    virtual void ListenToSession() {
         m_SyncSubscription = PlayFabApiService::OnSyncFailed().Subscribe([this] { ++m_SyncFailed; });
     }
 
@@ -194,6 +198,7 @@ public:  // the cases of a table call into the fixture
         // The providers' address is the outside world's; it stays as the test set it.
         ClientApiTransport::Configure(url, title);
         Utils::SetBackendIsLoopback(BackendConfig::IsLoopbackUrl(url));
+        ListenToSession();
     }
 
     // Until nothing the HTTP client holds is pending (fire-and-forget requests, error reports).

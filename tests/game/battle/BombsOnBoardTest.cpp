@@ -87,7 +87,8 @@ TEST_F(BoardTest, AMoveEndingOnABomb) {
         // Watch the flight home for its trail.
         m_Runner->RunUntil(
             [&] {
-                if (auto* trail = dynamic_cast<PieceParticleController*>(mover->ParticleController.Get()); trail && trail->IsTrailEnabled()) watch.trailSeen = true;
+                auto* trail = dynamic_cast<PieceParticleController*>(mover->ParticleController.Get());
+                if (trail && trail->IsTrailEnabled()) watch.trailSeen = true;
                 return !mover->IsMoving() && !GamePlay::WaitForBackOff() && (moveEnds > 0 || captures > 0);
             },
             20);

@@ -34,7 +34,6 @@ std::filesystem::path ScreenshotDir() {
 class GalleryScreenshot : public ::testing::Test {
 protected:
     GalleryScreenshot() {
-        Utils::ForceOffline(false);
         UI::ChristmasItem::SetToday(2026y / December / 20);
         auto r = std::make_unique<Engine::OffscreenRenderer>(540, 960);
         off = r.get();

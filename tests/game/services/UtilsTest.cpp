@@ -1,4 +1,5 @@
 #include "game/services/Utils.h"
+#include "game/session/Session.h"
 
 #include <gtest/gtest.h>
 
@@ -15,11 +16,8 @@ using TestSupport::TempDataDir;
 
 class UtilsTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        Utils::ForceOffline(false);
-        Utils::SetBackendIsLoopback(false);
-    }
     TempDataDir m_Dir;
+    Session m_Session;  // the switches go with it
 };
 
 TEST_F(UtilsTest, ReachabilityFollowsInterfacesBackendAndForcedOffline) {
