@@ -28,9 +28,13 @@ if [ "$(id -u)" -ne 0 ]; then
   as_root=(sudo)
 fi
 # `apt-get source` needs a deb-src line for each deb one.
-src_list=/etc/apt/sources.list.d/kestrune-src.sources
-if [ $web -eq 1 ] && [ ! -f $src_list ] && [ -f /etc/apt/sources.list.d/debian.sources ]; then
-  sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | "${as_root[@]}" tee $src_list >/dev/null
+src_list=/etc/apt/sources.list.d/kestrune-src
+if [ $web -eq 1 ] && [ ! -f $src_list.sources ] && [ ! -f $src_list.list ]; then
+  if [ -f /etc/apt/sources.list.d/debian.sources ]; then
+    sed 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources | "${as_root[@]}" tee $src_list.sources >/dev/null
+  else
+    { grep -h '^deb ' /etc/apt/sources.list || true; } | sed 's/^deb /deb-src /' | "${as_root[@]}" tee $src_list.list >/dev/null
+  fi
   "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 fi
 missing=()

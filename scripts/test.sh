@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Kestrune three times (optimised with gcc; with AddressSanitizer + UndefinedBehaviorSanitizer;
 # optimised with clang, the compiler of the Android toolchain, which also builds the fuzzers),
-# runs every test suite in each build, then runs the fuzzers briefly.
+# runs every test suite in each build, then runs the fuzzers briefly; then builds the game for the
+# browser and runs the browser tests against the optimised gcc build's server.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -20,3 +21,5 @@ for cfg in release asan clang; do
     ctest --test-dir $dir --output-on-failure -j "$jobs" --timeout 600
 done
 KESTRUNE_FUZZ_BUILD=build/clang scripts/fuzz.sh
+# The browser build (its libraries are built once into build/web-deps) and the browser tests.
+scripts/web-test.sh build/release

@@ -1,5 +1,6 @@
 // kestrune-web: the game in a browser page. The data folder lives on IndexedDB, the backend is the
 // page's own origin, and the browser's animation frames drive the engine.
+#include <SDL.h>
 #include <emscripten/emscripten.h>
 
 #include <cstdlib>
@@ -87,6 +88,13 @@ EM_JS(void, WatchPage, (const char* traceFile), {
         const path = UTF8ToString(traceFile);
         window.kestruneTrace = () => { try { return FS.readFile(path, { encoding: "utf8" }); } catch (e) { return ""; } };
     }
+    // The browser's back button and a phone's back gesture are the game's back key: the page keeps
+    // one history entry of its own to step back from.
+    history.pushState({ kestrune: true }, "");
+    window.addEventListener("popstate", () => {
+        history.pushState({ kestrune: true }, "");
+        Module._kestrune_web_back();
+    });
     // Phones hold the game upright; the page fills the screen.
     if (screen.orientation && screen.orientation.lock) screen.orientation.lock("portrait").catch(() => {});
 });
@@ -195,6 +203,18 @@ EMSCRIPTEN_KEEPALIVE void kestrune_web_pause(int hidden) {
     if (!g_Game) return;
     Kestrune::Engine::Application::OnPause.Raise(hidden != 0);
     if (hidden) SaveDataFolder();
+}
+
+// The page's back: the key a phone's back button sends.
+EMSCRIPTEN_KEEPALIVE void kestrune_web_back() {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_AC_BACK;
+        e.key.keysym.scancode = SDL_SCANCODE_AC_BACK;
+        SDL_PushEvent(&e);
+    }
 }
 }
 

@@ -176,6 +176,17 @@ test('a guest plays on a phone-sized touch screen', async (t) => {
     assert.equal(start.type, 'Local');
   });
 
+  await t.test("the browser's back button is the game's back key", async () => {
+    await page.evaluate(() => history.back());
+    await tap(page, '4. Game', 'No');
+    // Staying closes the dialog and the match goes on.
+    await page.waitForFunction(() => {
+      const lines = window.kestruneTrace().split('\n').filter((l) => l.includes('"tappables"'));
+      const last = JSON.parse(lines[lines.length - 1]);
+      return last.scene === '4. Game' && !last.items.some((item) => item.name === 'Yes');
+    }, null, wait);
+  });
+
   assert.deepEqual(errors, []);
   await context.close();
 });
