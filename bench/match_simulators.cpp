@@ -39,7 +39,8 @@ void BM_EngineSimulator(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(MatchSimulator(sim).RunMatch(matches++).Moves);
     Label(state, matches);
 }
-BENCHMARK(BM_EngineSimulator)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+// Matches differ in length: several of them, so a run averages over more than one.
+BENCHMARK(BM_EngineSimulator)->Arg(0)->Arg(1)->MinTime(4.0)->Unit(benchmark::kMillisecond);
 
 void BM_RulesSimulator(benchmark::State& state) {
     QuietGame quiet;

@@ -71,6 +71,12 @@ struct HttpClient::Transfer {
     }
 };
 
+}  // namespace Kestrune::Engine
+
+#include "engine/net/HttpClientCore.h"
+
+namespace Kestrune::Engine {
+
 HttpClient::HttpClient() {
     InitCurlOnce();
     m_Multi = curl_multi_init();
@@ -86,46 +92,10 @@ HttpClient::~HttpClient() {
     if (m_Multi) curl_multi_cleanup(Multi(m_Multi));
 }
 
-HttpClient& HttpClient::Current() {
-    static HttpClient client;
-    return client;
-}
-
-void HttpClient::SetErrorHook(ErrorHook hook) {
-    m_ErrorHook = std::move(hook);
-}
-
-void HttpClient::Report(const std::string& message) const {
-    try {
-        if (m_ErrorHook) {
-            m_ErrorHook(message);
-            return;
-        }
-    } catch (...) {
-        // A failing hook has nowhere better to go than the default below.
-    }
-    std::fprintf(stderr, "HttpClient: %s\n", message.c_str());
-}
-
-void HttpClient::Fail(Transfer& transfer, const std::string& error) {
-    transfer.Result.Ok = false;
-    transfer.Result.Error = error;
-    m_Ready.push_back(transfer.Id);
-}
-
 uint64_t HttpClient::Send(HttpRequest request, Callback onDone) {
-    auto owned = std::make_unique<Transfer>();
-    Transfer& t = *owned;
-    t.Id = m_NextId++;
-    t.Request = std::move(request);
-    t.OnDone = std::move(onDone);
-    m_Transfers.emplace(t.Id, std::move(owned));
+    Transfer& t = Register(std::move(request), std::move(onDone));
+    if (Refused(t)) return t.Id;
     const HttpRequest& r = t.Request;
-
-    if (std::string problem = HttpRequestCheck::Problem(r); !problem.empty()) {
-        Fail(t, problem);
-        return t.Id;
-    }
     bool hasExpect = false;
     for (const auto& header : r.Headers) hasExpect = hasExpect || HttpRequestCheck::Lower(header.first) == "expect";
     if (!m_Multi || !(t.Easy = curl_easy_init())) {
@@ -211,22 +181,7 @@ void HttpClient::Poll() {
                 m_Ready.push_back(t->Id);
             }
         }
-        // Callbacks may Send (those finish in a later Poll) or Cancel (those are skipped here).
-        std::vector<uint64_t> ready;
-        ready.swap(m_Ready);
-        for (uint64_t id : ready) {
-            auto it = m_Transfers.find(id);
-            if (it == m_Transfers.end()) continue;
-            std::unique_ptr<Transfer> t = std::move(it->second);
-            m_Transfers.erase(it);
-            try {
-                if (t->OnDone) t->OnDone(t->Result);
-            } catch (const std::exception& e) {
-                Report(std::string("completion callback threw: ") + e.what());
-            } catch (...) {
-                Report("completion callback threw a non-standard exception");
-            }
-        }
+        DeliverReady();
     } catch (const std::exception& e) {
         Report(std::string("Poll failed: ") + e.what());
     } catch (...) {

@@ -46,7 +46,13 @@ public:
 private:
     struct Transfer;
 
+    // Transport-independent (HttpClientCore.h): the bookkeeping both transports share.
+    Transfer& Register(HttpRequest request, Callback onDone);
+    // Fails a request that HttpRequestCheck refuses; true when it did.
+    bool Refused(Transfer& transfer);
     void Fail(Transfer& transfer, const std::string& error);
+    // Runs the callbacks of what has finished or was refused, each transfer gone before its own.
+    void DeliverReady();
     void Report(const std::string& message) const;
 
     void* m_Multi = nullptr;  // CURLM*, kept out of this header

@@ -97,7 +97,6 @@ void GamePlay::OnBoardSetupComplete(const std::vector<Player*>& players) {
     m_Players = std::move(playing);
     if (m_Players.empty()) return;
     Rules::MatchState& rules = MatchState::Get().CoreAsIs();
-    rules.TurnIndex = std::clamp(rules.TurnIndex, 0, static_cast<int>(m_Players.size()) - 1);
     for (Player* p : m_Players) {
         p->DisableTap();
         // Heard from the start: a seat whose piece is sent home before its first turn reports too.
@@ -107,8 +106,10 @@ void GamePlay::OnBoardSetupComplete(const std::vector<Player*>& players) {
         Resume(*snapshot);
         return;
     }
-    // Against bots the very first roll is a six.
-    GiveTurn(rules.TurnIndex, GameManager::GetGameType() == Enums::GameType::WithBot);
+    // The rules give the first turn (against bots its roll is a six).
+    if (rules.Seats.size() != m_Players.size()) return;
+    for (const Rules::MatchEvent& e : rules.Start())
+        if (e.What == Rules::MatchEvent::Kind::Turn) GiveTurn(rules.TurnIndex, e.ForcedSix);
 }
 
 void GamePlay::Resume(const DataPersistence::MatchSnapshot& snapshot) {

@@ -49,6 +49,8 @@ void MatchState::ClearFlags() {
     WaitForBackOff = false;
     CollisionInProgress = false;
     m_Core = {};
+    m_Pieces.clear();
+    m_Cells.clear();
 }
 
 namespace {
@@ -74,36 +76,42 @@ void ReadBomb(const Piece& piece, Rules::PieceState& out) {
     }
 }
 
+}  // namespace
+
+const std::vector<Engine::Ref<Piece>>& MatchState::ScenePieces() const {
+    if (m_Pieces.empty())
+        for (Piece* piece : Engine::Runtime::Current().FindObjectsOfType<Piece>(true)) m_Pieces.emplace_back(piece);
+    return m_Pieces;
+}
+
 // The board design's cells as the scene has them: the safe ones and those a bomb may lie on.
-void ReadCells(Rules::MatchState& core) {
+void MatchState::ReadCells() {
+    if (m_Cells.empty())
+        for (Square* square : Engine::Runtime::Current().FindObjectsOfType<Square>(true)) try {
+                m_Cells.push_back({Engine::Ref<Square>(square), std::stoi(square->GetGameObject().Name())});
+            } catch (const std::exception&) {
+            }
     std::vector<int> safe, bombs;
-    for (const Square* square : Engine::Runtime::Current().FindObjectsOfType<Square>(true)) {
-        int cell = 0;
-        try {
-            cell = std::stoi(square->GetGameObject().Name());
-        } catch (const std::exception&) {
-            continue;
+    for (const SceneCell& c : m_Cells)
+        if (const Square* square = c.Cell.Get()) {
+            if (square->GetGameObject().CompareTag("Safe")) safe.push_back(c.Number);
+            if (square->CanPlaceABomb) bombs.push_back(c.Number);
         }
-        if (square->GetGameObject().CompareTag("Safe")) safe.push_back(cell);
-        if (square->CanPlaceABomb) bombs.push_back(cell);
-    }
     if (safe.empty() && bombs.empty()) return;  // no board laid out yet: the standard one
     std::sort(safe.begin(), safe.end());
     std::sort(bombs.begin(), bombs.end());
-    if (safe != core.Cells.SafeCells() || bombs != core.Cells.BombCells()) core.Cells = Rules::Board(safe, bombs);
+    if (safe != m_Core.Cells.SafeCells() || bombs != m_Core.Cells.BombCells()) m_Core.Cells = Rules::Board(safe, bombs);
 }
-
-}  // namespace
 
 Rules::MatchState& MatchState::Core() {
     if (!Engine::Runtime::HasCurrent()) return m_Core;
-    ReadCells(m_Core);
-    for (Piece* piece : Engine::Runtime::Current().FindObjectsOfType<Piece>(true)) {
-        const int id = piece->Id();
-        if (id < 0 || id >= Rules::SeatState::Pieces) continue;
+    ReadCells();
+    for (const auto& ref : ScenePieces()) {
+        const Piece* piece = ref.Get();
+        if (!piece || piece->Id() < 0 || piece->Id() >= Rules::SeatState::Pieces) continue;
         for (auto& seat : m_Core.Seats) {
             if (seat.Id != static_cast<Rules::PlayerId>(piece->GetOwner())) continue;
-            Rules::PieceState& state = seat.Piece[static_cast<size_t>(id)];
+            Rules::PieceState& state = seat.Piece[static_cast<size_t>(piece->Id())];
             state.Squares = piece->GetSquaresMoved();
             ReadBomb(*piece, state);
         }
@@ -113,8 +121,9 @@ Rules::MatchState& MatchState::Core() {
 
 Piece* MatchState::PieceOf(const std::optional<Rules::PieceRef>& ref) const {
     if (!ref || !Engine::Runtime::HasCurrent()) return nullptr;
-    for (Piece* piece : Engine::Runtime::Current().FindObjectsOfType<Piece>(true))
-        if (piece->Id() == ref->Piece && static_cast<Rules::PlayerId>(piece->GetOwner()) == ref->Seat) return piece;
+    for (const auto& r : ScenePieces())
+        if (Piece* piece = r.Get(); piece && piece->Id() == ref->Piece && static_cast<Rules::PlayerId>(piece->GetOwner()) == ref->Seat)
+            return piece;
     return nullptr;
 }
 

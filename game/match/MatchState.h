@@ -23,6 +23,7 @@ namespace Kestrune {
 class Bomb;
 class Piece;
 class Player;
+class Square;
 
 // What one match shares between its dice, pieces, seats and bombs, owned by the engine that plays
 // it: the piece in play, the back-off flag, the last moved and last capturing pieces, the
@@ -100,6 +101,15 @@ public:
 private:
     double m_StartedAt = 0;
     Rules::MatchState m_Core;
+    // The scene's pieces and cells, found once the board is laid out.
+    struct SceneCell {
+        Engine::Ref<Kestrune::Square> Cell;
+        int Number = 0;
+    };
+    mutable std::vector<Engine::Ref<Piece>> m_Pieces;
+    std::vector<SceneCell> m_Cells;
+    const std::vector<Engine::Ref<Piece>>& ScenePieces() const;
+    void ReadCells();
     void ClearFlags();
     std::optional<Settings> m_Settings;
 };

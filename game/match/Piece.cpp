@@ -43,7 +43,11 @@ RectTransform* Piece::GetRectTransform() const { return GetGameObject().GetRectT
 
 CarriedBomb* Piece::PieceBombRef() const { return GetComponent<CarriedBomb>(); }
 
-int Piece::GetPendingSteps() const { return (m_CurrentSquareIdx == 0 && m_CurrentToken == 6) ? 1 : m_CurrentToken; }
+int Piece::GetPendingSteps() const {
+    Rules::PieceState state;
+    state.Squares = m_CurrentSquareIdx;
+    return Rules::MatchState::StepsFor(state, m_CurrentToken);
+}
 
 GameObject* Piece::GetTargetSquare() const {
     const int length = GetPathLength();

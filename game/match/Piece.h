@@ -50,7 +50,6 @@ public:
     Engine::Ref<Engine::GameObject> WrapperObject;
     // The piece's own bomb (Battle mode), coloured with the piece.
     Engine::Ref<LaidBomb> BombRef;
-    float CollisionRadius = 0.1f;
     float PieceScale = 1;
 
     Engine::Event<Piece*> MoveStart;
@@ -66,7 +65,6 @@ public:
     bool IsArranged() const { return m_IsArranged; }
     bool IsMoving() const { return m_PieceMoving; }
     bool IsBotPiece() const { return m_IsBotPiece; }
-    bool CanMoveTo(int token) const { return GetPathLength() - m_CurrentSquareIdx >= token; }
     Enums::PlayerId GetOwner() const { return m_Player; }
     Enums::PlayerColor GetColor() const { return m_Color; }
     Engine::Vec3 GetOriginalScale() const { return {PieceScale, PieceScale, PieceScale}; }

@@ -65,7 +65,6 @@ GameObject* PieceTemplate::Build(GameObject* parent) {
     piece->PieceImage = picture;
     piece->WrapperObject = wrapper;
     piece->ParticleController = trail;
-    piece->CollisionRadius = GameScene::CollisionRadius;
     piece->HitEffect = [](GameObject* p) { return Burst(p, Color::Rgb(0xffe066)); };
     piece->EndEffect = [](GameObject* p) { return Burst(p, Color::Rgb(0x7dffb0)); };
     MatchPhysics::AddPieceCollider(*g, GameScene::PieceColliderRadius);

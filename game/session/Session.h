@@ -29,7 +29,8 @@ public:
     // session. The destructor does this; a host that keeps its session calls it to reset.
     void Clear();
 
-    // Lends this session to an engine: the engine's components find it there.
+    // Lends this session to an engine: the engine's components find it there. The host lets its
+    // engines go first (a session going withdraws itself from the current engine only).
     void Attach(Engine::Runtime& engine) { engine.Provide<Session>(*this); }
 
     template <typename T>

@@ -21,6 +21,8 @@
 #include "game/widgets/ChristmasItem.h"
 #include "game/widgets/WidgetBuilder.h"
 #include "game/flow/SceneRegistry.h"
+#include "game/match/GameManager.h"
+#include "game/match/MatchState.h"
 #include "game/session/Session.h"
 
 namespace Kestrune::Testing {
@@ -81,6 +83,27 @@ TEST_P(LoadWithLoadingScene, ShowsLoadingForTwoSecondsThenTheTarget) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Targets, LoadWithLoadingScene, ::testing::Values(Scene::Game, Scene::Start, Scene::Login));
+
+// What the target's load is to carry passes through the Loading scene: a match chosen as the
+// Game scene's arguments is the match that starts, whatever the menu's settings say.
+TEST_F(LoadingFlow, TheTargetsArgumentsReachItThroughTheLoadingScene) {
+    MatchState::Settings chosen;
+    chosen.Mode = Enums::GameMode::Battle;
+    chosen.Type = Enums::GameType::Local;
+    chosen.Count = Enums::PlayersCount::Four;
+    chosen.Color = Enums::PlayerColor::Green;
+    GameManager::Reset();
+    runner.LoadScene("3. Start");
+    runner.Step();
+    Engine::Runtime::Current().GetScheduler().Invoke(0, [chosen] { SceneLoader::LoadWithLoadingScene(Scene::Game, chosen); });
+    ASSERT_TRUE(runner.RunUntil([&] { return E().ActiveScene() == "4. Game"; }, 5));
+    const auto& started = MatchState::Get().MatchSettings();
+    ASSERT_TRUE(started);
+    EXPECT_EQ(started->Mode, chosen.Mode);
+    EXPECT_EQ(started->Type, chosen.Type);
+    EXPECT_EQ(started->Count, chosen.Count);
+    EXPECT_EQ(started->Color, chosen.Color);
+}
 
 TEST_F(LoadingFlow, DiePulsesAndSpinsWhileTheLabelCycles) {
     runner.LoadScene("5. Loading", SceneLoader::AfterLoading{Scene::Start, {}});

@@ -1,5 +1,6 @@
 // The simulator on the rules alone plays the very matches the engine plays: for every setting,
 // the same trace, line for line.
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ std::string NameOf(const Setting& s) {
     return name + ", " + std::string(ToString(s.Color));
 }
 
+// gtest prints a parameter it cannot name as its raw bytes, padding and all.
+void PrintTo(const Setting& s, std::ostream* out) { *out << NameOf(s); }
+
 std::vector<Setting> EverySetting() {
     std::vector<Setting> out;
     for (auto players : {PlayersCount::Two, PlayersCount::Three, PlayersCount::Four})
@@ -102,8 +106,8 @@ protected:
 TEST_P(RulesOnlySimulationTest, WritesTheEnginesTraceLineForLine) {
     const Setting& s = GetParam();
     MatchSimulator::Options o;
-    // Two matches where the second may meet what the first left (breaks, a spent stock).
-    o.Matches = s.Interrupt > 0 || s.SeatOne || s.Bots != BotLevel::Easy ? 2 : 1;
+    // Two matches broken off: the second meets what the first left (a spent stock, a wallet).
+    o.Matches = s.Interrupt > 0 ? 2 : 1;
     o.Seed = 17 + static_cast<uint64_t>(s.Players);
     o.Players = s.Players;
     o.Type = s.Type;
