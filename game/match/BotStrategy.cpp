@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "game/match/MatchState.h"
 #include "game/match/Piece.h"
+#include "game/match/Square.h"
 #include "rules/BotChoice.h"
 
 namespace Kestrune {
@@ -17,15 +18,6 @@ namespace {
 
 Rules::BotLevel LevelOf(BotLevel level) { return static_cast<Rules::BotLevel>(level); }
 Rules::PlayerId SeatOf(Enums::PlayerId id) { return static_cast<Rules::PlayerId>(id); }
-
-int CellNumber(const GameObject* cell) {
-    if (!cell) return 0;
-    try {
-        return std::stoi(cell->Name());
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
 
 bool Names(const Piece* p, Rules::PlayerId seat, int piece) { return p->Id() == piece && SeatOf(p->GetOwner()) == seat; }
 
@@ -53,7 +45,7 @@ Rules::MatchState ViewOf(const BotStrategy::Board& board, const std::vector<cons
 }  // namespace
 
 double BotStrategy::Danger(BotLevel level, const GameObject* cell, Enums::PlayerId owner, const Board& board) {
-    return Rules::BotChoice::Danger(LevelOf(level), ViewOf(board, {}), CellNumber(cell), SeatOf(owner));
+    return Rules::BotChoice::Danger(LevelOf(level), ViewOf(board, {}), Square::NumberOf(cell), SeatOf(owner));
 }
 
 double BotStrategy::Score(BotLevel level, const Piece& piece, const Board& board) {

@@ -1,11 +1,22 @@
 #include "game/match/Square.h"
 
+#include <string>
+
 #include "engine/physics2d/Collider2D.h"
 #include "game/match/MatchPhysics.h"
 #include "game/match/Piece.h"
 #include "game/match/SquarePieceArranger.h"
 
 namespace Kestrune {
+
+int Square::NumberOf(const Engine::GameObject* cell) {
+    if (!cell) return 0;
+    try {
+        return std::stoi(cell->Name());
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
 
 void Square::Awake() {
     m_Colliders.clear();

@@ -19,6 +19,9 @@ public:
     // Radius of the count around the cell's centre, in world units (a scene value).
     float CountRadius = 0.1f;
 
+    // The number a cell of the board is named by; 0 for none or another object.
+    static int NumberOf(const Engine::GameObject* cell);
+
     bool HasABomb() const;
     bool CanPlaceBomb() const { return CanPlaceABomb && !HasABomb(); }
     // The pieces found at the last count.

@@ -18,6 +18,7 @@
 #include "game/match/GameManager.h"
 #include "game/match/GamePlay.h"
 #include "game/match/Piece.h"
+#include "game/match/Square.h"
 #include "game/match/Player.h"
 
 namespace Kestrune {
@@ -36,16 +37,14 @@ std::string Lower(std::string_view name) {
     return out;
 }
 
-int CellNumber(const GameObject* cell) {
-    if (!cell) return 0;
-    try {
-        return std::stoi(cell->Name());
-    } catch (const std::exception&) {
-        return 0;
-    }
-}
-
 }  // namespace
+
+json MatchTrace::WalletLine() {
+    if (!DataPersistence::SaveData::HasState()) return nullptr;
+    const auto& state = DataPersistence::SaveData::State();
+    return {{"e", "wallet"}, {"coins", state.Currency.Coins}, {"gems", state.Currency.Gems},
+            {"earnings", state.Player.TotalEarnings}};
+}
 
 void MatchTrace::Write(const json& line) const {
     if (m_Writer) m_Writer(line);
@@ -69,7 +68,7 @@ MatchTrace::MatchTrace(LineWriter writer, json startFields)
                 if (p->Id == id) seats.push_back({Name(id), std::string(Enums::ToString(p->GetColor()))});
         }
         std::vector<int> safe;
-        for (GameObject* g : GameObject::FindGameObjectsWithTag("Safe")) safe.push_back(CellNumber(g));
+        for (GameObject* g : GameObject::FindGameObjectsWithTag("Safe")) safe.push_back(Square::NumberOf(g));
         std::sort(safe.begin(), safe.end());
         json line = {{"e", "start"}};
         for (const auto& [key, value] : m_StartFields.items()) line[key] = value;
@@ -94,7 +93,7 @@ MatchTrace::MatchTrace(LineWriter writer, json startFields)
                            {"piece", x->Id()},
                            {"from", x->GetSquaresMoved()},
                            {"to", x->GetSquaresMoved() + x->GetPendingSteps()},
-                           {"cell", CellNumber(target)}});
+                           {"cell", Square::NumberOf(target)}});
                 }));
     }));
     // The board as a resumed match lays it out: squares moved of every piece, by seat.
@@ -123,7 +122,7 @@ MatchTrace::MatchTrace(LineWriter writer, json startFields)
                {"piece", by.Id()},
                {"victim", Name(victim.GetOwner())},
                {"victim_piece", victim.Id()},
-               {"cell", CellNumber(by.GetCurrentSquare())}});
+               {"cell", Square::NumberOf(by.GetCurrentSquare())}});
     }));
     m_Subscriptions.push_back(Piece::OnPieceFinished.Subscribe([this](Piece& p) {
         Write({{"e", "home"}, {"seat", Name(p.GetOwner())}, {"piece", p.Id()}});
@@ -134,7 +133,7 @@ MatchTrace::MatchTrace(LineWriter writer, json startFields)
     }));
     m_Subscriptions.push_back(PieceBomb::OnPlaced.Subscribe([this](Piece& piece, GameObject& square) {
         ++m_Counts.Lays;
-        Write({{"e", "lay"}, {"seat", Name(piece.GetOwner())}, {"piece", piece.Id()}, {"cell", CellNumber(&square)}});
+        Write({{"e", "lay"}, {"seat", Name(piece.GetOwner())}, {"piece", piece.Id()}, {"cell", Square::NumberOf(&square)}});
     }));
     m_Subscriptions.push_back(Bomb::OnDetonate.Subscribe([this](Bomb& bomb, Piece& victim) {
         ++m_Counts.Explosions;
@@ -144,7 +143,7 @@ MatchTrace::MatchTrace(LineWriter writer, json startFields)
                {"owner_piece", owner ? owner->Id() : -1},
                {"victim", Name(victim.GetOwner())},
                {"victim_piece", victim.Id()},
-               {"cell", CellNumber(bomb.GetGameObject().Parent())}});
+               {"cell", Square::NumberOf(bomb.GetGameObject().Parent())}});
     }));
     m_Subscriptions.push_back(GamePlay::OnGameEnd.Subscribe([this](Player* winner) {
         m_Counts.Ended = true;
@@ -177,13 +176,7 @@ void MatchTrace::WriteEnd(const std::vector<std::pair<PlayerId, int>>* rewards) 
     }
     Write(m_PendingEnd);
     m_PendingEnd = nullptr;
-    if (DataPersistence::SaveData::HasState()) {
-        const auto& state = DataPersistence::SaveData::State();
-        Write({{"e", "wallet"},
-               {"coins", state.Currency.Coins},
-               {"gems", state.Currency.Gems},
-               {"earnings", state.Player.TotalEarnings}});
-    }
+    if (json wallet = WalletLine(); !wallet.is_null()) Write(wallet);
 }
 
 void MatchTrace::AttachScene(Engine::Runtime& engine) {

@@ -52,6 +52,9 @@ public:
     // holds, and where a resumed trace counts on from.
     const Counts& GetCountsAtTurn() const { return m_CountsAtTurn; }
 
+    // The wallet after a match, as the save record holds it; null without a record.
+    static nlohmann::ordered_json WalletLine();
+
 private:
     void Write(const nlohmann::ordered_json& line) const;
     // The end line, with the reward of every ranked seat when the results gave them, and the

@@ -6,7 +6,6 @@
 
 #include "game/common/Enums.h"
 #include "game/persistence/MatchSnapshot.h"
-#include "game/persistence/SaveData.h"
 
 namespace Kestrune {
 
@@ -107,13 +106,7 @@ void RulesTrace::End(const Rules::MatchState& match, const std::vector<std::pair
     json list = json::array();
     for (const auto& [id, reward] : rewards) list.push_back({Name(id), reward});
     Write({{"e", "end"}, {"winner", Name(match.Winner)}, {"scores", scores}, {"ranking", ranking}, {"rewards", list}});
-    if (DataPersistence::SaveData::HasState()) {
-        const auto& state = DataPersistence::SaveData::State();
-        Write({{"e", "wallet"},
-               {"coins", state.Currency.Coins},
-               {"gems", state.Currency.Gems},
-               {"earnings", state.Player.TotalEarnings}});
-    }
+    if (json wallet = MatchTrace::WalletLine(); !wallet.is_null()) Write(wallet);
 }
 
 void RulesTrace::Resume(const Rules::MatchState& match) {
