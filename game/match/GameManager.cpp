@@ -3,6 +3,8 @@
 #include "game/match/MatchState.h"
 #include "game/match/Piece.h"
 #include "game/session/Session.h"
+#include "rules/MatchSettings.h"
+#include "rules/RewardTable.h"
 
 namespace Kestrune {
 
@@ -57,23 +59,10 @@ Piece* GameManager::GetLastPieceKiller() {
 MatchState::Settings GameManager::Chosen() { return State().Chosen; }
 
 bool GameManager::SeatPlays(Enums::PlayerId seat, Enums::PlayersCount count) {
-    switch (count) {
-        case Enums::PlayersCount::Two: return seat == Enums::PlayerId::One || seat == Enums::PlayerId::Three;
-        case Enums::PlayersCount::Three: return seat != Enums::PlayerId::Four;
-        case Enums::PlayersCount::Four: return true;
-    }
-    return true;
+    return Rules::MatchSettings::SeatPlays(static_cast<Rules::PlayerId>(seat), static_cast<int>(count));
 }
 
-int GameManager::GetRewardByRank(int rank) {
-    switch (rank) {
-        case 1: return 100;
-        case 2: return 50;
-        case 3: return 25;
-        case 4: return 10;
-        default: return 0;
-    }
-}
+int GameManager::GetRewardByRank(int rank) { return Rules::RewardTable::ForRank(rank); }
 
 void GameManager::Choose(const MatchState::Settings& settings) { State().Chosen = settings; }
 

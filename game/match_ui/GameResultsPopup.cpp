@@ -16,12 +16,13 @@
 #include "game/services/ads/AdsManager.h"
 #include "game/wallet/CoinsManager.h"
 #include "game/wallet/ProfileManager.h"
+#include "rules/RewardTable.h"
 
 namespace Kestrune {
 
 using Enums::PlayerId;
 
-int GameResultsPopup::RewardFor(int rank, int seats) { return seats * GameManager::GetRewardByRank(rank); }
+int GameResultsPopup::RewardFor(int rank, int seats) { return Rules::RewardTable::For(rank, seats); }
 
 void GameResultsPopup::Awake() { m_Popup = GetComponent<Popup>(); }
 

@@ -162,6 +162,18 @@ test('a guest plays on a phone-sized touch screen', async (t) => {
     assert.deepEqual(await guestAccount(page), account);
   });
 
+  await t.test('a page cannot quit: Leave on the start screen goes back to the first screens', async () => {
+    await tap(page, '3. Start', 'Menu Button');
+    await tap(page, '3. Start', 'Leave');
+    await waitForTappable(page, '3. Start', 'Stay');
+    await tap(page, '3. Start', 'Leave');
+    const loads = (await traceOf(page)).filter((line) => line.e === 'scene').length;
+    await page.waitForFunction((before) => window.kestruneTrace().split('\n')
+      .filter((l) => l.includes('"e":"scene"')).slice(before).some((l) => l.includes('"1. Splash"')), loads, wait);
+    await signInAsGuest(page);
+    assert.deepEqual(await guestAccount(page), account);
+  });
+
   await t.test('a pass-and-play match starts and a tap rolls the die', async (t) => {
     await tap(page, '3. Start', 'Pass and play');
     await tap(page, '3. Start', 'Start');

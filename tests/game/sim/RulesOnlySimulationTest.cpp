@@ -1,5 +1,6 @@
 // The simulator on the rules alone plays the very matches the engine plays: for every setting,
 // the same trace, line for line.
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -62,6 +63,9 @@ std::string NameOf(const Setting& s) {
     if (s.Interrupt > 0) name += ", broken off";
     return name + ", " + std::string(ToString(s.Color));
 }
+
+// gtest prints a parameter it cannot name as its raw bytes, padding and all.
+void PrintTo(const Setting& s, std::ostream* out) { *out << NameOf(s); }
 
 std::vector<Setting> EverySetting() {
     std::vector<Setting> out;
