@@ -9,13 +9,6 @@
 #endif
 
 namespace Kestrune::Platform {
-namespace {
-std::filesystem::path& DataDirSlot() {
-    static std::filesystem::path dir;
-    return dir;
-}
-}  // namespace
-
 std::string DeviceInfo::DeviceName() {
 #if defined(__unix__) || defined(__APPLE__)
     char buf[256] = {};
@@ -54,25 +47,11 @@ std::string DeviceInfo::PlatformName() {
 #endif
 }
 
-const std::filesystem::path& DeviceInfo::DataDir() {
-    auto& dir = DataDirSlot();
-    if (dir.empty()) {
-        if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-            dir = std::filesystem::path(xdg) / "kestrune";
-        else if (const char* home = std::getenv("HOME"); home && *home)
-            dir = std::filesystem::path(home) / ".local" / "share" / "kestrune";
-        else
-            dir = std::filesystem::current_path() / "kestrune-data";
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-    }
-    return dir;
-}
-
-void DeviceInfo::SetDataDir(std::filesystem::path dir) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    DataDirSlot() = std::move(dir);
+std::filesystem::path DeviceInfo::DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) return std::filesystem::path(xdg) / "kestrune";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "kestrune";
+    return std::filesystem::current_path() / "kestrune-data";
 }
 
 }  // namespace Kestrune::Platform

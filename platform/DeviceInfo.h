@@ -15,6 +15,8 @@ public:
     // The folder where player data lives: --data-dir when given, else the XDG data home.
     static const std::filesystem::path& DataDir();
     static void SetDataDir(std::filesystem::path dir);
+    // Where player data lives when no folder was set: each platform's own place.
+    static std::filesystem::path DefaultDataDir();
 };
 
 }  // namespace Kestrune::Platform

@@ -10,11 +10,6 @@
 
 namespace Kestrune::Platform {
 namespace {
-std::filesystem::path& DataDirSlot() {
-    static std::filesystem::path dir;
-    return dir;
-}
-
 EM_JS(char*, BrowserAgent, (), {
     const text = (typeof navigator !== "undefined" && navigator.userAgent) ? navigator.userAgent : "";
     const size = lengthBytesUTF8(text) + 1;
@@ -39,20 +34,7 @@ std::string DeviceInfo::OperatingSystem() { return UserAgent::System(Agent()); }
 
 std::string DeviceInfo::PlatformName() { return "Web"; }
 
-const std::filesystem::path& DeviceInfo::DataDir() {
-    auto& dir = DataDirSlot();
-    if (dir.empty()) {
-        dir = "/kestrune";
-        std::error_code ec;
-        std::filesystem::create_directories(dir, ec);
-    }
-    return dir;
-}
-
-void DeviceInfo::SetDataDir(std::filesystem::path dir) {
-    std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    DataDirSlot() = std::move(dir);
-}
+// The page's persistent folder (IndexedDB under it).
+std::filesystem::path DeviceInfo::DefaultDataDir() { return "/kestrune"; }
 
 }  // namespace Kestrune::Platform
