@@ -24,6 +24,8 @@ LocalBackend::LocalBackend(const std::filesystem::path& dataDir) {
     // ones to time out (a second or more at exit). One request per connection leaves none idle;
     // a few requests a minute lose nothing by reconnecting on loopback.
     options.KeepAliveMaxRequests = 1;
+    // Online play on a free loopback port of its own, for the online screens and their tests.
+    options.Online.Enabled = true;
     m_Server = std::make_unique<BackendServer>(std::move(options));
     m_Server->Start();
 }
@@ -35,5 +37,7 @@ LocalBackend::~LocalBackend() {
 std::string LocalBackend::Url() const { return m_Server->Url(); }
 
 int LocalBackend::Port() const { return m_Server->Port(); }
+
+std::string LocalBackend::OnlineUrl() const { return m_Server->OnlineUrl(); }
 
 }  // namespace Kestrune::Server

@@ -89,6 +89,24 @@ CREATE TABLE IF NOT EXISTS provider_credentials (
   subject TEXT NOT NULL,
   expires_ms BIGINT NOT NULL
 );
+)SQL",
+// Online matches: the fee taken at the start, the result and the payouts settled once at the end.
+R"SQL(
+CREATE TABLE IF NOT EXISTS online_matches (
+  id TEXT PRIMARY KEY,
+  settings TEXT NOT NULL,
+  state TEXT NOT NULL,
+  result TEXT,
+  created_ms BIGINT NOT NULL,
+  ended_ms BIGINT
+);
+CREATE TABLE IF NOT EXISTS online_match_seats (
+  match_id TEXT NOT NULL REFERENCES online_matches(id) ON DELETE CASCADE,
+  seat INTEGER NOT NULL,
+  player_id TEXT NOT NULL REFERENCES players(id) ON DELETE CASCADE,
+  PRIMARY KEY (match_id, seat)
+);
+CREATE INDEX IF NOT EXISTS online_match_seats_by_player ON online_match_seats(player_id);
 )SQL"};
 
 // Any constant shared by every server of this game: the lock that lets one of them migrate.

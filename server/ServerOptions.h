@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "server/online/OnlineOptions.h"
+
 namespace Kestrune::Server {
 
 // How a BackendServer is started.
@@ -53,6 +55,8 @@ struct ServerOptions {
     // CORS header is ever sent.
     std::vector<std::string> AllowedOrigins;
     std::function<int64_t()> NowMs;  // empty: the system clock; tests move time with their own
+    // Online play's WebSocket port (off unless Online.Enabled).
+    OnlineOptions Online;
 };
 
 }  // namespace Kestrune::Server
