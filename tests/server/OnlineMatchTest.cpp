@@ -158,6 +158,25 @@ TEST_P(OnlineMatchTest, TheRevealedSeedChecksEveryRollAndATamperedOneIsCaught) {
                      .Verified);
 }
 
+TEST_P(OnlineMatchTest, ASeatThatLeavesRanksLastAndItsStreakEnds) {
+    const Session ann = NewGuest(), bob = NewGuest();
+    ASSERT_TRUE(Call("UpdatePlayerStatistics", {{"Statistics", {{{"StatisticName", "WinStreak"}, {"Value", 3}}}}}, ann.Ticket).Ok());
+    OnlineClient& a = Connect(ann);
+    OnlineClient& b = Connect(bob);
+    ASSERT_TRUE(Table.RunUntil([&] { return a.Seat.Welcomed() && b.Seat.Welcomed(); }));
+    a.Send(Online::QuickRequest{2, Rules::GameMode::Classic});
+    b.Send(Online::QuickRequest{2, Rules::GameMode::Classic});
+    ASSERT_TRUE(Table.RunUntil([&] { return a.Seat.Events().size() > 6; }));
+    a.Send(Online::LeaveRequest{});
+    ASSERT_TRUE(Table.RunUntil([&] { return AllEnded(); }));
+    ExpectOneVerifiedMatch();
+    EXPECT_EQ(a.Seat.End()->Ranking.back(), a.Seat.Start()->You);
+    EXPECT_EQ(Statistic(ann.Ticket, "WinStreak"), 0);
+    EXPECT_EQ(Statistic(ann.Ticket, "TotalGames"), 1);
+    EXPECT_EQ(Statistic(bob.Ticket, "GameWins"), 1);
+    EXPECT_EQ(Balance(ann.Ticket, "CN"), 500 - OnlineSettlement::Fee + Rules::RewardTable::For(2, 2));
+}
+
 INSTANTIATE_TEST_SUITE_P(Store, OnlineMatchTest, BothStores(), StoreParamName);
 
 }  // namespace
