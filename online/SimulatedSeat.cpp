@@ -31,7 +31,8 @@ std::vector<ClientMessage> SimulatedSeat::Reconnected() const {
 std::vector<ClientMessage> SimulatedSeat::Take(const ServerMessage& message) {
     if (const auto* m = std::get_if<Welcome>(&message)) {
         m_Welcome = *m;
-        if (!m->Match) return {};
+        // Back before the start, or after the end: the room still has what was missed.
+        if (!m->Match) return m_MatchId.empty() || m_End ? std::vector<ClientMessage>{} : Reconnected();
         // A client started again knows nothing of its match: it asks for all of it.
         if (*m->Match != m_MatchId) Forget(*m->Match);
         return {Resume{m_MatchId, LastSeq()}};
@@ -74,7 +75,8 @@ std::vector<ClientMessage> SimulatedSeat::OnEvent(const EventMessage& event) {
     if (m_Mirror && !m_Mirror->Take(event.Event) && m_Problem.empty()) m_Problem = m_Mirror->Problem();
     if (!Plays) return {};
     std::vector<ClientMessage> out = MaybeAct();
-    out.push_back(Ack{m_MatchId, event.Seq});
+    // Acknowledged once a step's events are all in, not one by one.
+    if (!m_Mirror || m_Mirror->Settled()) out.push_back(Ack{m_MatchId, event.Seq});
     return out;
 }
 

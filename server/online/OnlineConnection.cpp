@@ -75,7 +75,10 @@ bool OnlineConnection::WithinRate() {
         m_WindowStartMs = now;
         m_InWindow = 0;
     }
-    return ++m_InWindow <= m_Server.Options().MessagesPerSecond;
+    // A match played faster sends faster in proportion.
+    const OnlineOptions& options = m_Server.Options();
+    const double scale = options.TimeScale > 0 && options.TimeScale < 1 ? options.TimeScale : 1;
+    return ++m_InWindow <= static_cast<int>(options.MessagesPerSecond / scale);
 }
 
 void OnlineConnection::OnRead(const beast::error_code& ec) {

@@ -195,8 +195,9 @@ void OnlineLobby::Quick(const std::string& playerId, const Online::QuickRequest&
     const auto it = m_Queue.find(key);
     std::shared_ptr<OnlineRoom> room;
     if (it != m_Queue.end() && m_Rooms.count(it->second)) room = m_Rooms.at(it->second);
-    if (!room || room->State() != OnlineRoom::Phase::Lobby || !room->HasFreeSeat()) {
-        if (room && room->SeatOf(playerId)) return room->SendRoom();
+    const bool waiting = room && room->State() == OnlineRoom::Phase::Lobby;
+    if (!waiting || !room->HasFreeSeat()) {
+        if (waiting && room->SeatOf(playerId)) return room->SendRoom();
         room = NewRoom("", request.Mode, request.Seats);
         m_Queue[key] = room->Id();
     }
