@@ -92,13 +92,24 @@ TEST_F(OnlineRefusalTest, RoomRequestsAreRefusedWithTheirCodes) {
 
 TEST_F(OnlineRefusalTest, ABurstPastTheRateIsDroppedAndTheConnectionStays) {
     OnlineClient& a = Welcomed(NewGuest());
+    // Each is answered: those within the rate reach the lobby (no such match), the rest are dropped.
     for (int i = 0; i < 60; ++i) a.Send(Online::Ack{"m", i});
+    auto count = [&](const char* code) {
+        return std::count_if(a.Seat.Errors().begin(), a.Seat.Errors().end(), [&](const auto& e) { return e.Code == code; });
+    };
+    ASSERT_TRUE(Table.RunUntil([&] { return a.Seat.Errors().size() == 60; }));
+    EXPECT_GT(count("rate_limited"), 0);
+    EXPECT_GT(count("not_in_match"), 0);
+    // The connection stays: a request sent again once the rate allows it is served.
+    size_t answered = a.Seat.Errors().size();
+    a.Send(Online::CreateRequest{2, Rules::GameMode::Classic});
     ASSERT_TRUE(Table.RunUntil([&] {
-        for (const auto& e : a.Seat.Errors())
-            if (e.Code == "rate_limited") return true;
-        return false;
+        if (a.Seat.Errors().size() > answered) {
+            answered = a.Seat.Errors().size();
+            a.Send(Online::CreateRequest{2, Rules::GameMode::Classic});
+        }
+        return a.Seat.Room().has_value();
     }));
-    EXPECT_LT(a.Seat.Errors().size(), 60u) << "some of the burst were within the rate";
 }
 
 TEST_F(OnlineRefusalTest, ActsOutOfTurnNotMovableStaleOrRepeatedAreRefusedAndChangeNothing) {
