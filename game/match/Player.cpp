@@ -332,6 +332,9 @@ void Player::Restore(const DataPersistence::MatchSnapshot::Seat& seat) {
             std::erase_if(m_Pieces, [piece](const Engine::Ref<Piece>& r) { return r.Get() == piece; });
         }
     }
+    // The seat looks as it did: its die's design and last face, its avatar's face.
+    if (Dice* dice = PlayerDice.Get()) dice->Resume(seat.DiceDesign, seat.LastFace);
+    if (AvatarView* avatar = AvatarRef.Get(); avatar && seat.Face >= 0) avatar->SetFaceNumber(seat.Face);
     if (Rules::SeatState* rules = CoreSeat()) {
         rules->SkipTurns = seat.SkipTurns;
         rules->ForcedSixTaken = seat.FreeTurnTaken;
