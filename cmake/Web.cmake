@@ -40,6 +40,8 @@ add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 # The programs built for the browser and for node; the others need the server's libraries.
 set(KESTRUNE_WEB_PROGRAMS kestrune-web kestrune-sim kestrune-frames)
-# -O2: the frames stay fast and the first load stays within its 3 MB gzipped.
-set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
-set(CMAKE_C_FLAGS_RELEASE "-O2 -DNDEBUG")
+# -O2: the frames stay fast and the first load stays within its 3 MB gzipped (-Oz is measured
+# against it through this variable).
+set(KESTRUNE_WEB_OPTIMISE "-O2" CACHE STRING "Optimisation level of the browser build")
+set(CMAKE_CXX_FLAGS_RELEASE "${KESTRUNE_WEB_OPTIMISE} -DNDEBUG")
+set(CMAKE_C_FLAGS_RELEASE "${KESTRUNE_WEB_OPTIMISE} -DNDEBUG")

@@ -52,6 +52,9 @@ struct ServerOptions {
     // preflights are answered and their replies carry Access-Control-Allow-Origin. Empty: no
     // CORS header is ever sent.
     std::vector<std::string> AllowedOrigins;
+    // The developers' chat webhook that error reports posted to /report/error go on to (a
+    // secret: from the environment, never in a page). Empty: reports are checked and dropped.
+    std::string ErrorWebhookUrl;
     std::function<int64_t()> NowMs;  // empty: the system clock; tests move time with their own
 };
 

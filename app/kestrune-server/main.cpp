@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <pthread.h>
@@ -93,6 +94,10 @@ int main(int argc, char** argv) {
                    "an origin (https://host[:port]) whose pages may call the API from elsewhere; repeatable. "
                    "Without one no CORS header is sent")
         ->take_all();
+    if (const char* hook = std::getenv("KESTRUNE_ERROR_WEBHOOK_URL")) options.ErrorWebhookUrl = hook;
+    app.add_option("--error-webhook", options.ErrorWebhookUrl,
+                   "the chat webhook that error reports posted to /report/error go on to (default: "
+                   "$KESTRUNE_ERROR_WEBHOOK_URL, which keeps it out of the process list); without one they are dropped");
     CLI11_PARSE(app, argc, argv);
     for (const auto& origin : options.AllowedOrigins) {
         if (!Kestrune::Server::CrossOrigin::IsValidOrigin(origin)) {
