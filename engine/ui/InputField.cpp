@@ -103,6 +103,7 @@ void InputField::Update() {
             submit = true;
         } else if (k == Key::Escape) {
             DeactivateInputField();
+            onCancel.Invoke();
             return;
         }
     }
