@@ -129,6 +129,7 @@ void InputField::Update() {
             submit = true;
         } else if (k == Key::Escape) {
             DeactivateInputField();
+            onCancel.Invoke();
             return;
         }
     }

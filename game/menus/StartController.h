@@ -26,6 +26,10 @@ public:
     // Shown for the online mode, which is not there yet.
     Engine::Ref<Popup> ComingSoonPopup;
 
+    // Tells once what a link changed (the provider's name is now the player's), its "Message"
+    // filled in.
+    Engine::Ref<Popup> NoticePopup;
+
     // Shown while a match stopped before its end can be resumed.
     Engine::Ref<Engine::GameObject> ResumeRow;
 
@@ -56,6 +60,7 @@ protected:
 private:
     void Open(Enums::GameType type);
     void ShowResume();
+    void ShowNotice();
     std::optional<DataPersistence::MatchSnapshot> m_Snapshot;
 };
 
