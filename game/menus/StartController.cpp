@@ -89,7 +89,7 @@ void StartController::PlayOffline() {
 
 void StartController::PlayOnline() {
     LudoAnalytics::LogEvent(LudoAnalytics::EventClickPlayOnline);
-    if (Popup* p = ComingSoonPopup.Get()) p->Open();
+    SceneLoader::Load(SceneLoader::Scene::Online);
 }
 
 void StartController::LogShopClick() { LudoAnalytics::LogEvent(LudoAnalytics::EventClickShop); }

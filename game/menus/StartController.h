@@ -23,8 +23,6 @@ class StartController : public BaseController {
 public:
     // Opens the match set-up for a game type.
     Engine::Ref<GameStartHandler> StartHandler;
-    // Shown for the online mode, which is not there yet.
-    Engine::Ref<Popup> ComingSoonPopup;
 
     // Shown while a match stopped before its end can be resumed.
     Engine::Ref<Engine::GameObject> ResumeRow;
