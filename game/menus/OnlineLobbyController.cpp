@@ -6,9 +6,7 @@
 #include "game/navigation/SceneLoader.h"
 #include "game/online/OnlineAddress.h"
 #include "game/widgets/Popup.h"
-#include "online/DiceDerivation.h"
 #include "online/EnumNames.h"
-#include "online/Hex.h"
 #include "online/RoomCode.h"
 #include "platform/LinkOpener.h"
 #include "platform/NetworkState.h"
@@ -123,11 +121,7 @@ void OnlineLobbyController::Handle(const Online::ServerMessage& message) {
                    },
                    [this](const Online::RoomUpdate& room) { ShowRoom(room); },
                    [this](const Online::ErrorReply& error) { ShowError(error); },
-                   [this](const Online::Commit& commit) {
-                       // Our share of the dice, sent only after the server has committed to its own.
-                       Send(Online::ClientSeed{commit.Match, Online::Hex::Encode(Online::DiceDerivation::RandomSeed())});
-                       ShowMessage("Starting", "The match is about to start...", false);
-                   },
+                   [this](const Online::Commit&) { ShowMessage("Starting", "The match is about to start...", false); },
                    [](const auto&) {},
                },
                message);

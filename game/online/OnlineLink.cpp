@@ -80,11 +80,14 @@ void OnlineLink::Read(const std::string& text, std::vector<Update>& out) {
         m_Failures = 0;
         m_WasReady = true;
         Become(Status::Ready, out);
+        m_MatchClient.ResumeAfterWelcome(*welcome);
     } else if (const auto* refused = std::get_if<Online::Refused>(&message)) {
         m_Problem = refused->Reason;
         // The server closes after a refusal; trying again would only be refused again.
         m_Client->Stop();
         Become(Status::Refused, out);
+    } else {
+        m_MatchClient.Take(message);
     }
     out.emplace_back(std::move(message));
 }

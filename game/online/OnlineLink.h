@@ -5,6 +5,7 @@
 #include <variant>
 #include <vector>
 
+#include "game/online/OnlineMatchClient.h"
 #include "online/ClientMessages.h"
 #include "online/ServerMessages.h"
 
@@ -46,6 +47,8 @@ public:
     const std::string& Problem() const { return m_Problem; }
     const std::optional<Online::Welcome>& Welcomed() const { return m_Welcome; }
     const std::string& Url() const { return m_Url; }
+    // The match this player is in (or was last in): fed by Poll before the screen hears.
+    OnlineMatchClient& Match() { return m_MatchClient; }
 
 
 private:
@@ -53,6 +56,7 @@ private:
     void Read(const std::string& text, std::vector<Update>& out);
 
     std::unique_ptr<Platform::WebSocketClient> m_Client;
+    OnlineMatchClient m_MatchClient{*this};
     std::string m_Url;
     Status m_Status = Status::Idle;
     std::string m_Problem;
