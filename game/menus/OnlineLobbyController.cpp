@@ -70,7 +70,7 @@ void OnlineLobbyController::Connect() {
         ShowMessage("No network", "Connect to the internet to play online.", true);
         return;
     }
-    const std::string url = OnlinePlay::OnlineAddress::FromBackend(base);
+    const std::string url = OnlinePlay::OnlineAddress::Current();
     OnlineLink& link = OnlineLink::Current();
     link.Connect(url, PlayFab::ClientApiTransport::SessionTicket());
     if (link.GetStatus() == Status::Ready) {

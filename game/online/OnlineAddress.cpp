@@ -2,7 +2,23 @@
 
 #include <cctype>
 
+#include "game/backend/ClientApiTransport.h"
+#include "game/session/Session.h"
+
 namespace Kestrune::OnlinePlay {
+
+namespace {
+struct Configured {
+    std::string Url;
+};
+}  // namespace
+
+std::string OnlineAddress::Current() {
+    const std::string& set = Session::Current().Get<Configured>().Url;
+    return set.empty() ? FromBackend(PlayFab::ClientApiTransport::BaseUrl()) : set;
+}
+
+void OnlineAddress::Configure(std::string url) { Session::Current().Get<Configured>().Url = std::move(url); }
 
 std::string OnlineAddress::FromBackend(const std::string& httpBase) {
     const bool secure = httpBase.rfind("https://", 0) == 0;
