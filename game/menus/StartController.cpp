@@ -1,7 +1,9 @@
 #include "game/menus/StartController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "game/auth/AuthenticationManager.h"
+#include "game/auth/ProviderNameNotice.h"
 #include "game/navigation/SceneLoader.h"
 #include "game/backend/ClientApiTransport.h"
 #include "game/online/OnlineAddress.h"
@@ -48,6 +50,7 @@ void StartController::Start() {
     m_Snapshot = DataPersistence::MatchSnapshotStore::Load();
     ShowResume();
     WatchOnline();
+    ShowNotice();
     if (!SaveData::HasState()) return;
     SaveData::State().LastLogin = DataPersistence::DateTime::UtcNow();
     SaveData::SaveLocal();
@@ -55,6 +58,17 @@ void StartController::Start() {
 
 void StartController::Open(GameType type) {
     if (GameStartHandler* h = StartHandler.Get()) h->Open(type);
+}
+
+void StartController::ShowNotice() {
+    Popup* popup = NoticePopup.Get();
+    if (!popup) return;
+    auto line = Auth::ProviderNameNotice::Take();
+    if (!line) return;
+    if (Engine::GameObject* content = popup->Content.Get())
+        if (Engine::GameObject* message = content->FindChild("Message"))
+            if (auto* text = message->GetComponent<Engine::Text>()) text->text = *line;
+    popup->Open();
 }
 
 void StartController::ShowResume() {

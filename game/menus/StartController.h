@@ -24,6 +24,10 @@ public:
     // Opens the match set-up for a game type.
     Engine::Ref<GameStartHandler> StartHandler;
 
+    // Tells once what a link changed (the provider's name is now the player's), its "Message"
+    // filled in.
+    Engine::Ref<Popup> NoticePopup;
+
     // Shown while a match stopped before its end can be resumed.
     Engine::Ref<Engine::GameObject> ResumeRow;
     // Shown while the server runs an online match of this player's (never as a resume).
@@ -62,6 +66,7 @@ private:
     void ShowResume();
     // A signed-in player's link goes up quietly, so a match left running is offered again.
     void WatchOnline();
+    void ShowNotice();
     std::optional<DataPersistence::MatchSnapshot> m_Snapshot;
 };
 

@@ -135,6 +135,18 @@ Tabs::TabUI* BuildTab(GameObject* contents, GameObject* bar, const TabEntry& ent
     return tab;
 }
 
+Popup* MessagePopup(const std::string& name, const std::string& title, const std::string& message, int sortingOrder) {
+    Popup* popup = WidgetBuilder::MakePopup(name, title, {840, 620}, sortingOrder);
+    GameObject* content = popup->Content.Get();
+    B::MakeLabel(content, "Message", message, 38, {0, 30}, {720, 200}, UiTheme::Muted, TextAnchor::MiddleCenter, FontStyle::Regular)
+        ->raycastTarget = false;
+    Ref<Popup> ref(popup);
+    WidgetBuilder::MakeLudoButton(content, "OK", "OK", {0, -190}, {360, 120}, UiTheme::Green)->Clicks.AddListener([ref] {
+        if (Popup* p = ref.Get()) p->Close();
+    });
+    return popup;
+}
+
 Popup* LeavePopup(int sortingOrder) {
     Popup* popup = WidgetBuilder::MakePopup("Confirm Leave", "Leave the game?", {820, 560}, sortingOrder);
     GameObject* content = popup->Content.Get();
@@ -211,6 +223,7 @@ void StartScene::Build() {
 
     // The match set-up.
     controller->StartHandler = MatchSetupPopupBuilder::Build();
+    controller->NoticePopup = MessagePopup("Provider Name", "Account linked", "", 56);
 
     GameObject* contents = B::MakeNode(canvas, "Tab Contents", {0, 10}, ContentSize);
     contents->AddComponent<UI::SwipeDetector>();
