@@ -128,6 +128,8 @@ void Piece::SetColliderEnabled(bool enabled) { MatchPhysics::SetColliderEnabled(
 void Piece::Move() {
     if (m_PieceMoving) return;
     m_PieceMoving = true;
+    // A person's move is what the match's log keeps; the bots' follow from their stream.
+    if (!m_IsBotPiece) MatchState::Get().Record.Move(GetOwner(), Id());
     SetSortingOrder(3);
     Tweens::KillTweensOf(&GetGameObject());
     GamePlay::SetCurrentPiece(this);

@@ -8,6 +8,7 @@
 
 #include "../match/GameFixture.h"
 #include "game/persistence/SaveData.h"
+#include "game/sim/MatchSimulator.h"
 #include "game/sim/RulesSimulator.h"
 #include "game/sim/RulesTrace.h"
 #include "rules/MatchReplay.h"
@@ -68,6 +69,38 @@ TEST_F(MoveLogReplayTest, AMatchReplayedFromItsLogWritesItsTraceAgain) {
         ASSERT_TRUE(result.Finished);
         EXPECT_EQ(log.Choices.empty(), c.SeatOne.has_value());
         const Rules::MoveLog read = Rules::MoveLog::Read(log.Write());
+        EXPECT_EQ(MatchLines(Replay(read, {{"match", 0}, {"seed", result.Seed}})), MatchLines(played.str()));
+    }
+}
+
+// The real Game scene writes the log its settlement sends: the rules core plays it again to the
+// same match, the persons' taps, bombs, timer moves and all.
+TEST_F(MoveLogReplayTest, TheGameScenesOwnLogPlaysItsMatchAgain) {
+    struct Case {
+        const char* Name;
+        GameType Type;
+        GameMode Mode;
+        PlayersCount Players;
+        uint64_t Seed;
+    } cases[] = {
+        {"a person against bots, Battle", GameType::WithBot, GameMode::Battle, PlayersCount::Three, 31},
+        {"pass-and-play Classic", GameType::Local, GameMode::Classic, PlayersCount::Two, 32},
+        {"a person against three bots", GameType::WithBot, GameMode::Classic, PlayersCount::Four, 33},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DataPersistence::SaveData::Reset();
+        MatchSimulator::Options o;
+        o.Seed = c.Seed;
+        o.Type = c.Type;
+        o.Mode = c.Mode;
+        o.Players = c.Players;
+        o.TimeoutChance = 0.4;
+        std::ostringstream played;
+        const auto result = MatchSimulator(o).RunMatch(0, &played);
+        ASSERT_TRUE(result.Finished);
+        ASSERT_TRUE(result.LogComplete);
+        const Rules::MoveLog read = Rules::MoveLog::Read(result.Log.Write());
         EXPECT_EQ(MatchLines(Replay(read, {{"match", 0}, {"seed", result.Seed}})), MatchLines(played.str()));
     }
 }
