@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../match/GameFixture.h"
+#include "SettledTrace.h"
 #include "game/persistence/SaveData.h"
 #include "game/sim/MatchSimulator.h"
 #include "game/sim/RulesSimulator.h"
@@ -82,10 +83,12 @@ TEST_F(MoveLogReplayTest, TheGameScenesOwnLogPlaysItsMatchAgain) {
         GameMode Mode;
         PlayersCount Players;
         uint64_t Seed;
+        // Killed now and then and resumed from its snapshot, which carries the log on.
+        double Interrupts;
     } cases[] = {
-        {"a person against bots, Battle", GameType::WithBot, GameMode::Battle, PlayersCount::Three, 31},
-        {"pass-and-play Classic", GameType::Local, GameMode::Classic, PlayersCount::Two, 32},
-        {"a person against three bots", GameType::WithBot, GameMode::Classic, PlayersCount::Four, 33},
+        {"a person against bots, Battle", GameType::WithBot, GameMode::Battle, PlayersCount::Three, 31, 0},
+        {"pass-and-play Classic", GameType::Local, GameMode::Classic, PlayersCount::Two, 32, 0},
+        {"a person against three bots, resumed", GameType::WithBot, GameMode::Classic, PlayersCount::Four, 33, 0.2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -96,12 +99,17 @@ TEST_F(MoveLogReplayTest, TheGameScenesOwnLogPlaysItsMatchAgain) {
         o.Mode = c.Mode;
         o.Players = c.Players;
         o.TimeoutChance = 0.4;
+        o.InterruptChance = c.Interrupts;
         std::ostringstream played;
         const auto result = MatchSimulator(o).RunMatch(0, &played);
         ASSERT_TRUE(result.Finished);
         ASSERT_TRUE(result.LogComplete);
         const Rules::MoveLog read = Rules::MoveLog::Read(result.Log.Write());
-        EXPECT_EQ(MatchLines(Replay(read, {{"match", 0}, {"seed", result.Seed}})), MatchLines(played.str()));
+        // The turns a break cut off, played again after the resume, count once.
+        const auto matches = SettleTrace(played.str());
+        std::string settled;
+        for (const std::string& line : matches.at(0).Lines) settled += line + "\n";
+        EXPECT_EQ(MatchLines(Replay(read, {{"match", 0}, {"seed", result.Seed}})), MatchLines(settled));
     }
 }
 
