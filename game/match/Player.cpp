@@ -233,6 +233,7 @@ void Player::StartAutoMove() {
         const BotStrategy::Board board = level == Enums::BotLevel::Easy ? BotStrategy::Board{} : GetBoard();
         Piece* piece = BotStrategy::ChooseMove(level, movable, board, MatchState::Get().Bots);
         if (bot) ArmBombsIfChosen(piece);
+        if (!bot) MatchState::Get().Record.NextMoveByTimer = true;
         piece->StartMove();
     });
 }
