@@ -76,7 +76,7 @@ void Player::SetName() {
     if (auto* data = ProfileManager::TryData()) base = data->Name;
     if (base.empty()) base = Constants::DefaultPlayerName();
     if (Id == PlayerId::One) {
-        m_Name = base;
+        m_Name = m_ShownName = base;
         if (NameTagView* tag = NameTag.Get()) tag->SetName(base + " (You)");
     } else {
         // The seat's name (what analytics hears) is a bot's in pass-and-play too; the tag on
@@ -84,7 +84,8 @@ void Player::SetName() {
         const std::string number = std::to_string(static_cast<int>(Id) + 1);
         m_Name = "Bot " + number;
         const bool person = GameManager::GetGameType() == Enums::GameType::Local;
-        if (NameTagView* tag = NameTag.Get()) tag->SetName(person ? "Player " + number : m_Name);
+        m_ShownName = person ? "Player " + number : m_Name;
+        if (NameTagView* tag = NameTag.Get()) tag->SetName(m_ShownName);
     }
 }
 
