@@ -14,6 +14,7 @@
 #include "game/match/Player.h"
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/SaveBatch.h"
+#include "game/services/Logger.h"
 #include "game/services/LudoAnalytics.h"
 
 namespace Kestrune {
@@ -143,8 +144,24 @@ void GamePlay::Resume(const DataPersistence::MatchSnapshot& snapshot) {
     Engine::Runtime::Current().GetRandom().SetState(snapshot.MatchRandom);
     match.Bots.SetState(snapshot.BotsRandom);
     match.SetClockSeconds(snapshot.ClockSeconds);
+    RestoreRecord(match, snapshot);
     OnResumed.Raise(m_Players);
     GiveTurn(turn, forceSix);
+}
+
+void GamePlay::RestoreRecord(MatchState& match, const DataPersistence::MatchSnapshot& snapshot) {
+    MatchRecord& record = match.Record;
+    record.ServerMatchId.reset();
+    if (!snapshot.ServerMatchId.empty()) record.ServerMatchId = snapshot.ServerMatchId;
+    record.EntryAdToken = snapshot.EntryAdToken;
+    record.Complete = false;
+    if (snapshot.MoveLog.empty()) return;  // written before matches kept their logs
+    try {
+        record.Log = Rules::MoveLog::Read(snapshot.MoveLog);
+        record.Complete = true;
+    } catch (const Rules::MoveLogError& e) {
+        Logger::LogWarning(std::string("The resumed match's log is not readable, so it cannot be settled: ") + e.what());
+    }
 }
 
 void GamePlay::ListenTo(Player* seat) {

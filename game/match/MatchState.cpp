@@ -25,9 +25,16 @@ void MatchState::Begin(const Settings& settings) {
     // A seeded engine (replays, tests, the simulator) rolls the same dice again; otherwise the
     // dice start from the system's entropy.
     Engine::Runtime& engine = Engine::Runtime::Current();
-    const uint64_t seed = engine.Options().seeded ? engine.GetRandom().Next() : DiceSource::SystemSeed();
+    // A match the server started rolls the dice the server fixed for it.
+    const uint64_t seed = settings.ServerDieSeed ? *settings.ServerDieSeed
+                          : engine.Options().seeded ? engine.GetRandom().Next()
+                                                    : DiceSource::SystemSeed();
     Die.Seed(seed);
     Bots.Seed(Rules::MatchSeeds::BotsFrom(seed));
+    Record = {};
+    Record.Log = {rules, Rules::MoveLog::RulesVersion, seed, Rules::MatchSeeds::BotsFrom(seed), {}};
+    Record.ServerMatchId = settings.ServerMatchId;
+    Record.EntryAdToken = settings.EntryAdToken;
     m_StartedAt = engine.GetTime().time;
 }
 

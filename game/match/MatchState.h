@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -11,6 +12,7 @@
 #include "game/common/Enums.h"
 #include "game/common/DiceFaceCounts.h"
 #include "game/match/DiceSource.h"
+#include "game/match/MatchRecord.h"
 #include "rules/MatchState.h"
 #include "rules/RandomStream.h"
 
@@ -43,6 +45,12 @@ public:
         std::optional<Enums::BotLevel> SeatOneBot;
         // The entry fee was taken for this match (never for a development start of the scene).
         bool FeePaid = false;
+        // The server started this match: its id, and the die seed it fixed for it. None: a
+        // match of the device alone, settled when the server can be reached.
+        std::optional<std::string> ServerMatchId;
+        std::optional<uint64_t> ServerDieSeed;
+        // The completion token of the entry ad that paid the fee of an offline match.
+        std::string EntryAdToken;
     };
 
     // The current engine's.
@@ -84,6 +92,8 @@ public:
     // the dice: a stream of the rules, never the engine's, which the animations share.
     Rules::RandomStream Bots;
     std::array<DiceFaceCounts, 4> DiceCounts{};
+    // The match's move log and what its settlement needs, written as it is played.
+    MatchRecord Record;
     const DiceFaceCounts& CountsOf(Enums::PlayerId seat) const { return DiceCounts[static_cast<size_t>(seat)]; }
 
     Engine::Event<Player*> GameEnd;

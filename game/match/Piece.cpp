@@ -137,6 +137,8 @@ void Piece::Move() {
     for (const Rules::MatchEvent& e : decided)
         if (e.What == Rules::MatchEvent::Kind::Move) to = e.To;
     m_PieceMoving = true;
+    // A person's move is what the match's log keeps; the bots' follow from their stream.
+    if (!m_IsBotPiece) MatchState::Get().Record.Move(GetOwner(), Id());
     SetSortingOrder(3);
     Tweens::KillTweensOf(&GetGameObject());
     GamePlay::SetCurrentPiece(this);

@@ -76,7 +76,7 @@ void Player::SetName() {
     if (auto* data = ProfileManager::TryData()) base = data->Name;
     if (base.empty()) base = Constants::DefaultPlayerName();
     if (Id == PlayerId::One) {
-        m_Name = base;
+        m_Name = m_ShownName = base;
         if (NameTagView* tag = NameTag.Get()) tag->SetName(base + " (You)");
     } else {
         // The seat's name (what analytics hears) is a bot's in pass-and-play too; the tag on
@@ -84,7 +84,8 @@ void Player::SetName() {
         const std::string number = std::to_string(static_cast<int>(Id) + 1);
         m_Name = "Bot " + number;
         const bool person = GameManager::GetGameType() == Enums::GameType::Local;
-        if (NameTagView* tag = NameTag.Get()) tag->SetName(person ? "Player " + number : m_Name);
+        m_ShownName = person ? "Player " + number : m_Name;
+        if (NameTagView* tag = NameTag.Get()) tag->SetName(m_ShownName);
     }
 }
 
@@ -232,6 +233,7 @@ void Player::StartAutoMove() {
         const BotStrategy::Board board = level == Enums::BotLevel::Easy ? BotStrategy::Board{} : GetBoard();
         Piece* piece = BotStrategy::ChooseMove(level, movable, board, MatchState::Get().Bots);
         if (bot) ArmBombsIfChosen(piece);
+        if (!bot) MatchState::Get().Record.NextMoveByTimer = true;
         piece->StartMove();
     });
 }
