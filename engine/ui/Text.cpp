@@ -18,9 +18,11 @@ Text::Text() { raycastTarget = false; }
 
 void Text::Layout() const {
     float width = LocalRect().width;
+    const uint64_t fonts = FontLibrary::Generation();
     if (m_LaidText == text && m_LaidSize == fontSize && m_LaidStyle == fontStyle && m_LaidWrap == wrap &&
-        (!wrap || std::abs(m_LaidWidth - width) < 0.01f))
+        m_LaidFonts == fonts && (!wrap || std::abs(m_LaidWidth - width) < 0.01f))
         return;
+    m_LaidFonts = fonts;
     m_LaidText = text;
     m_LaidSize = fontSize;
     m_LaidStyle = fontStyle;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,7 @@ private:
     mutable float m_LaidSize = -1, m_LaidWidth = -1;
     mutable FontStyle m_LaidStyle = FontStyle::Regular;
     mutable bool m_LaidWrap = true;
+    mutable uint64_t m_LaidFonts = 0;
 };
 
 }  // namespace Kestrune::Engine
