@@ -96,7 +96,8 @@ void BackendServer::Start() {
     }
     m_Tickets = std::make_unique<SessionTickets>(m_Options.TicketLifetimeSeconds * 1000);
     m_Providers = std::make_unique<ProviderSimulator>(*m_Database, m_Options.NowMs);
-    m_Api = std::make_unique<ClientApi>(*m_Database, *m_Title, *m_Tickets, m_Options.NowMs, ServesProviderSimulator());
+    m_Api = std::make_unique<ClientApi>(*m_Database, *m_Title, *m_Tickets, m_Options.NowMs, ServesProviderSimulator(),
+                                        m_Options.Economy);
 
     m_Http = std::make_unique<HttpServer>(m_Options);
     m_CrossOrigin = std::make_unique<CrossOrigin>(m_Options.AllowedOrigins);

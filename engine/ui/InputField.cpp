@@ -129,6 +129,7 @@ void InputField::Update() {
             submit = true;
         } else if (k == Key::Escape) {
             DeactivateInputField();
+            onCancel.Invoke();
             return;
         }
     }
@@ -164,6 +165,8 @@ void InputField::Refresh() {
         } else {
             t->text = m_Text;
         }
+        // While typing, the end with the caret stays in view.
+        t->overflow = m_Focused ? TextFit::Cut::Start : TextFit::Cut::End;
     }
     if (Text* ph = placeholder.Get()) ph->GetGameObject().SetActive(m_Text.empty() && !m_Focused);
     if (Image* caret = m_Caret.Get(); caret && t) {
@@ -171,7 +174,7 @@ void InputField::Refresh() {
         caret->GetGameObject().SetActive(m_Focused);
         Vec2 end = t->EndPosition();
         if (auto* rt = caret->GetGameObject().GetRectTransform())
-            rt->Place({end.x + caretWidth, end.y}, {caretWidth, t->fontSize * 1.1f});
+            rt->Place({end.x + caretWidth, end.y}, {caretWidth, t->DrawnFontSize() * 1.1f});
     }
 }
 

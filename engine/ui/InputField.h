@@ -29,6 +29,8 @@ public:
     CallbackList<const std::string&> onValueChanged;
     CallbackList<const std::string&> onSubmit;
     CallbackList<const std::string&> onEndEdit;
+    // Escape left the field: what was typed is to be dropped.
+    CallbackList<> onCancel;
 
     const std::string& GetText() const { return m_Text; }
     // Sets the text (cut to the limit) without raising onValueChanged.
