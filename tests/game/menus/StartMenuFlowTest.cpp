@@ -15,6 +15,8 @@
 #include "game/menus/wallet/CoinsUI.h"
 #include "game/menus/wallet/GemsUI.h"
 #include "game/menus/tabs/TabControls.h"
+#include "game/match/MatchSpeed.h"
+#include "game/menus/SettingsPopup.h"
 #include "platform/AppExit.h"
 
 namespace Kestrune::TestSupport {
@@ -92,6 +94,24 @@ TEST_F(StartMenuFlow, TheBackKeyGoesHomeThenAsksBeforeLeavingTheGame) {
     ASSERT_TRUE(leave->IsOpen());
     Press("Leave", leaveObject);
     EXPECT_EQ(Platform::AppExit::Requests(), quits + 1) << "Leave closes the game";
+}
+
+// The settings offer the match speed: each tap turns it between Normal and Fast, kept at once
+// and shown on its button.
+TEST_F(StartMenuFlow, TheSettingsTurnTheMatchSpeed) {
+    m_Runner->LoadScene("3. Start");
+    m_Runner->Step();
+    Press("Menu Button");
+    Press("Settings");
+    RunFor(Popup::AnimationDuration + 0.1);
+    auto* settings = E().FindObjectOfType<SettingsPopup>();
+    ASSERT_TRUE(settings && settings->MatchSpeedText);
+    EXPECT_EQ(settings->MatchSpeedText->text, "Normal");
+    for (MatchSpeed::Speed expected : {MatchSpeed::Speed::Fast, MatchSpeed::Speed::Normal}) {
+        Press("Speed", &settings->GetGameObject());
+        EXPECT_EQ(MatchSpeed::Get(), expected);
+        EXPECT_EQ(settings->MatchSpeedText->text, MatchSpeed::Name(expected));
+    }
 }
 
 // The menu with its set-up popup open, as a player sees it, for both types; and the offer of
