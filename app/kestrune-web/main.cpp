@@ -165,7 +165,8 @@ int Start() {
     game.pauseAds = K::Engine::Application::OnPause.Subscribe(
         [](bool paused) { K::Ads::AdsManager::OnApplicationPause(paused); });
     K::StartupOptions so{DataDir, options["offline"] == "1", false, false,
-                         options.count("backend") ? options["backend"] : TakeString(PageOrigin()), "", nullptr};
+                         options.count("backend") ? options["backend"] : TakeString(PageOrigin()), "", nullptr,
+                         options.count("online") ? options["online"] : ""};
     if (std::string err = K::GameStartup(*game.engine, so); !err.empty()) {
         std::fprintf(stderr, "kestrune: %s\n", err.c_str());
         return 1;
