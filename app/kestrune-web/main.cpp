@@ -168,7 +168,8 @@ int Start() {
     const std::string backend = options.count("backend") ? options["backend"] : TakeString(PageOrigin());
     // What start-up itself reports (a broken data folder) goes to the backend too.
     K::Platform::ErrorReportRoute::SetBackend(backend);
-    K::StartupOptions so{DataDir, options["offline"] == "1", false, false, backend, "", nullptr};
+    K::StartupOptions so{DataDir, options["offline"] == "1", false, false, backend, "", nullptr,
+                         options.count("online") ? options["online"] : ""};
     if (std::string err = K::GameStartup(*game.engine, so); !err.empty()) {
         std::fprintf(stderr, "kestrune: %s\n", err.c_str());
         return 1;

@@ -129,6 +129,7 @@ void OnlineLobbyController::Handle(const Online::ServerMessage& message) {
 
 void OnlineLobbyController::ShowPage(Page page) {
     m_Page = page;
+    PageShown.Raise(page, page == Page::Message && MessageTitle.Get() ? MessageTitle->text : "");
     SetActive(MessagePage, page == Page::Message);
     SetActive(ChoicesPage, page == Page::Choices);
     SetActive(RoomPage, page == Page::Room);
@@ -150,6 +151,7 @@ void OnlineLobbyController::ShowRoom(const Online::RoomUpdate& room) {
     for (const auto& p : room.Players)
         if (!p.Bot) ++people;
     if (quick && people < room.Seats) {
+        RoomShown.Raise(room);
         ShowMessage("Quick match", "Looking for players... " + std::to_string(people) + " of " + std::to_string(room.Seats),
                     false, true);
         return;
@@ -181,6 +183,7 @@ void OnlineLobbyController::ShowRoom(const Online::RoomUpdate& room) {
     SetActive(StartButton, room.Host && !quick);
     SetActive(BotLevelRow, room.Host && !quick);
     ShowPage(Page::Room);
+    RoomShown.Raise(room);
 }
 
 void OnlineLobbyController::ShowError(const Online::ErrorReply& error) {
