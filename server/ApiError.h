@@ -27,6 +27,7 @@ enum class ApiErrorCode : int {
     InvalidRequest = 1071,
     NotAuthenticated = 1074,
     APINotFound = 1123,
+    APIClientRequestRateLimitExceeded = 1199,
     InvalidAppleIdentityToken = 1227,
     ItemAlreadyOwned = 1228,
 };

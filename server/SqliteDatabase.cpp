@@ -6,6 +6,8 @@
 
 #include <pthread.h>
 
+#include "server/GuestDeviceIds.h"
+#include "server/RequestLedger.h"
 #include "server/SchemaMigrations.h"
 #include "server/SpinWait.h"
 #include "server/SqliteError.h"
@@ -99,7 +101,8 @@ CREATE TABLE IF NOT EXISTS provider_credentials (
   subject TEXT NOT NULL,
   expires_ms INTEGER NOT NULL
 );
-)SQL"};
+)SQL",
+    RequestLedger::SchemaStep("INTEGER") + GuestDeviceIds::SchemaStep("sha256_hex(subject)")};
 
 }  // namespace
 

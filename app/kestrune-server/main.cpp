@@ -10,6 +10,7 @@
 
 #include "server/BackendServer.h"
 #include "server/CrossOrigin.h"
+#include "server/ForwardedFor.h"
 #include "server/TitleData.h"
 
 namespace {
@@ -93,7 +94,18 @@ int main(int argc, char** argv) {
                    "an origin (https://host[:port]) whose pages may call the API from elsewhere; repeatable. "
                    "Without one no CORS header is sent")
         ->take_all();
+    app.add_option("--trusted-proxy", options.TrustedProxies,
+                   "the address of a load balancer or proxy in front of this server; repeatable. Its requests "
+                   "count as from the client its X-Forwarded-For names (per-address bounds, failed sign-ins)")
+        ->take_all();
     CLI11_PARSE(app, argc, argv);
+    for (const auto& proxy : options.TrustedProxies) {
+        if (Kestrune::Server::ForwardedFor::Normalized(proxy).empty()) {
+            std::cerr << "kestrune-server: --trusted-proxy wants an IPv4 or IPv6 address, not \"" << proxy << "\""
+                      << std::endl;
+            return 2;
+        }
+    }
     for (const auto& origin : options.AllowedOrigins) {
         if (!Kestrune::Server::CrossOrigin::IsValidOrigin(origin)) {
             std::cerr << "kestrune-server: --allow-origin wants http(s)://HOST[:PORT], not \"" << origin << "\""
