@@ -48,7 +48,7 @@ std::string ExpectedReportFor(const std::string& message) {
            block("*Stack Trace:* ") + "," + block("*Source:* ") + "," + block("*Target Site:* ") + "," +
            block("*Inner Exception:* ") + "," + block("*Data:* {}") + "," +
            block("*Device name:* " + Platform::DeviceInfo::DeviceName() + "\n*Device model:* " +
-                 Platform::DeviceInfo::DeviceModel() + "\nDevice id: " + Utils::GetDeviceId()) +
+                 Platform::DeviceInfo::DeviceModel() + "\nDevice id hash: " + Utils::GetDeviceIdDigest()) +
            "]}";
 }
 
@@ -93,6 +93,10 @@ TEST_F(LoggerTest, LogErrorPostsTheExactChatReport) {
     EXPECT_EQ(requests[0].Path, "/services/hook");
     EXPECT_EQ(requests[0].ContentType, "application/json");
     EXPECT_EQ(requests[0].Body, ExpectedReportFor(message));
+    // The device id is a guest's only secret: the report names it by a short hash only.
+    ASSERT_FALSE(Utils::GetDeviceId().empty());
+    EXPECT_EQ(requests[0].Body.find(Utils::GetDeviceId()), std::string::npos);
+    EXPECT_EQ(Utils::GetDeviceIdDigest().size(), 12u);
 }
 
 TEST_F(LoggerTest, LogErrorRecordsOneNonFatalCrashLine) {
