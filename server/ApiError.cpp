@@ -39,6 +39,7 @@ const char* CodeName(ApiErrorCode code) {
         case ApiErrorCode::BodyTooLarge: return "BodyTooLarge";
         case ApiErrorCode::InvalidRequest: return "InvalidRequest";
         case ApiErrorCode::NotAuthenticated: return "NotAuthenticated";
+        case ApiErrorCode::APIClientRequestsNotAllowed: return "APIClientRequestsNotAllowed";
         case ApiErrorCode::APINotFound: return "APINotFound";
         case ApiErrorCode::APIClientRequestRateLimitExceeded: return "APIClientRequestRateLimitExceeded";
         case ApiErrorCode::InvalidAppleIdentityToken: return "InvalidAppleIdentityToken";

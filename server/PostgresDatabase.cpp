@@ -8,6 +8,7 @@
 #include "server/GuestDeviceIds.h"
 #include "server/RequestLedger.h"
 #include "server/SchemaMigrations.h"
+#include "server/economy/EconomySchema.h"
 
 namespace Kestrune::Server {
 
@@ -92,6 +93,7 @@ CREATE TABLE IF NOT EXISTS provider_credentials (
   expires_ms BIGINT NOT NULL
 );
 )SQL",
+    EconomySchema::Step("BIGINT"),
     RequestLedger::SchemaStep("BIGINT") + "ALTER TABLE tickets ADD COLUMN IF NOT EXISTS rowid BIGSERIAL NOT NULL;\n" +
         GuestDeviceIds::SchemaStep("encode(sha256(convert_to(subject, 'UTF8')), 'hex')")};
 

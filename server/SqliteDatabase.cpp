@@ -9,6 +9,7 @@
 #include "server/GuestDeviceIds.h"
 #include "server/RequestLedger.h"
 #include "server/SchemaMigrations.h"
+#include "server/economy/EconomySchema.h"
 #include "server/SpinWait.h"
 #include "server/SqliteError.h"
 
@@ -102,6 +103,7 @@ CREATE TABLE IF NOT EXISTS provider_credentials (
   expires_ms INTEGER NOT NULL
 );
 )SQL",
+    EconomySchema::Step("INTEGER"),
     RequestLedger::SchemaStep("INTEGER") + GuestDeviceIds::SchemaStep("sha256_hex(subject)")};
 
 }  // namespace

@@ -110,6 +110,8 @@ void Dice::Roll() {
     const bool preset = m_PreConfiguredIdx != -1;
     const int face = preset ? std::clamp(m_PreConfiguredIdx, 0, 5) : r;
     const DiceRollKind kind = preset ? m_PresetKind : DiceRollKind::Random;
+    // A face the person chose counts, on the server, only with the ad that paid for it.
+    if (preset && kind == DiceRollKind::Chosen && !m_IsBotDice) MatchState::Get().Record.Face(Id, face + 1);
     m_PreConfiguredIdx = -1;
     m_PresetKind = DiceRollKind::Random;
     m_ShowFaces = true;

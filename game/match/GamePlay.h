@@ -51,6 +51,8 @@ protected:
 private:
     void OnBoardSetupComplete(const std::vector<Player*>& players);
     void Resume(const DataPersistence::MatchSnapshot& snapshot);
+    // The resumed match's log and settlement details, as the snapshot kept them.
+    static void RestoreRecord(MatchState& match, const DataPersistence::MatchSnapshot& snapshot);
     void ListenTo(Player* seat);
     void GiveTurn(int index, bool forceSix);
     void ChangeTurn(bool forceSix);

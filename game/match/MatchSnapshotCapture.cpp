@@ -97,6 +97,9 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
     s.DiceRandom = match.Die.GetState();
     s.MatchRandom = Engine::Runtime::Current().GetRandom().GetState();
     s.BotsRandom = match.Bots.GetState();
+    if (match.Record.Complete) s.MoveLog = match.Record.Log.Write();
+    s.ServerMatchId = match.Record.ServerMatchId.value_or("");
+    s.EntryAdToken = match.Record.EntryAdToken;
     return s;
 }
 

@@ -51,6 +51,14 @@ bool Bool(const json& j, const char* key) {
     return v.get<bool>();
 }
 
+// A text a snapshot may leave out: empty then.
+std::string OptionalText(const json& j, const char* key) {
+    auto it = j.find(key);
+    if (it == j.end() || it->is_null()) return {};
+    if (!it->is_string()) Fail(std::string("\"") + key + "\" is not text");
+    return it->get<std::string>();
+}
+
 template <typename E>
 E Enum(const json& j, const char* key, int lo, int hi) {
     const int n = Int(j, key);
@@ -135,6 +143,9 @@ std::string MatchSnapshot::Write(const MatchSnapshot& s) {
     j["DiceRandom"] = RandomState(s.DiceRandom);
     j["MatchRandom"] = RandomState(s.MatchRandom);
     j["BotsRandom"] = RandomState(s.BotsRandom);
+    if (!s.MoveLog.empty()) j["MoveLog"] = s.MoveLog;
+    if (!s.ServerMatchId.empty()) j["ServerMatchId"] = s.ServerMatchId;
+    if (!s.EntryAdToken.empty()) j["EntryAdToken"] = s.EntryAdToken;
     return j.dump();
 }
 
@@ -202,6 +213,9 @@ MatchSnapshot MatchSnapshot::Read(std::string_view text) {
     s.DiceRandom = ReadRandom(j, "DiceRandom");
     s.MatchRandom = ReadRandom(j, "MatchRandom");
     s.BotsRandom = version >= 2 ? ReadRandom(j, "BotsRandom") : BotsStreamOf(s.DiceRandom);
+    s.MoveLog = OptionalText(j, "MoveLog");
+    s.ServerMatchId = OptionalText(j, "ServerMatchId");
+    s.EntryAdToken = OptionalText(j, "EntryAdToken");
     Validate(s);
     return s;
 }

@@ -69,6 +69,11 @@ struct MatchSnapshot {
     Engine::RandomSource::State DiceRandom{};
     Engine::RandomSource::State MatchRandom{};
     Engine::RandomSource::State BotsRandom{};
+    // The match's move log so far (its text), the server's id for the match, and the entry ad
+    // token that paid its fee: what settling it needs (all absent in older snapshots).
+    std::string MoveLog;
+    std::string ServerMatchId;
+    std::string EntryAdToken;
 
     bool operator==(const MatchSnapshot&) const = default;
 

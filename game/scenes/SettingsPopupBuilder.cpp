@@ -35,13 +35,14 @@ void Wire(LudoButton* button, SettingsPopup* popup, Action action) {
 }
 
 // A row: a coloured round icon, a caption and a switch on the right.
-UI::SettingButtonUI* SwitchRow(GameObject* body, const std::string& name, SpritePtr icon, Color tint, float y, float width,
-                               SettingsPopup* popup, Action toggle) {
+UI::SettingButtonUI* SwitchRow(GameObject* body, const std::string& name, SpritePtr icon, SpritePtr iconOff, Color tint,
+                               float y, float width, SettingsPopup* popup, Action toggle) {
     GameObject* row = B::MakeNode(body, name, {0, y}, {width, 120});
     B::MakeImage(row, "Plate", UiTheme::Pill(), {0, 0}, {width, 116}, Color::Rgb(0xeef1f8))->raycastTarget = false;
     Image* disc = B::MakeImage(row, "Icon Plate", UiTheme::Circle(), {-width / 2 + 70, 0}, {84, 84}, tint);
     disc->raycastTarget = false;
-    B::MakeImage(&disc->GetGameObject(), "Icon", std::move(icon), {0, 0}, {54, 54})->raycastTarget = false;
+    Image* picture = B::MakeImage(&disc->GetGameObject(), "Icon", icon, {0, 0}, {54, 54});
+    picture->raycastTarget = false;
     Text* label = B::MakeLabel(row, "Label", name, 44, {-width / 2 + 130 + 200, 0}, {400, 80}, UiTheme::Ink, TextAnchor::MiddleLeft);
     label->raycastTarget = false;
     LudoButton* button = WidgetBuilder::MakeLudoButton(row, "Switch", "", {width / 2 - 110, 0}, {150, 82}, Color::White(),
@@ -52,6 +53,9 @@ UI::SettingButtonUI* SwitchRow(GameObject* body, const std::string& name, Sprite
     sw->SettingOnSprite = MenuArt::SwitchOn();
     sw->SettingOffSprite = MenuArt::SwitchOff();
     sw->ButtonImage = face;
+    sw->RowIcon = picture;
+    sw->IconOnSprite = std::move(icon);
+    sw->IconOffSprite = std::move(iconOff);
     Wire(button, popup, toggle);
     return sw;
 }
@@ -120,10 +124,10 @@ SettingsPopup* SettingsPopupBuilder::Build(bool inMatch, int sortingOrder) {
 
     const float width = panel.x - 140;
     float y = panel.y / 2 - (inMatch ? 220 : 250);
-    settings->MusicButton = SwitchRow(content, "Music", MenuArt::MusicIcon(), UiTheme::Purple, y, width, settings, &SettingsPopup::ToggleMusic);
+    settings->MusicButton = SwitchRow(content, "Music", MenuArt::MusicIcon(), MenuArt::MusicIconOff(), UiTheme::Purple, y, width, settings, &SettingsPopup::ToggleMusic);
     settings->SoundButton =
-        SwitchRow(content, "Sounds", MenuArt::SoundIcon(), UiTheme::Blue, y - 140, width, settings, &SettingsPopup::ToggleSounds);
-    settings->VibrationsButton = SwitchRow(content, "Vibration", MenuArt::VibrationIcon(), UiTheme::Orange, y - 280, width, settings,
+        SwitchRow(content, "Sounds", MenuArt::SoundIcon(), MenuArt::SoundIconOff(), UiTheme::Blue, y - 140, width, settings, &SettingsPopup::ToggleSounds);
+    settings->VibrationsButton = SwitchRow(content, "Vibration", MenuArt::VibrationIcon(), MenuArt::VibrationIconOff(), UiTheme::Orange, y - 280, width, settings,
                                            &SettingsPopup::ToggleVibrations);
     if (inMatch) return settings;
 

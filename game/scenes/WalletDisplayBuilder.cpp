@@ -56,8 +56,12 @@ Display* Currency(GameObject* parent, const std::string& name, Vec2 position, Sp
 
     LudoButton* plus = UI::WidgetBuilder::MakeLudoButton(object, "Add", "+", {W::Width / 2 - 44, 0}, {78, 78},
                                                          UiTheme::Green, Enums::LudoButtonAnimation::SelfScale);
+    // The sign is bigger than a caption: its box is the whole face, so it fits at its own size.
     if (GameObject* label = plus->GetGameObject().FindChild("Label"))
-        if (auto* t = label->GetComponent<Text>()) t->fontSize = 60;
+        if (auto* t = label->GetComponent<Text>()) {
+            t->fontSize = 60;
+            label->GetRectTransform()->Place({0, 78 * 0.045f}, {78, 78 * 0.8f});
+        }
     Ref<Display> ref(display);
     plus->Clicks.AddListener([ref] {
         if (Display* d = ref.Get()) d->Add();
