@@ -1,6 +1,7 @@
 #include "game/menus/StartController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "game/auth/AuthenticationManager.h"
 #include "game/navigation/SceneLoader.h"
 #include "game/match/MatchResume.h"
@@ -64,7 +65,15 @@ void StartController::ResumeMatch() {
     SceneLoader::LoadWithLoadingScene(SceneLoader::Scene::Game, std::move(resume));
 }
 
+void StartController::AskToAbandon() {
+    if (!m_Snapshot) return;
+    if (Engine::Text* message = AbandonMessage.Get())
+        message->SetText(m_Snapshot->FeePaid ? FeeLostText : ProgressLostText);
+    if (Popup* p = AbandonPopup.Get()) p->Open();
+}
+
 void StartController::AbandonMatch() {
+    if (Popup* p = AbandonPopup.Get()) p->Close();
     // Abandoning is leaving: the player's rolls of that match join the lifetime counts now, as
     // they would have when the closed match's scene went.
     if (m_Snapshot) {
