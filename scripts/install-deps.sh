@@ -10,7 +10,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libcairo2-dev
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libcli11-dev
   libssl-dev openssl zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
-  libpq-dev postgresql
+  libpq-dev postgresql libboost-dev
   fonts-dejavu-core xvfb xauth xdotool x11-apps netpbm
 )
 # The browser build: Debian's emscripten, the tools `apt-get source` and the dependency builds use,

@@ -38,6 +38,7 @@ const char* CodeName(ApiErrorCode code) {
         case ApiErrorCode::BodyTooLarge: return "BodyTooLarge";
         case ApiErrorCode::InvalidRequest: return "InvalidRequest";
         case ApiErrorCode::NotAuthenticated: return "NotAuthenticated";
+        case ApiErrorCode::APIClientRequestsNotAllowed: return "APIClientRequestsNotAllowed";
         case ApiErrorCode::APINotFound: return "APINotFound";
         case ApiErrorCode::InvalidAppleIdentityToken: return "InvalidAppleIdentityToken";
         case ApiErrorCode::ItemAlreadyOwned: return "ItemAlreadyOwned";

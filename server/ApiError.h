@@ -26,6 +26,7 @@ enum class ApiErrorCode : int {
     BodyTooLarge = 1068,
     InvalidRequest = 1071,
     NotAuthenticated = 1074,
+    APIClientRequestsNotAllowed = 1082,
     APINotFound = 1123,
     InvalidAppleIdentityToken = 1227,
     ItemAlreadyOwned = 1228,

@@ -5,6 +5,7 @@
 
 #include "server/ApiError.h"
 #include "server/ProviderSimulator.h"
+#include "server/economy/EconomyRefusal.h"
 #include "server/TimeText.h"
 #include "text/DisplayName.h"
 #include "text/Utf8.h"
@@ -41,11 +42,14 @@ std::string VerifiedSubject(SqlConnection& db, const ProviderLogin& login, const
 }  // namespace
 
 ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTickets& tickets,
-                     std::function<int64_t()> nowMs, bool providerSimulator)
+                     std::function<int64_t()> nowMs, bool providerSimulator, EconomySettings economy)
     : m_Database(database),
       m_Title(title),
       m_Tickets(tickets),
       m_Players(title),
+      m_EconomySettings(std::move(economy)),
+      m_Economy(m_Players, m_EconomySettings),
+      m_EconomyScripts(m_Economy),
       m_NowMs(std::move(nowMs)),
       m_ProviderSimulator(providerSimulator) {
     m_Handlers["LoginWithAndroidDeviceID"] = [this](const std::string&, const RequestReader& r) {
@@ -88,12 +92,14 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
         });
     };
     m_Handlers["AddUserVirtualCurrency"] = [this](const std::string& t, const RequestReader& r) {
+        RequireClientEconomy("AddUserVirtualCurrency");
         return ChangeCurrency(t, r, +1);
     };
     m_Handlers["SubtractUserVirtualCurrency"] = [this](const std::string& t, const RequestReader& r) {
         return ChangeCurrency(t, r, -1);
     };
     m_Handlers["UpdatePlayerStatistics"] = [this](const std::string& t, const RequestReader& r) {
+        RequireClientEconomy("UpdatePlayerStatistics");
         return UpdateStatistics(t, r);
     };
     m_Handlers["UpdateUserData"] = [this](const std::string& t, const RequestReader& r) { return UpdateUserData(t, r); };
@@ -349,6 +355,28 @@ json ClientApi::LoadInitialData(SqlConnection& db, const std::string& playerId) 
     };
 }
 
+void ClientApi::RequireClientEconomy(const char* operation) const {
+    if (m_EconomySettings.AllowClientEconomy) return;
+    throw ApiError(403, ApiErrorCode::APIClientRequestsNotAllowed,
+                   std::string(operation) + " is not allowed from a client of this title: the server settles money "
+                                            "and statistics itself");
+}
+
+json ClientApi::RunEconomyScript(const std::string& ticket, const std::string& function, const json& parameter,
+                                 json& reply) {
+    // Like the hosted service, a refusal is the script's error inside a successful call, so the
+    // transport reports nothing: the game reads it and acts on its name.
+    try {
+        EconomyScripts::Check(function, parameter);
+        reply["FunctionResult"] = AsPlayerWrite(ticket, [&](SqlConnection& db, const std::string& player) {
+            return m_EconomyScripts.Run(db, player, function, parameter, m_NowMs());
+        });
+    } catch (const EconomyRefusal& refusal) {
+        reply["Error"] = {{"Error", refusal.Name()}, {"Message", refusal.what()}, {"StackTrace", ""}};
+    }
+    return reply;
+}
+
 json ClientApi::ExecuteCloudScript(const std::string& ticket, const RequestReader& request) {
     std::string function = request.RequireText("FunctionName");
     auto started = std::chrono::steady_clock::now();
@@ -363,6 +391,8 @@ json ClientApi::ExecuteCloudScript(const std::string& ticket, const RequestReade
             m_Players.Delete(db, player);
             return json{{"Deleted", true}, {"PlayFabId", player}};
         });
+    } else if (EconomyScripts::Has(function)) {
+        RunEconomyScript(ticket, function, request.Body().value("FunctionParameter", json()), reply);
     } else {
         // Like the hosted service: the call itself succeeds and carries the script error.
         AsPlayerRead(ticket, [](SqlConnection&, const std::string&) { return json(); });

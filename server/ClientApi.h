@@ -11,6 +11,9 @@
 #include "server/RequestReader.h"
 #include "server/SessionTickets.h"
 #include "server/TitleData.h"
+#include "server/economy/Economy.h"
+#include "server/economy/EconomyScripts.h"
+#include "server/economy/EconomySettings.h"
 
 namespace Kestrune::Server {
 
@@ -23,7 +26,10 @@ namespace Kestrune::Server {
 // on the ticket's player: LinkFacebookAccount, LinkApple, LinkGooglePlayGamesServicesAccount,
 // GetUserInventory, AddUserVirtualCurrency, SubtractUserVirtualCurrency, UpdatePlayerStatistics,
 // UpdateUserData, UpdateUserTitleDisplayName, PurchaseItem, ConsumeItem, ExecuteCloudScript
-// ("loadInitialData", "deleteAccount") and AndroidDevicePushNotificationRegistration.
+// ("loadInitialData", "deleteAccount" and the economy's functions, EconomyScripts.h) and
+// AndroidDevicePushNotificationRegistration. AddUserVirtualCurrency and UpdatePlayerStatistics are
+// refused (403 APIClientRequestsNotAllowed) unless EconomySettings::AllowClientEconomy: money and
+// results move only through the economy's functions, which the server checks.
 class ClientApi {
 public:
     struct Reply {
@@ -34,7 +40,7 @@ public:
     // Without the provider simulator no provider credential is accepted, not even one it
     // issued while it was served.
     ClientApi(Database& database, const TitleData& title, const SessionTickets& tickets,
-              std::function<int64_t()> nowMs, bool providerSimulator = true);
+              std::function<int64_t()> nowMs, bool providerSimulator = true, EconomySettings economy = {});
 
     Reply Handle(const std::string& operation, const std::string& ticket, const std::string& body);
     bool HasOperation(const std::string& operation) const { return m_Handlers.count(operation) != 0; }
@@ -70,11 +76,17 @@ private:
     nlohmann::json UpdateDisplayName(const std::string& ticket, const RequestReader& request);
     nlohmann::json ExecuteCloudScript(const std::string& ticket, const RequestReader& request);
     nlohmann::json LoadInitialData(SqlConnection& db, const std::string& playerId);
+    nlohmann::json RunEconomyScript(const std::string& ticket, const std::string& function,
+                                    const nlohmann::json& parameter, nlohmann::json& reply);
+    void RequireClientEconomy(const char* operation) const;
 
     Database& m_Database;
     const TitleData& m_Title;
     const SessionTickets& m_Tickets;
     PlayerStore m_Players;
+    EconomySettings m_EconomySettings;
+    Economy m_Economy;
+    EconomyScripts m_EconomyScripts;
     std::function<int64_t()> m_NowMs;
     bool m_ProviderSimulator;
     std::unordered_map<std::string, Handler> m_Handlers;

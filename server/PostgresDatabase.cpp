@@ -6,6 +6,7 @@
 
 #include "server/PostgresError.h"
 #include "server/SchemaMigrations.h"
+#include "server/economy/EconomySchema.h"
 
 namespace Kestrune::Server {
 
@@ -89,7 +90,7 @@ CREATE TABLE IF NOT EXISTS provider_credentials (
   subject TEXT NOT NULL,
   expires_ms BIGINT NOT NULL
 );
-)SQL"};
+)SQL", EconomySchema::Step("BIGINT")};
 
 // Any constant shared by every server of this game: the lock that lets one of them migrate.
 constexpr const char* MigrationLock = "SELECT pg_advisory_xact_lock(7314159265)";

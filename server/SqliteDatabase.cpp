@@ -7,6 +7,7 @@
 #include <pthread.h>
 
 #include "server/SchemaMigrations.h"
+#include "server/economy/EconomySchema.h"
 #include "server/SpinWait.h"
 #include "server/SqliteError.h"
 
@@ -99,7 +100,7 @@ CREATE TABLE IF NOT EXISTS provider_credentials (
   subject TEXT NOT NULL,
   expires_ms INTEGER NOT NULL
 );
-)SQL"};
+)SQL", EconomySchema::Step("INTEGER")};
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/auth/AuthenticationManager.h"
+#include "game/auth/ProviderNameNotice.h"
 #include "game/navigation/SceneLoader.h"
 #include "game/match/MatchResume.h"
 #include "game/backend/PlayFabManager.h"
@@ -44,6 +45,7 @@ void StartController::Start() {
     // An unreadable snapshot is set aside and reported by Load; the screen then offers nothing.
     m_Snapshot = DataPersistence::MatchSnapshotStore::Load();
     ShowResume();
+    ShowNotice();
     if (!SaveData::HasState()) return;
     SaveData::State().LastLogin = DataPersistence::DateTime::UtcNow();
     SaveData::SaveLocal();
@@ -51,6 +53,17 @@ void StartController::Start() {
 
 void StartController::Open(GameType type) {
     if (GameStartHandler* h = StartHandler.Get()) h->Open(type);
+}
+
+void StartController::ShowNotice() {
+    Popup* popup = NoticePopup.Get();
+    if (!popup) return;
+    auto line = Auth::ProviderNameNotice::Take();
+    if (!line) return;
+    if (Engine::GameObject* content = popup->Content.Get())
+        if (Engine::GameObject* message = content->FindChild("Message"))
+            if (auto* text = message->GetComponent<Engine::Text>()) text->text = *line;
+    popup->Open();
 }
 
 void StartController::ShowResume() {

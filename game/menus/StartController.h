@@ -27,6 +27,10 @@ public:
     // Shown for the online mode, which is not there yet.
     Engine::Ref<Popup> ComingSoonPopup;
 
+    // Tells once what a link changed (the provider's name is now the player's), its "Message"
+    // filled in.
+    Engine::Ref<Popup> NoticePopup;
+
     // Shown while a match stopped before its end can be resumed.
     Engine::Ref<Engine::GameObject> ResumeRow;
     // Asks before the stopped match is given up, and says what is lost.
@@ -64,6 +68,7 @@ protected:
 private:
     void Open(Enums::GameType type);
     void ShowResume();
+    void ShowNotice();
     std::optional<DataPersistence::MatchSnapshot> m_Snapshot;
 };
 

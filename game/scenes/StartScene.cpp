@@ -234,6 +234,7 @@ void StartScene::Build() {
     AbandonPopup(controller, 56);
     controller->ComingSoonPopup =
         MessagePopup("Coming Soon", "Online play", "Playing online is coming soon. Until then, play against bots or pass and play.", 55);
+    controller->NoticePopup = MessagePopup("Provider Name", "Account linked", "", 56);
 
     GameObject* contents = B::MakeNode(canvas, "Tab Contents", {0, 10}, ContentSize);
     contents->AddComponent<UI::SwipeDetector>();
