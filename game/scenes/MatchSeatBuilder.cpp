@@ -104,11 +104,14 @@ GameObject* BuildManualRollButton(GameObject* seat, Vec2 at) {
     view->raycastTarget = false;
     view->motionTrail = false;
     die->GetTransform().SetLocalRotation(Quat::Euler({-18, 26, 0}));
-    Image* badge = B::MakeImage(button, "Play", MatchArt::Circle(Color::Rgb(0x2fbf5b)), {30, -30}, {40, 40});
+    // The badge is tinted by the button: green with a play sign while live, grey with a cross not.
+    Image* badge = B::MakeImage(button, "Play", MatchArt::Circle(Color::White()), {30, -30}, {40, 40}, Color::Rgb(0x2fbf5b));
     badge->raycastTarget = false;
-    Text* mark = B::MakeLabel(&badge->GetGameObject(), "Mark", "\u25B6", 20, {2, 0}, {36, 36}, Color::White());
+    Text* mark = B::MakeLabel(&badge->GetGameObject(), "Mark", ManualRollButton::LiveMark, 20, {2, 0}, {36, 36}, Color::White());
     mark->raycastTarget = false;
-    button->AddComponent<ManualRollButton>();
+    auto* manual = button->AddComponent<ManualRollButton>();
+    manual->Badge = badge;
+    manual->Mark = mark;
     return button;
 }
 

@@ -5,6 +5,7 @@
 #include "engine/tween/TweenShortcuts.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/PointerHandler.h"
+#include "platform/AdNetwork.h"
 
 namespace Kestrune {
 
@@ -30,7 +31,35 @@ bool UnderAHandler(const GameObject& object, const GameObject* top) {
     }
     return false;
 }
+constexpr float CanvasTop = 960;
+constexpr float BannerMargin = 12;
+
+// The top of the banner's strip in canvas units, when one is shown at the bottom.
+std::optional<float> BannerTop() {
+    GameObject* banner = Platform::AdNetwork::BannerObject();
+    if (!banner || !banner->ActiveInHierarchy()) return std::nullopt;
+    std::optional<float> top;
+    for (Graphic* g : banner->GetComponentsInChildren<Graphic>()) {
+        if (g->GetGameObject().Name() != "Background") continue;
+        const Quad q = g->ToCanvas(g->LocalRect(), DrawContext{});
+        top = std::max({q.bl.y, q.br.y, q.tl.y, q.tr.y});
+    }
+    return top && *top < 0 ? top : std::nullopt;
+}
 }  // namespace
+
+void Popup::KeepClearOfBanner() {
+    GameObject* content = Content.Get();
+    RectTransform* rt = content ? content->GetRectTransform() : nullptr;
+    if (!rt) return;
+    if (!m_ContentHome) m_ContentHome = rt->AnchoredPosition();
+    rt->SetAnchoredPosition(*m_ContentHome);
+    const std::optional<float> banner = BannerTop();
+    if (!banner) return;
+    const float middle = content->GetTransform().Position().y, half = rt->Size().y / 2;
+    const float up = std::min(*banner + BannerMargin - (middle - half), CanvasTop - (middle + half));
+    if (up > 0) rt->SetAnchoredPosition({m_ContentHome->x, m_ContentHome->y + up});
+}
 
 void Popup::LetTapsThrough(bool through) {
     // The backdrop blocks again only when the popup opens: it fades out after the panel has gone.
@@ -62,6 +91,7 @@ void Popup::Open() {
     if (DisableCanvasOnClose && !m_Canvas) m_Canvas = GetComponent<Canvas>();  // set after creation
     if (Canvas* c = m_Canvas.Get()) c->SetEnabled(true);
     LetTapsThrough(false);
+    KeepClearOfBanner();
     if (CanvasGroup* backdrop = Backdrop.Get()) backdrop->blocksRaycasts = true;
     m_IsOpening = true;
     if (AudioSource* a = m_AudioSource.Get()) a->Play();

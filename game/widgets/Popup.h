@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
@@ -44,6 +45,8 @@ private:
     // While closing, the backdrop and the panel's surfaces let taps through; its buttons do not,
     // so a second tap on Close lands on nothing behind it.
     void LetTapsThrough(bool through);
+    // Moves the panel up out of a banner advertisement's strip, as far as the screen's top allows.
+    void KeepClearOfBanner();
 
     bool m_IsOpen = false;
     bool m_IsOpening = false;
@@ -53,6 +56,7 @@ private:
     Engine::Tween m_ContentTween;
     Engine::Tween m_BackdropTween;
     std::vector<Engine::Ref<Engine::Graphic>> m_PassedThrough;
+    std::optional<Engine::Vec2> m_ContentHome;
 };
 
 }  // namespace Kestrune
