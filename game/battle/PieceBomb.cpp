@@ -1,11 +1,26 @@
 #include "game/battle/PieceBomb.h"
 
 #include "game/battle/Bomb.h"
+#include "engine/tween/TweenShortcuts.h"
 #include "game/match/Piece.h"
 
 namespace Kestrune {
 
 void PieceBomb::Awake() { Hide(); }
+
+void PieceBomb::OnDestroy() { m_MarkPulse.Kill(); }
+
+void PieceBomb::ShowMark(bool shown) {
+    Engine::GameObject* mark = ArmedMark.Get();
+    if (!mark || mark->ActiveSelf() == shown) return;
+    m_MarkPulse.Kill();
+    mark->SetActive(shown);
+    mark->GetTransform().SetLocalScale({1, 1, 1});
+    if (shown)
+        m_MarkPulse = Engine::DOScale(mark->GetTransform(), MarkPulseScale, MarkPulseSeconds)
+                          .SetLoops(-1, Engine::LoopType::Yoyo)
+                          .SetEase(Engine::Ease::InOutSine);
+}
 
 bool PieceBomb::IsAvailable() const { return BombRef.IsAlive(); }
 
@@ -20,10 +35,12 @@ bool PieceBomb::IsCarrying() const {
 
 void PieceBomb::Show() {
     if (Bomb* bomb = BombRef.Get(); bomb && !IsCarrying()) bomb->GetGameObject().SetActive(true);
+    ShowMark(IsCarrying());
 }
 
 void PieceBomb::Hide() {
     if (Bomb* bomb = BombRef.Get()) bomb->GetGameObject().SetActive(false);
+    ShowMark(false);
 }
 
 void PieceBomb::Place(Engine::Transform& parent) {
@@ -31,6 +48,7 @@ void PieceBomb::Place(Engine::Transform& parent) {
     if (!bomb || !IsCarrying()) return;
     bomb->PlaceBomb(parent);
     BombRef.Reset();
+    ShowMark(false);
     m_IsPlaced = true;
     m_LaidBomb = bomb;
     // Where the bomb lies on this piece's path, found from the cell itself: a piece sent home on
@@ -52,6 +70,7 @@ void PieceBomb::LieAgain(Engine::Transform& cell, int squares) {
     bomb->GetGameObject().SetActive(true);
     bomb->PlaceBomb(cell);
     BombRef.Reset();
+    ShowMark(false);
     m_IsPlaced = true;
     m_LaidBomb = bomb;
     m_LaidCell = squares;
@@ -60,6 +79,7 @@ void PieceBomb::LieAgain(Engine::Transform& cell, int squares) {
 void PieceBomb::Spend() {
     if (Bomb* bomb = BombRef.Get()) Engine::GameObject::Destroy(&bomb->GetGameObject());
     BombRef.Reset();
+    ShowMark(false);
     m_IsPlaced = true;
 }
 

@@ -66,6 +66,16 @@ TimerUI* BuildTimer(GameObject* seat, Vec2 at) {
     auto* timer = timerObj->AddComponent<TimerUI>();
     timer->Duration = GameScene::TimerDuration;
     for (int c = 0; c < 4; ++c) timer->Rings[static_cast<size_t>(c)] = MatchArt::TimerRing(static_cast<PlayerColor>(c));
+    // The seconds left, on a badge at the ring's upper outer edge, shown after an arming.
+    Image* badge = B::MakeImage(timerObj, "Countdown", MatchArt::Circle(Color::Rgb(0xe0506a)), {62, 62}, {64, 64});
+    badge->raycastTarget = false;
+    Text* seconds = B::MakeLabel(&badge->GetGameObject(), "Seconds", "", 38, {0, 1}, {60, 56}, Color::White(),
+                                 TextAnchor::MiddleCenter, FontStyle::Bold);
+    seconds->raycastTarget = false;
+    seconds->wrap = false;
+    badge->GetGameObject().SetActive(false);
+    timer->CountdownBadge = &badge->GetGameObject();
+    timer->CountdownText = seconds;
     return timer;
 }
 
