@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/FontLibrary.h"
 #include "game/flow/SceneAudio.h"
 #include "game/backend/BackendConfig.h"
 #include "game/menus/BackKey.h"
@@ -14,6 +15,7 @@
 #include "game/services/Logger.h"
 #include "game/services/Utils.h"
 #include "game/session/Session.h"
+#include "platform/AssetFolder.h"
 #include "platform/DeviceInfo.h"
 
 namespace Kestrune {
@@ -42,6 +44,8 @@ void PrepareEngine(Engine::Runtime& engine) {
     Session::Current().Attach(engine);
     // Anything a component lets escape becomes an error report, never a crash.
     engine.OnUncaughtError = [](const std::string& what) { Logger::LogError(what); };
+    // The list of fallback fonts (other scripts, emoji) sits with the game's assets.
+    Engine::FontLibrary::AddSearchDirectory(Platform::AssetFolder::Root() / "fonts");
     // The back button answers in every scene.
     engine.Service<UI::BackKey>();
     // Every scene mutes its effects with the sounds setting and clicks with its buttons.

@@ -1,7 +1,5 @@
 #include "game/scenes/StartScene.h"
 
-#include <SDL.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -147,7 +145,7 @@ Popup* MessagePopup(const std::string& name, const std::string& title, const std
     return popup;
 }
 
-Popup* LeavePopup(int sortingOrder) {
+Popup* LeavePopup(int sortingOrder, UI::MenuUI* menu) {
     Popup* popup = WidgetBuilder::MakePopup("Confirm Leave", "Leave the game?", {820, 560}, sortingOrder);
     GameObject* content = popup->Content.Get();
     B::MakeLabel(content, "Message", "Your progress is saved.", 38, {0, 40}, {700, 100}, UiTheme::Muted, TextAnchor::MiddleCenter,
@@ -157,11 +155,9 @@ Popup* LeavePopup(int sortingOrder) {
     WidgetBuilder::MakeLudoButton(content, "Stay", "Stay", {-180, -150}, {320, 116}, UiTheme::Green)->Clicks.AddListener([ref] {
         if (Popup* p = ref.Get()) p->Close();
     });
-    WidgetBuilder::MakeLudoButton(content, "Leave", "Leave", {180, -150}, {320, 116}, UiTheme::Red)->Clicks.AddListener([] {
-        // As the phone's own close does: the window's loop ends and the game shuts down in order.
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+    Ref<UI::MenuUI> menuRef(menu);
+    WidgetBuilder::MakeLudoButton(content, "Leave", "Leave", {180, -150}, {320, 116}, UiTheme::Red)->Clicks.AddListener([menuRef] {
+        if (UI::MenuUI* m = menuRef.Get()) m->Leave();
     });
     return popup;
 }
@@ -205,7 +201,7 @@ void BuildMenu(GameObject* canvas, GameObject* topBar, StartController* controll
     });
 
     menu->SettingsPopup = SettingsPopupBuilder::Build(false, 60)->GetComponent<Popup>();
-    menu->ConfirmPopup = LeavePopup(70);
+    menu->ConfirmPopup = LeavePopup(70, menu);
 }
 
 }  // namespace
