@@ -5,6 +5,9 @@
 #include <openssl/hmac.h>
 #include <openssl/rand.h>
 
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -66,6 +69,28 @@ std::optional<AdRewardToken> AdRewardToken::Verify(std::string_view key, std::st
     if (parts[4].size() != expected.size() || CRYPTO_memcmp(parts[4].data(), expected.data(), expected.size()) != 0)
         return std::nullopt;
     return AdRewardToken{std::string(parts[1]), std::string(parts[2]), std::stoll(std::string(parts[3]))};
+}
+
+std::string AdRewardToken::KeyFor(const std::filesystem::path& dataDir) {
+    if (const char* key = std::getenv("KESTRUNE_AD_SIGNING_KEY"); key && std::strlen(key) >= MinKeyBytes) return key;
+    const std::filesystem::path file = dataDir / "ad_signing_key";
+    std::string key;
+    if (std::ifstream in(file); in && std::getline(in, key) && key.size() >= MinKeyBytes) return key;
+    unsigned char bytes[24];
+    if (RAND_bytes(bytes, sizeof bytes) != 1) return {};
+    key = Hex(bytes, sizeof bytes);
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    const std::filesystem::path part = file.string() + ".part";
+    {
+        std::ofstream out(part, std::ios::trunc);
+        out << key << "\n";
+        if (!out) return {};
+    }
+    std::filesystem::permissions(part, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, ec);
+    std::filesystem::rename(part, file, ec);
+    return ec ? std::string() : key;
 }
 
 AdRewardToken AdRewardToken::Fresh(std::string purpose, int64_t issuedMs) {

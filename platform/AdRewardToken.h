@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -26,6 +27,10 @@ struct AdRewardToken {
     // A fresh token for `purpose`, with a random nonce.
     static AdRewardToken Fresh(std::string purpose, int64_t issuedMs);
     static bool IsPurpose(std::string_view purpose);
+    // The signing key the ad network stand-in and the local backend of a data folder share:
+    // $KESTRUNE_AD_SIGNING_KEY, else a random key kept owner-only in the folder (made at first
+    // use). Empty when neither can be had.
+    static std::string KeyFor(const std::filesystem::path& dataDir);
 };
 
 }  // namespace Kestrune::Platform

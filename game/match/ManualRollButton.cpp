@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "game/match/ManualRollHandler.h"
+#include "game/match/MatchState.h"
 #include "game/services/LudoAnalytics.h"
 #include "game/services/ads/AdsManager.h"
 
@@ -18,9 +19,11 @@ void ManualRollButton::OnClick() {
     LudoAnalytics::LogEvent(LudoAnalytics::EventClickManualRoll);
     Engine::Ref<ManualRollHandler> handler = Handler;
     auto opened = std::make_shared<bool>(false);
-    Ads::AdsManager::WatchRewardedAd([handler, opened](bool watched) {
+    Ads::AdsManager::WatchRewardedAd("roll", [handler, opened](bool watched, const std::string& token) {
         if (!watched || *opened) return;
         *opened = true;
+        // The face chosen next is paid by this advertisement: the match's log names it.
+        if (MatchState* match = MatchState::Find()) match->Record.FaceAdToken = token;
         if (ManualRollHandler* h = handler.Get()) h->Open();
     });
 }

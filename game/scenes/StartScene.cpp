@@ -85,6 +85,16 @@ void BuildHome(GameObject* content, StartController* controller) {
          &StartController::AbandonMatch);
     resume->SetActive(false);
     controller->ResumeRow = resume;
+    GameObject* rejoin = B::MakeNode(content, "Rejoin row", {0, 150}, {860, 330});
+    B::AddImage(rejoin, UiTheme::Panel(), Color::White(), false);
+    B::MakeLabel(rejoin, "Caption", "Your online match is on", 48, {0, 85}, {800, 70}, UiTheme::Ink)->raycastTarget = false;
+    B::MakeLabel(rejoin, "Hint", "The others play on: go back to your seat", 32, {0, 30}, {800, 50}, UiTheme::Muted,
+                 TextAnchor::MiddleCenter, FontStyle::Regular)
+        ->raycastTarget = false;
+    Wire(WidgetBuilder::MakeLudoButton(rejoin, "Rejoin match", "REJOIN", {0, -75}, {480, 120}, UiTheme::Green), controller,
+         &StartController::RejoinOnline);
+    rejoin->SetActive(false);
+    controller->RejoinRow = rejoin;
     Wire(WidgetBuilder::MakeLudoButton(content, "Play vs bots", "PLAY VS BOTS", {0, -200}, {760, 180}, UiTheme::Green), controller,
          &StartController::PlayOffline);
     Wire(WidgetBuilder::MakeLudoButton(content, "Pass and play", "PASS AND PLAY", {0, -410}, {760, 180}, UiTheme::Blue), controller,
@@ -226,8 +236,6 @@ void StartScene::Build() {
 
     // The match set-up.
     controller->StartHandler = MatchSetupPopupBuilder::Build();
-    controller->ComingSoonPopup =
-        MessagePopup("Coming Soon", "Online play", "Playing online is coming soon. Until then, play against bots or pass and play.", 55);
     controller->NoticePopup = MessagePopup("Provider Name", "Account linked", "", 56);
 
     GameObject* contents = B::MakeNode(canvas, "Tab Contents", {0, 10}, ContentSize);
