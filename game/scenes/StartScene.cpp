@@ -20,6 +20,7 @@
 #include "game/menus/tabs/TabUI.h"
 #include "game/widgets/DieView.h"
 #include "game/widgets/LudoButton.h"
+#include "game/widgets/NetworkChecker.h"
 #include "game/widgets/Popup.h"
 #include "game/widgets/SwipeDetector.h"
 #include "game/widgets/WidgetBuilder.h"
@@ -219,6 +220,22 @@ void BuildMenu(GameObject* canvas, GameObject* topBar, StartController* controll
     });
 
     menu->SettingsPopup = SettingsPopupBuilder::Build(false, 60)->GetComponent<Popup>();
+    // The settings are where a player signs in from here: an account action tried offline brings
+    // the overlay over them, and Close gives the screen back, so offline play goes on.
+    NetworkChecker* checker = WidgetBuilder::MakeNetworkChecker(90, true);
+    Popup* settingsPopup = menu->SettingsPopup.Get();
+    Ref<Popup> settingsRef(settingsPopup);
+    Ref<SettingsPopup> accountsRef(settingsPopup ? settingsPopup->GetComponent<SettingsPopup>() : nullptr);
+    checker->Needed = [settingsRef, accountsRef] {
+        Popup* p = settingsRef.Get();
+        SettingsPopup* accounts = accountsRef.Get();
+        const bool open = p && (p->IsOpen() || p->IsOpening()) && !p->IsClosing();
+        if (!open && accounts) accounts->ClearNetworkWanted();  // each opening starts afresh
+        return open && accounts && accounts->NetworkWanted();
+    };
+    checker->Closed = [settingsRef] {
+        if (Popup* p = settingsRef.Get()) p->Close();
+    };
     menu->ConfirmPopup = LeavePopup(70, menu);
 }
 

@@ -130,7 +130,7 @@ std::vector<Color> WidgetBuilder::BackgroundPalette() {
             Color::Rgb(0xf08a2a), Color::Rgb(0x3aa657)};
 }
 
-NetworkChecker* WidgetBuilder::MakeNetworkChecker(int sortingOrder) {
+NetworkChecker* WidgetBuilder::MakeNetworkChecker(int sortingOrder, bool withClose) {
     Construction scope;
     GameObject* root = B::MakeCanvas("Network Checker", sortingOrder);
     // Covers (and takes the taps of) the whole screen while offline.
@@ -149,9 +149,16 @@ NetworkChecker* WidgetBuilder::MakeNetworkChecker(int sortingOrder) {
     Text* msg = B::MakeLabel(c, "Message", "Check your Wi-Fi or mobile data. You can play again as soon as you are back online.",
                              36, {0, -85}, {720, 130}, UiTheme::Muted, TextAnchor::UpperCenter, FontStyle::Regular);
     msg->lineSpacing = 1.1f;
-    LudoButton* retry = MakeLudoButton(c, "Try Again", "TRY AGAIN", {0, -255}, {460, 140}, UiTheme::Green);
+    LudoButton* retry = withClose ? MakeLudoButton(c, "Try Again", "TRY AGAIN", {185, -255}, {360, 140}, UiTheme::Green)
+                                  : MakeLudoButton(c, "Try Again", "TRY AGAIN", {0, -255}, {460, 140}, UiTheme::Green);
 
     auto* checker = root->AddComponent<NetworkChecker>();
+    if (withClose) {
+        Ref<NetworkChecker> closeRef(checker);
+        MakeLudoButton(c, "Close", "CLOSE", {-185, -255}, {300, 140}, UiTheme::Muted)->Clicks.AddListener([closeRef] {
+            if (closeRef) closeRef->Close();
+        });
+    }
     checker->IconText = icon;
     checker->WifiSteps = DefaultWifiSteps();
     Ref<NetworkChecker> ref(checker);

@@ -47,8 +47,9 @@ public:
     // until shown; it never takes a tap.
     static Toast* MakeToast(const std::string& name, float y, float width, int sortingOrder);
 
-    // The no-network overlay: a root canvas above everything, shown only while offline.
-    static NetworkChecker* MakeNetworkChecker(int sortingOrder = 500);
+    // The no-network overlay: a root canvas above everything, shown only while offline; with
+    // `withClose`, a Close button beside Try Again (NetworkChecker::Closed).
+    static NetworkChecker* MakeNetworkChecker(int sortingOrder = 500, bool withClose = false);
     // The icon frames of the overlay: a signal ping widening into rings, in glyphs of the UI font.
     static std::vector<std::string> DefaultWifiSteps();
     // The background colours the Loading scene picks from.
