@@ -206,6 +206,9 @@ public:
         options.SyncEveryCommit = false;
         options.Online.Enabled = true;
         options.Online.MaxConnectionsPerAddress = 256;
+        // The seats here play as fast as the server answers, far past a person's 20 messages a
+        // second; the limit would only measure the deadline that follows a dropped act.
+        options.Online.MessagesPerSecond = 1'000'000;
         // Two sockets a player in this one process, the server's and the client's.
         rlimit files{};
         getrlimit(RLIMIT_NOFILE, &files);
@@ -314,6 +317,7 @@ void BM_MoveToEverySeatBesideEcho(benchmark::State& state) {
     static EchoServer echo;
     static size_t nextTicket = 0;
     double move = 0, floor = 0, cpuPerMove = 0;
+    OnlineBench& bench = Bench();
     for (auto _ : state) {
         if (nextTicket + 2 * matches > Players) {
             state.SkipWithError("out of players");
@@ -321,7 +325,7 @@ void BM_MoveToEverySeatBesideEcho(benchmark::State& state) {
         }
         const std::vector<double> echoes = EchoRoundTrips(echo.Port(), matches, 20);
         const double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        const MoveRun run = PlayMoves(Bench(), nextTicket, matches, 20);
+        const MoveRun run = PlayMoves(bench, nextTicket, matches, 20);
         nextTicket += 2 * matches;
         const double serverCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process - run.ClientCpu;
         move = Median(run.Samples);

@@ -43,6 +43,8 @@ public:
         options.DatabasePath = (m_Dir / "backend.sqlite").string();
         options.TitleFile = Kestrune::Server::TitleData::DefaultFile();
         options.SyncEveryCommit = synced;
+        // The mix is the client's own currency and statistics calls: a development server's.
+        options.Economy.AllowClientEconomy = true;
         m_Server = std::make_unique<Kestrune::Server::BackendServer>(options);
         m_Server->Start();
     }

@@ -1,10 +1,13 @@
 #include "platform/AdNetwork.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 #include "engine/core/Runtime.h"
 #include "engine/core/GameObject.h"
 #include "platform/AdNetworkOverlay.h"
+#include "platform/AdRewardToken.h"
 
 namespace Kestrune::Platform {
 namespace {
@@ -34,11 +37,22 @@ struct State {
     Showing Show = Showing::None;
     float ShowLeft = 0;
     AdView View;
+    std::string Placement;
+    std::string CompletionToken;
 };
 
 State s_State;
 bool s_Available = true;
 bool s_ClosedFirst = false;
+std::string s_SigningKey;
+
+// Signed the moment the video earns its reward, as a network's server-side callback would be.
+std::string SignCompletion(const std::string& placement) {
+    if (s_SigningKey.size() < AdRewardToken::MinKeyBytes || !AdRewardToken::IsPurpose(placement)) return {};
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    return AdRewardToken::Fresh(placement, std::chrono::duration_cast<std::chrono::milliseconds>(now).count())
+        .Sign(s_SigningKey);
+}
 
 // The network's state belongs to its canvas: once that is gone (the engine shut down, a test
 // started a new one) the network starts from nothing, as after a fresh app start.
@@ -106,7 +120,12 @@ bool AdNetwork::IsRewardedVideoAvailable() {
     return s_Available && s.Initialized && !s.Paused && s.Show == Showing::None && HasUnit(AdUnit::RewardedVideo);
 }
 
-void AdNetwork::ShowRewardedVideo() {
+void AdNetwork::SetSigningKey(std::string key) { s_SigningKey = std::move(key); }
+
+std::string AdNetwork::TakeCompletionToken() { return std::exchange(S().CompletionToken, std::string()); }
+
+void AdNetwork::ShowRewardedVideo(const std::string& placement) {
+    S().Placement = placement;
     if (!IsRewardedVideoAvailable()) {
         OnRewardedVideoShowFailed.Raise(S().Show != Showing::None ? "another advertisement is showing"
                                                                   : "no rewarded video available");
@@ -227,6 +246,7 @@ void AdNetwork::Tick(float seconds) {
             const Showing was = EndShow();
             if (was == Showing::Rewarded) {
                 // Watched to the end: the reward and the closing, in the order set.
+                S().CompletionToken = SignCompletion(S().Placement);
                 if (s_ClosedFirst) OnRewardedVideoClosed.Raise();
                 OnRewardedVideoRewarded.Raise();
                 if (!s_ClosedFirst) OnRewardedVideoClosed.Raise();

@@ -42,7 +42,12 @@ public:
     static void OnApplicationPause(bool paused);
     static bool IsRewardedVideoAvailable();
     // Refused at once with OnRewardedVideoShowFailed when no rewarded video is available.
-    static void ShowRewardedVideo();
+    // `placement` names what the video pays for (AdRewardToken's purposes): a video watched to
+    // the end leaves a completion token for it, signed with the signing key.
+    static void ShowRewardedVideo(const std::string& placement = "");
+    // The completion token of the last rewarded video, taken once; empty when none was earned
+    // since, or it had no placement, or no signing key is set.
+    static std::string TakeCompletionToken();
     static void LoadInterstitial();
     static bool IsInterstitialReady();
     // Shows the loaded interstitial (which is then used up); nothing when none is loaded.
@@ -70,6 +75,9 @@ public:
     // Real networks deliver "rewarded" and "closed" of a video watched to the end in either
     // order; true sends "closed" first. Kept for the process.
     static void SetClosedBeforeRewarded(bool closedFirst);
+    // The key completion tokens are signed with, shared with the game's server (never built
+    // in: AdRewardToken::KeyFor). Kept for the process.
+    static void SetSigningKey(std::string key);
 
     // ---- what the stand-in is doing
     static bool IsInitialized();

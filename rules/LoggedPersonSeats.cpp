@@ -16,6 +16,14 @@ const MoveLog::Choice& LoggedPersonSeats::Take(PlayerId seat) {
     return c;
 }
 
+std::optional<int> LoggedPersonSeats::ChosenFace(const MatchState& match) {
+    if (m_Next >= m_Choices.size() || m_Choices[m_Next].What != MoveLog::Choice::Kind::Face) return std::nullopt;
+    const size_t at = m_Next + 1;
+    if (match.Settings.Type != GameType::WithBot)
+        throw MoveLogError("move log: choice " + std::to_string(at) + " chooses a face, which only a match against bots allows");
+    return Take(match.CurrentSeat().Id).Piece;
+}
+
 PersonSeats::Decision LoggedPersonSeats::Decide(const MatchState& match, const std::vector<int>& movable) {
     const PlayerId seat = match.CurrentSeat().Id;
     Decision d;
@@ -25,8 +33,10 @@ PersonSeats::Decision LoggedPersonSeats::Decide(const MatchState& match, const s
     }
     const size_t at = m_Next + 1;
     const MoveLog::Choice& c = Take(seat);
-    if (c.What != MoveLog::Choice::Kind::Move)
+    if (c.What == MoveLog::Choice::Kind::Arm)
         throw MoveLogError("move log: choice " + std::to_string(at) + " arms twice before one move");
+    if (c.What != MoveLog::Choice::Kind::Move)
+        throw MoveLogError("move log: choice " + std::to_string(at) + " chooses a face where a move is due");
     d.ByTimer = c.ByTimer;
     d.Piece = c.Piece;
     if (!c.ByTimer && std::find(movable.begin(), movable.end(), c.Piece) == movable.end())

@@ -15,6 +15,8 @@ public:
     explicit LoggedPersonSeats(const std::vector<MoveLog::Choice>& choices) : m_Choices(choices) {}
 
     Decision Decide(const MatchState& match, const std::vector<int>& movable) override;
+    // The log's face choice when it comes next: only a person's roll against bots may have one.
+    std::optional<int> ChosenFace(const MatchState& match) override;
     // Every choice was used.
     bool AllUsed() const { return m_Next == m_Choices.size(); }
 

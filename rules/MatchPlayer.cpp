@@ -22,8 +22,13 @@ bool MatchPlayer::PlayTurn() {
 
 bool MatchPlayer::PlayRoll() {
     if (m_Match.Over || m_Match.AwaitingMove) return m_Match.AwaitingMove;
-    if (!m_Match.Settings.IsBot(m_Match.CurrentSeat().Id)) m_Persons.BeforeRoll(m_Match);
-    Tell(m_Match.Roll(m_Die.NextFace()));
+    const bool person = !m_Match.Settings.IsBot(m_Match.CurrentSeat().Id);
+    if (person) m_Persons.BeforeRoll(m_Match);
+    int face = m_Die.NextFace();
+    if (person) {
+        if (const std::optional<int> chosen = m_Persons.ChosenFace(m_Match)) face = *chosen;
+    }
+    Tell(m_Match.Roll(face));
     return m_Match.AwaitingMove;
 }
 
@@ -57,12 +62,12 @@ void MatchPlayer::PersonMove(const std::vector<int>& movable) {
     const PlayerId seat = m_Match.CurrentSeat().Id;
     const PersonSeats::Decision d = m_Persons.Decide(m_Match, movable);
     if (d.Arm) {
-        if (Choices) Choices({MoveLog::Choice::Kind::Arm, seat, -1, false});
+        if (Choices) Choices({MoveLog::Choice::Kind::Arm, seat, -1, false, {}});
         Tell(m_Match.Arm(seat, movable));
     }
     // The timer moves a person's only piece as an Easy bot would.
     const int piece = d.ByTimer ? BotChoice::ChooseMove(BotLevel::Easy, m_Match, movable, m_Bots) : d.Piece;
-    if (Choices) Choices({MoveLog::Choice::Kind::Move, seat, piece, d.ByTimer});
+    if (Choices) Choices({MoveLog::Choice::Kind::Move, seat, piece, d.ByTimer, {}});
     Tell(m_Match.Move(piece));
 }
 

@@ -30,6 +30,14 @@ bool Flag(const json& j, const char* key) {
     return v.get<bool>();
 }
 
+std::string Text(const json& j, const char* key, size_t maxBytes) {
+    const json& v = Field(j, key);
+    if (!v.is_string()) Fail(std::string("\"") + key + "\" is not text");
+    if (v.get_ref<const std::string&>().size() > maxBytes)
+        Fail(std::string("\"") + key + "\" is longer than " + std::to_string(maxBytes) + " bytes");
+    return v.get<std::string>();
+}
+
 uint64_t Seed(const json& j, const char* key) {
     const json& v = Field(j, key);
     if (!v.is_number_unsigned() && !(v.is_number_integer() && v.get<int64_t>() >= 0))
@@ -64,6 +72,9 @@ std::string MoveLog::Write() const {
         json o = {{"seat", static_cast<int>(c.Seat)}};
         if (c.What == Choice::Kind::Arm) {
             o["arm"] = true;
+        } else if (c.What == Choice::Kind::Face) {
+            o["face"] = c.Piece;
+            o["ad_token"] = c.AdToken;
         } else {
             o["piece"] = c.Piece;
             if (c.ByTimer) o["timer"] = true;
@@ -99,6 +110,10 @@ MoveLog MoveLog::Read(std::string_view text) {
         if (o.is_object() && o.contains("arm")) {
             if (!Flag(o, "arm")) Fail("\"arm\" is only ever true");
             c.What = Choice::Kind::Arm;
+        } else if (o.is_object() && o.contains("face")) {
+            c.What = Choice::Kind::Face;
+            c.Piece = IntIn(o, "face", 1, 6);
+            c.AdToken = Text(o, "ad_token", MaxAdTokenBytes);
         } else {
             c.Piece = IntIn(o, "piece", 0, 3);
             c.ByTimer = o.contains("timer") && Flag(o, "timer");

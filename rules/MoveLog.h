@@ -21,15 +21,19 @@ public:
 // as one JSON object.
 struct MoveLog {
     static constexpr int RulesVersion = 1;
+    static constexpr size_t MaxAdTokenBytes = 256;
 
     struct Choice {
-        enum class Kind { Move, Arm };
+        // Face: the person chose the face of the next roll (a manual roll), paid by an advertisement.
+        enum class Kind { Move, Arm, Face };
         Kind What = Kind::Move;
         PlayerId Seat = PlayerId::One;
-        // Move: the piece; Arm: none (every movable piece with a bomb shows it).
+        // Move: the piece; Arm: none (every movable piece with a bomb shows it); Face: 1-6.
         int Piece = -1;
         // The turn timer moved the only movable piece: drawn from the bots' stream as a bot would.
         bool ByTimer = false;
+        // Face: the completion token of the advertisement that paid for it.
+        std::string AdToken;
         bool operator==(const Choice&) const = default;
     };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <vector>
 
 #include "rules/MatchState.h"
@@ -20,6 +21,10 @@ public:
     virtual ~PersonSeats() = default;
     // The current seat's person is about to roll.
     virtual void BeforeRoll(const MatchState&) {}
+    // The face the current seat's person chose for the roll about to be drawn (a manual roll),
+    // asked once per roll; none: the die decides. The die is drawn either way, so a chosen face
+    // shifts none of the later rolls.
+    virtual std::optional<int> ChosenFace(const MatchState&) { return std::nullopt; }
     // The current seat's person decides among `movable` (not empty).
     virtual Decision Decide(const MatchState& match, const std::vector<int>& movable) = 0;
 };

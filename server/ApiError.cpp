@@ -12,6 +12,7 @@ int DefaultStatus(ApiErrorCode code) {
         case ApiErrorCode::NotAuthenticated: return 401;
         case ApiErrorCode::APINotFound: return 404;
         case ApiErrorCode::BodyTooLarge: return 413;
+        case ApiErrorCode::APIClientRequestRateLimitExceeded: return 429;
         default: return 400;
     }
 }
@@ -38,7 +39,9 @@ const char* CodeName(ApiErrorCode code) {
         case ApiErrorCode::BodyTooLarge: return "BodyTooLarge";
         case ApiErrorCode::InvalidRequest: return "InvalidRequest";
         case ApiErrorCode::NotAuthenticated: return "NotAuthenticated";
+        case ApiErrorCode::APIClientRequestsNotAllowed: return "APIClientRequestsNotAllowed";
         case ApiErrorCode::APINotFound: return "APINotFound";
+        case ApiErrorCode::APIClientRequestRateLimitExceeded: return "APIClientRequestRateLimitExceeded";
         case ApiErrorCode::InvalidAppleIdentityToken: return "InvalidAppleIdentityToken";
         case ApiErrorCode::ItemAlreadyOwned: return "ItemAlreadyOwned";
     }

@@ -26,7 +26,9 @@ enum class ApiErrorCode : int {
     BodyTooLarge = 1068,
     InvalidRequest = 1071,
     NotAuthenticated = 1074,
+    APIClientRequestsNotAllowed = 1082,
     APINotFound = 1123,
+    APIClientRequestRateLimitExceeded = 1199,
     InvalidAppleIdentityToken = 1227,
     ItemAlreadyOwned = 1228,
 };

@@ -7,8 +7,8 @@
 
 #include <chrono>
 #include <filesystem>
-#include <iostream>
 #include <optional>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <stdexcept>
 
@@ -16,6 +16,8 @@
 #include "server/ClientApi.h"
 #include "server/CrossOrigin.h"
 #include "server/Database.h"
+#include "server/ErrorLog.h"
+#include "server/ErrorReportRelay.h"
 #include "server/HttpServer.h"
 #include "server/ProviderSimulator.h"
 #include "server/SessionTickets.h"
@@ -27,6 +29,8 @@
 namespace Kestrune::Server {
 
 namespace {
+
+constexpr const char* ReportPath = "/report/error";
 
 void ReplyError(httplib::Response& res, const ApiError& error) {
     res.status = error.HttpStatus();
@@ -99,10 +103,14 @@ void BackendServer::Start() {
     }
     m_Tickets = std::make_unique<SessionTickets>(m_Options.TicketLifetimeSeconds * 1000);
     m_Providers = std::make_unique<ProviderSimulator>(*m_Database, m_Options.NowMs);
-    m_Api = std::make_unique<ClientApi>(*m_Database, *m_Title, *m_Tickets, m_Options.NowMs, ServesProviderSimulator());
+    m_Api = std::make_unique<ClientApi>(*m_Database, *m_Title, *m_Tickets, m_Options.NowMs, ServesProviderSimulator(),
+                                        m_Options.Economy);
 
     m_Http = std::make_unique<HttpServer>(m_Options);
     m_CrossOrigin = std::make_unique<CrossOrigin>(m_Options.AllowedOrigins);
+    if (!m_Options.ErrorWebhookUrl.empty() && !ErrorReportRelay::IsValidAddress(m_Options.ErrorWebhookUrl))
+        throw std::runtime_error("the error webhook address must be http(s)://HOST[:PORT]/PATH");
+    m_Reports = std::make_unique<ErrorReportRelay>(m_Options.ErrorWebhookUrl, m_Options.NowMs);
     if (!m_Options.WebRoot.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(m_Options.WebRoot, ec))
@@ -154,6 +162,7 @@ void BackendServer::Stop() {
     if (m_Online) m_Online->Stop();
     m_Online.reset();
     m_OnlinePort = 0;
+    m_Reports.reset();
     m_Api.reset();
     m_Providers.reset();
     m_Tickets.reset();
@@ -176,9 +185,25 @@ void BackendServer::RegisterRoutes() {
             return ReplyError(res, ApiError(ApiErrorCode::InvalidRequest, "Send one X-Authorization header, not " +
                                                                               std::to_string(tickets)));
         }
-        ClientApi::Reply reply = m_Api->Handle(req.matches[1], req.get_header_value("X-Authorization"), req.body);
+        if (size_t ids = req.get_header_value_count("X-Request-Id"); ids > 1) {
+            return ReplyError(res, ApiError(ApiErrorCode::InvalidRequest, "Send one X-Request-Id header, not " +
+                                                                              std::to_string(ids)));
+        }
+        // remote_addr is already the client's behind a trusted proxy (RequestGatherer.h).
+        const ClientApi::Caller caller{req.get_header_value("X-Authorization"), req.get_header_value("X-Request-Id"),
+                                       req.remote_addr};
+        ClientApi::Reply reply = m_Api->Handle(req.matches[1], caller, req.body);
         res.status = reply.Status;
         res.set_content(reply.Body, "application/json");
+    });
+    m_Http->Post(ReportPath, [this](const httplib::Request& req, httplib::Response& res) {
+        ErrorReportRelay::Answer answer = m_Reports->Accept(req.body);
+        if (answer.status != 202) {
+            return ReplyError(res, ApiError(answer.status, ApiErrorCode::InvalidRequest, answer.message));
+        }
+        res.status = 202;
+        res.set_content(nlohmann::json{{"code", 202}, {"status", "Accepted"}, {"data", {{"message", answer.message}}}}.dump(),
+                        "application/json");
     });
     if (ServesProviderSimulator()) m_Providers->Register(*m_Http);
     if (m_WebRoot) m_WebRoot->Register(*m_Http);
@@ -208,9 +233,9 @@ void BackendServer::RegisterRoutes() {
         try {
             if (error) std::rethrow_exception(error);
         } catch (const std::exception& e) {
-            std::cerr << "kestrune-server: " << req.path << " failed: " << e.what() << std::endl;
+            ErrorLog::Server().Write("kestrune-server: " + req.path + " failed: " + e.what());
         } catch (...) {
-            std::cerr << "kestrune-server: " << req.path << " failed" << std::endl;
+            ErrorLog::Server().Write("kestrune-server: " + req.path + " failed");
         }
         ReplyError(res, ApiError(ApiErrorCode::InternalServerError, "The server could not complete the request"));
     });
@@ -220,6 +245,7 @@ std::string BackendServer::AllowedMethods(const std::string& path) const {
     static const std::regex operation(R"(/Client/([A-Za-z0-9]+))");
     std::smatch match;
     if (std::regex_match(path, match, operation)) return m_Api->HasOperation(match[1]) ? "POST" : "";
+    if (path == ReportPath) return "POST";
     return ServesProviderSimulator() ? ProviderSimulator::AllowedMethods(path) : "";
 }
 

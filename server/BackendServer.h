@@ -16,6 +16,7 @@ class HttpServer;
 class CrossOrigin;
 class WebRoot;
 class OnlineServer;
+class ErrorReportRelay;
 
 // The local game backend: the Client API under /Client/ (ClientApi.h) and the sign-in provider
 // simulator under /provider/ (ProviderSimulator.h), over HTTP, stored in SQLite or PostgreSQL
@@ -24,7 +25,8 @@ class OnlineServer;
 // the game or a test starts it on a free loopback port and reads Port(). The kestrune-server
 // program wraps it: --listen HOST:PORT (port 0 picks one and prints "listening on http://HOST:PORT"),
 // --db FILE or --db postgresql://..., --title FILE, --ticket-ttl SECONDS, --web-root DIR (the web
-// bundle at "/", WebRoot.h), --allow-origin ORIGIN (CrossOrigin.h).
+// bundle at "/", WebRoot.h), --allow-origin ORIGIN (CrossOrigin.h); error reports posted to
+// /report/error go on to the chat webhook (ErrorReportRelay.h).
 //
 // Requests are read in full before a worker answers them (HttpServer.h), with deadlines per
 // request; a header holding a control byte, or more than one X-Authorization, is refused; a
@@ -75,6 +77,7 @@ private:
     std::unique_ptr<WebRoot> m_WebRoot;
     std::unique_ptr<OnlineServer> m_Online;
     int m_OnlinePort = 0;
+    std::unique_ptr<ErrorReportRelay> m_Reports;
     std::thread m_ListenThread;
     int m_Port = 0;
     bool m_Running = false;

@@ -1,10 +1,13 @@
 #include "server/ClientApi.h"
 
 #include <chrono>
-#include <iostream>
 
 #include "server/ApiError.h"
+#include "server/ErrorLog.h"
+#include "server/GuestDeviceIds.h"
 #include "server/ProviderSimulator.h"
+#include "server/RequestLedger.h"
+#include "server/economy/EconomyRefusal.h"
 #include "server/TimeText.h"
 #include "text/DisplayName.h"
 #include "text/Utf8.h"
@@ -16,6 +19,22 @@ namespace {
 using nlohmann::json;
 
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// The request being handled on this thread, when it carries an id: its writes claim the id.
+thread_local const RequestLedger::Entry* t_Request = nullptr;
+
+// Refusals that a guess of a secret (a device id, a ticket, a provider credential) gets. A missing
+// or malformed ticket can never be right, so it is no guess and costs no database look-up.
+bool IsFailedCheck(ApiErrorCode code, bool login, const std::string& ticket) {
+    switch (code) {
+        case ApiErrorCode::NotAuthenticated: return SessionTickets::IsWellFormed(ticket);
+        case ApiErrorCode::AccountNotFound:
+        case ApiErrorCode::InvalidFacebookToken:
+        case ApiErrorCode::InvalidGoogleToken:
+        case ApiErrorCode::InvalidAppleIdentityToken: return login;
+        default: return false;
+    }
+}
 
 // Per-provider credential checks of the logins and links.
 struct ProviderLogin {
@@ -41,11 +60,14 @@ std::string VerifiedSubject(SqlConnection& db, const ProviderLogin& login, const
 }  // namespace
 
 ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTickets& tickets,
-                     std::function<int64_t()> nowMs, bool providerSimulator)
+                     std::function<int64_t()> nowMs, bool providerSimulator, EconomySettings economy)
     : m_Database(database),
       m_Title(title),
       m_Tickets(tickets),
       m_Players(title),
+      m_EconomySettings(std::move(economy)),
+      m_Economy(m_Players, m_EconomySettings),
+      m_EconomyScripts(m_Economy),
       m_NowMs(std::move(nowMs)),
       m_ProviderSimulator(providerSimulator) {
     m_Handlers["LoginWithAndroidDeviceID"] = [this](const std::string&, const RequestReader& r) {
@@ -56,7 +78,7 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
                 throw ApiError(ApiErrorCode::InvalidDeviceID,
                                "AndroidDeviceId must be at most " + std::to_string(MaxDeviceIdBytes) + " bytes long");
             }
-            return *id;
+            return GuestDeviceIds::StoredSubject(*id);
         });
     };
     for (const ProviderLogin* provider : {&Facebook, &Apple, &Google}) {
@@ -88,12 +110,14 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
         });
     };
     m_Handlers["AddUserVirtualCurrency"] = [this](const std::string& t, const RequestReader& r) {
+        RequireClientEconomy("AddUserVirtualCurrency");
         return ChangeCurrency(t, r, +1);
     };
     m_Handlers["SubtractUserVirtualCurrency"] = [this](const std::string& t, const RequestReader& r) {
         return ChangeCurrency(t, r, -1);
     };
     m_Handlers["UpdatePlayerStatistics"] = [this](const std::string& t, const RequestReader& r) {
+        RequireClientEconomy("UpdatePlayerStatistics");
         return UpdateStatistics(t, r);
     };
     m_Handlers["UpdateUserData"] = [this](const std::string& t, const RequestReader& r) { return UpdateUserData(t, r); };
@@ -143,6 +167,29 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
     };
 }
 
+ClientApi::Reply ClientApi::Handle(const std::string& operation, const Caller& caller, const std::string& body) {
+    const bool login = operation.rfind("LoginWith", 0) == 0;
+    try {
+        if (!m_Failures.Allows(caller.Address, m_NowMs())) {
+            throw ApiError(ApiErrorCode::APIClientRequestRateLimitExceeded,
+                           "Too many failed sign-ins or ticket checks from this address; try again later");
+        }
+        auto entry = RequestLedger::For(operation, caller.Ticket, caller.RequestId, body, m_NowMs());
+        t_Request = entry ? &*entry : nullptr;
+        Reply reply = Handle(operation, caller.Ticket, body);
+        t_Request = nullptr;
+        if (reply.Status != 200) {
+            json error = json::parse(reply.Body, nullptr, false);
+            const int code = error.is_object() ? error.value("errorCode", 0) : 0;
+            if (IsFailedCheck(static_cast<ApiErrorCode>(code), login, caller.Ticket)) m_Failures.NoteFailure(caller.Address, m_NowMs());
+        }
+        return reply;
+    } catch (const ApiError& error) {
+        t_Request = nullptr;
+        return {error.HttpStatus(), error.ToReplyJson()};
+    }
+}
+
 ClientApi::Reply ClientApi::Handle(const std::string& operation, const std::string& ticket, const std::string& body) {
     try {
         auto handler = m_Handlers.find(operation);
@@ -163,10 +210,22 @@ ClientApi::Reply ClientApi::Handle(const std::string& operation, const std::stri
         return {error.HttpStatus(), error.ToReplyJson()};
     } catch (const std::exception& error) {
         // Storage faults are logged here only; the reply gives nothing away.
-        std::cerr << "kestrune-server: " << operation << " failed: " << error.what() << std::endl;
+        ErrorLog::Server().Write("kestrune-server: " + operation + " failed: " + error.what());
         ApiError internal(ApiErrorCode::InternalServerError, "The server could not complete the request");
         return {internal.HttpStatus(), internal.ToReplyJson()};
     }
+}
+
+Database::Work ClientApi::Once(Database::Work work, json& result) const {
+    if (!t_Request) return work;
+    return [entry = *t_Request, work = std::move(work), &result](SqlConnection& db) {
+        if (auto first = RequestLedger::Claim(db, entry)) {
+            result = std::move(*first);
+            return;
+        }
+        work(db);
+        RequestLedger::Answer(db, entry, result);
+    };
 }
 
 Database::Work ClientApi::AsPlayer(const std::string& ticket, const PlayerWork& work, json& result) {
@@ -186,13 +245,13 @@ json ClientApi::AsPlayerRead(const std::string& ticket, const PlayerWork& work) 
 
 json ClientApi::AsPlayerWrite(const std::string& ticket, const PlayerWork& work) {
     json result;
-    m_Database.Write(AsPlayer(ticket, work, result));
+    m_Database.Write(Once(AsPlayer(ticket, work, result), result));
     return result;
 }
 
 json ClientApi::AsPlayerUpdate(const std::string& ticket, const PlayerWork& work) {
     json result;
-    m_Database.WriteStatementChecked(AsPlayer(ticket, work, result));
+    m_Database.WriteStatementChecked(Once(AsPlayer(ticket, work, result), result));
     return result;
 }
 
@@ -204,7 +263,7 @@ json ClientApi::Login(const RequestReader& request, const std::string& provider,
     bool create = request.OptionalBool("CreateAccount", false);
     bool wantsInfo = request.WantsAccountInfo();
     json result;
-    m_Database.Write([&](SqlConnection& db) {
+    m_Database.Write(Once([&](SqlConnection& db) {
         int64_t now = m_NowMs();
         std::string identity = subject(db);
         auto player = m_Players.FindByIdentity(db, provider, identity);
@@ -216,6 +275,7 @@ json ClientApi::Login(const RequestReader& request, const std::string& provider,
         }
         auto previousLogin = m_Players.TouchLogin(db, *player, now);
         m_Tickets.PurgeExpired(db, now);
+        RequestLedger::PurgeExpired(db, now);
         result = {
             {"PlayFabId", *player},
             {"SessionTicket", m_Tickets.Issue(db, *player, now)},
@@ -224,7 +284,7 @@ json ClientApi::Login(const RequestReader& request, const std::string& provider,
         };
         if (previousLogin) result["LastLoginTime"] = TimeText::Iso8601(*previousLogin);
         if (wantsInfo) result["InfoResultPayload"] = {{"AccountInfo", m_Players.AccountInfo(db, *player)}};
-    });
+    }, result));
     return result;
 }
 
@@ -349,6 +409,28 @@ json ClientApi::LoadInitialData(SqlConnection& db, const std::string& playerId) 
     };
 }
 
+void ClientApi::RequireClientEconomy(const char* operation) const {
+    if (m_EconomySettings.AllowClientEconomy) return;
+    throw ApiError(403, ApiErrorCode::APIClientRequestsNotAllowed,
+                   std::string(operation) + " is not allowed from a client of this title: the server settles money "
+                                            "and statistics itself");
+}
+
+json ClientApi::RunEconomyScript(const std::string& ticket, const std::string& function, const json& parameter,
+                                 json& reply) {
+    // Like the hosted service, a refusal is the script's error inside a successful call, so the
+    // transport reports nothing: the game reads it and acts on its name.
+    try {
+        EconomyScripts::Check(function, parameter);
+        reply["FunctionResult"] = AsPlayerWrite(ticket, [&](SqlConnection& db, const std::string& player) {
+            return m_EconomyScripts.Run(db, player, function, parameter, m_NowMs());
+        });
+    } catch (const EconomyRefusal& refusal) {
+        reply["Error"] = {{"Error", refusal.Name()}, {"Message", refusal.what()}, {"StackTrace", ""}};
+    }
+    return reply;
+}
+
 json ClientApi::ExecuteCloudScript(const std::string& ticket, const RequestReader& request) {
     std::string function = request.RequireText("FunctionName");
     auto started = std::chrono::steady_clock::now();
@@ -363,6 +445,8 @@ json ClientApi::ExecuteCloudScript(const std::string& ticket, const RequestReade
             m_Players.Delete(db, player);
             return json{{"Deleted", true}, {"PlayFabId", player}};
         });
+    } else if (EconomyScripts::Has(function)) {
+        RunEconomyScript(ticket, function, request.Body().value("FunctionParameter", json()), reply);
     } else {
         // Like the hosted service: the call itself succeeds and carries the script error.
         AsPlayerRead(ticket, [](SqlConnection&, const std::string&) { return json(); });

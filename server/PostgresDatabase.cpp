@@ -5,7 +5,10 @@
 #include <thread>
 
 #include "server/PostgresError.h"
+#include "server/GuestDeviceIds.h"
+#include "server/RequestLedger.h"
 #include "server/SchemaMigrations.h"
+#include "server/economy/EconomySchema.h"
 
 namespace Kestrune::Server {
 
@@ -90,6 +93,9 @@ CREATE TABLE IF NOT EXISTS provider_credentials (
   expires_ms BIGINT NOT NULL
 );
 )SQL",
+    EconomySchema::Step("BIGINT"),
+    RequestLedger::SchemaStep("BIGINT") + "ALTER TABLE tickets ADD COLUMN IF NOT EXISTS rowid BIGSERIAL NOT NULL;\n" +
+        GuestDeviceIds::SchemaStep("encode(sha256(convert_to(subject, 'UTF8')), 'hex')"),
 // Online matches: the fee taken at the start, the result and the payouts settled once at the end.
 R"SQL(
 CREATE TABLE IF NOT EXISTS online_matches (

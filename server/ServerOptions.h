@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "server/economy/EconomySettings.h"
 #include "server/online/OnlineOptions.h"
 
 namespace Kestrune::Server {
@@ -43,6 +44,10 @@ struct ServerOptions {
     // Open connections one client address may hold (0: no bound); further ones are answered
     // 429 and closed. Well above what one game or test client opens.
     size_t MaxConnectionsPerAddress = 256;
+    // Load balancers or proxies in front of the server (--trusted-proxy): a request that comes
+    // from one of them is from the client its X-Forwarded-For names, for the per-address bounds
+    // and the failed sign-in limit. Anyone else's X-Forwarded-For is ignored.
+    std::vector<std::string> TrustedProxies;
     // The sign-in provider simulator signs anyone in as any test identity they name, so by
     // default it is served only when the server listens on a loopback address. Off: provider
     // logins are refused (no credential is valid).
@@ -54,6 +59,12 @@ struct ServerOptions {
     // preflights are answered and their replies carry Access-Control-Allow-Origin. Empty: no
     // CORS header is ever sent.
     std::vector<std::string> AllowedOrigins;
+    // The money rules: whether clients may change their own balances and statistics (a
+    // development server's --dev-client-economy), and the ad network's signing key.
+    EconomySettings Economy;
+    // The developers' chat webhook that error reports posted to /report/error go on to (a
+    // secret: from the environment, never in a page). Empty: reports are checked and dropped.
+    std::string ErrorWebhookUrl;
     std::function<int64_t()> NowMs;  // empty: the system clock; tests move time with their own
     // Online play's WebSocket port (off unless Online.Enabled).
     OnlineOptions Online;

@@ -6,7 +6,10 @@
 
 #include <pthread.h>
 
+#include "server/GuestDeviceIds.h"
+#include "server/RequestLedger.h"
 #include "server/SchemaMigrations.h"
+#include "server/economy/EconomySchema.h"
 #include "server/SpinWait.h"
 #include "server/SqliteError.h"
 
@@ -100,6 +103,8 @@ CREATE TABLE IF NOT EXISTS provider_credentials (
   expires_ms INTEGER NOT NULL
 );
 )SQL",
+    EconomySchema::Step("INTEGER"),
+    RequestLedger::SchemaStep("INTEGER") + GuestDeviceIds::SchemaStep("sha256_hex(subject)"),
 // Online matches: the fee taken at the start, the result and the payouts settled once at the end.
 R"SQL(
 CREATE TABLE IF NOT EXISTS online_matches (

@@ -5,12 +5,15 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <pthread.h>
 
 #include "server/BackendServer.h"
 #include "server/CrossOrigin.h"
+#include "server/ForwardedFor.h"
 #include "server/TitleData.h"
 
 namespace {
@@ -94,6 +97,22 @@ int main(int argc, char** argv) {
                    "an origin (https://host[:port]) whose pages may call the API from elsewhere; repeatable. "
                    "Without one no CORS header is sent")
         ->take_all();
+    app.add_option("--trusted-proxy", options.TrustedProxies,
+                   "the address of a load balancer or proxy in front of this server; repeatable. Its requests "
+                   "count as from the client its X-Forwarded-For names (per-address bounds, failed sign-ins)")
+        ->take_all();
+    app.add_flag("--dev-client-economy", options.Economy.AllowClientEconomy,
+                 "development only: let clients add currency and set statistics themselves "
+                 "(AddUserVirtualCurrency, UpdatePlayerStatistics); off, money moves only through matches the "
+                 "server settles and advertisements it verifies");
+    std::string adKeyFile;
+    app.add_option("--ad-signing-key-file", adKeyFile,
+                   "file holding the ad network's signing key for rewarded-ad completion tokens (else "
+                   "$KESTRUNE_AD_SIGNING_KEY; without either no advertisement pays)");
+    if (const char* hook = std::getenv("KESTRUNE_ERROR_WEBHOOK_URL")) options.ErrorWebhookUrl = hook;
+    app.add_option("--error-webhook", options.ErrorWebhookUrl,
+                   "the chat webhook that error reports posted to /report/error go on to (default: "
+                   "$KESTRUNE_ERROR_WEBHOOK_URL, which keeps it out of the process list); without one they are dropped");
     int onlinePort = -1;
     app.add_option("--online-port", onlinePort,
                    "online play's WebSocket port (ws://HOST:PORT/online); default: the HTTP port + 1, or a free "
@@ -104,6 +123,23 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0.0, 100.0))
         ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
+    if (!adKeyFile.empty()) {
+        std::ifstream in(adKeyFile);
+        std::getline(in, options.Economy.AdSigningKey);
+        if (!in && options.Economy.AdSigningKey.empty()) {
+            std::cerr << "kestrune-server: cannot read the ad signing key from " << adKeyFile << std::endl;
+            return 2;
+        }
+    } else if (const char* key = std::getenv("KESTRUNE_AD_SIGNING_KEY")) {
+        options.Economy.AdSigningKey = key;
+    }
+    for (const auto& proxy : options.TrustedProxies) {
+        if (Kestrune::Server::ForwardedFor::Normalized(proxy).empty()) {
+            std::cerr << "kestrune-server: --trusted-proxy wants an IPv4 or IPv6 address, not \"" << proxy << "\""
+                      << std::endl;
+            return 2;
+        }
+    }
     for (const auto& origin : options.AllowedOrigins) {
         if (!Kestrune::Server::CrossOrigin::IsValidOrigin(origin)) {
             std::cerr << "kestrune-server: --allow-origin wants http(s)://HOST[:PORT], not \"" << origin << "\""

@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/backend/GlobalEventsManager.h"
 #include "game/match/BombArming.h"
+#include "game/match/MatchState.h"
 #include "game/battle/BombsInventory.h"
 #include "game/battle/PieceBomb.h"
 #include "game/battle/TempBombsInventory.h"
@@ -187,13 +188,6 @@ void BombsButton::HideBombIconOnPieces() {
     }
 }
 
-void BombsButton::PlaceCurrentPieceBomb() {
-    Player* player = m_Player.Get();
-    if (!m_Initialized || !player) return;
-    for (Piece* p : player->GetPieces())
-        if (p->GetCurrentSquare()) p->PlaceBomb();
-}
-
 void BombsButton::OnBombClicked() {
     if (!m_Initialized) return;
     Player* player = m_Player.Get();
@@ -222,6 +216,7 @@ void BombsButton::OnBombClicked() {
         std::vector<Piece*> armed;
         for (Piece* p : player->GetPieces())
             if (p->IsEnabled()) armed.push_back(p);
+        if (!player->IsBot()) MatchState::Get().Record.Arm(player->Id);
         BombArming::Arm(*player, armed);
         return;
     }

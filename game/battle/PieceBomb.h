@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 #include "game/match/CarriedBomb.h"
 
 namespace Kestrune {
@@ -10,27 +11,38 @@ namespace Kestrune {
 class Bomb;
 class Piece;
 
-// The bomb a piece holds: hidden, shown (armed) or laid. A piece lays at most one bomb a match.
+// The bomb a piece holds, as the rules core says it stands (carried hidden, armed and shown,
+// laid, or gone) and drawn so: on the piece while held, on its cell once laid. A piece lays at
+// most one bomb a match.
 class PieceBomb : public CarriedBomb {
 public:
     // A piece has laid its bomb: the piece and the square it lies on.
     static inline const MatchEvent<Piece&, Engine::GameObject&> OnPlaced{&MatchState::BombPlaced};
 
+    static constexpr float MarkPulseScale = 1.3f;
+    static constexpr float MarkPulseSeconds = 0.45f;
+
     // The bomb still held; none once it is laid.
     Engine::Ref<Bomb> BombRef;
+    // The ring round the pawn shown, pulsing, while it is armed.
+    Engine::Ref<Engine::GameObject> ArmedMark;
 
     bool IsAvailable() const override;
-    bool IsPlaced() const { return m_IsPlaced; }
-    // The squares its piece had moved when it laid the bomb, while that bomb still lies there;
-    // 0 when none lies.
+    // Its bomb has left it: laid, gone off, or never held (a Classic piece).
+    bool IsPlaced() const;
+    // The squares along its path of the cell its laid bomb lies on; 0 when none lies.
     int LaidCell() const override;
-    // Armed: still held and shown on the piece.
+    // Still held and shown on the piece.
     bool IsCarrying() const override;
+    // The rules have it armed.
+    bool IsArmed() const;
     LaidBomb* LaidOnBoard() const override;
 
+    // Arms the held bomb (the core's Arm for this piece alone) and shows it.
     void Show() override;
+    // Puts a shown bomb away and hides it.
     void Hide() override;
-    // Lays the bomb on `parent` if it is armed.
+    // Draws the bomb the core has laid on `parent` and tells OnPlaced.
     void Place(Engine::Transform& parent) override;
     // A resumed match: the bomb lies again on `cell`, reached after `squares` squares, without
     // telling anyone it was laid (that was told when it was).
@@ -40,11 +52,17 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
-    bool m_IsPlaced = false;
+    void ShowMark(bool shown);
+    Engine::Tween m_MarkPulse;
+    const Rules::PieceState* State() const;
+    // The held bomb shows exactly when the core has it armed.
+    void Draw();
+    void DrawLaid(Engine::Transform& cell);
+
     Engine::Ref<Bomb> m_LaidBomb;
-    int m_LaidCell = 0;
 };
 
 }  // namespace Kestrune

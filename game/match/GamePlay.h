@@ -43,14 +43,21 @@ public:
     int GetTurnIndex() const;
     bool IsGameOver() const { return m_GameOver; }
 
+    // How often the turn's snapshot is written again with the clock of now: a kill, which gives
+    // no warning, loses at most this much of the match clock.
+    static constexpr double ClockKeepSeconds = 1.0;
+
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
     void OnBoardSetupComplete(const std::vector<Player*>& players);
     void Resume(const DataPersistence::MatchSnapshot& snapshot);
+    // The resumed match's log and settlement details, as the snapshot kept them.
+    static void RestoreRecord(MatchState& match, const DataPersistence::MatchSnapshot& snapshot);
     void ListenTo(Player* seat);
     void GiveTurn(int index, bool forceSix);
     void ChangeTurn(bool forceSix);
@@ -69,6 +76,7 @@ private:
     // Taken as the current turn was given: the last state with every move resolved.
     std::optional<DataPersistence::MatchSnapshot> m_TurnSnapshot;
     bool m_GameOver = false;
+    double m_ClockKept = 0;
 };
 
 }  // namespace Kestrune

@@ -2,6 +2,7 @@
 #include <array>
 #include <functional>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -11,6 +12,7 @@
 #include "game/common/Enums.h"
 #include "game/common/DiceFaceCounts.h"
 #include "game/match/DiceSource.h"
+#include "game/match/MatchRecord.h"
 #include "rules/MatchState.h"
 #include "rules/RandomStream.h"
 
@@ -43,6 +45,12 @@ public:
         std::optional<Enums::BotLevel> SeatOneBot;
         // The entry fee was taken for this match (never for a development start of the scene).
         bool FeePaid = false;
+        // The server started this match: its id, and the die seed it fixed for it. None: a
+        // match of the device alone, settled when the server can be reached.
+        std::optional<std::string> ServerMatchId;
+        std::optional<uint64_t> ServerDieSeed;
+        // The completion token of the entry ad that paid the fee of an offline match.
+        std::string EntryAdToken;
     };
 
     // The current engine's.
@@ -59,21 +67,33 @@ public:
     Engine::Ref<Piece> CurrentPiece;
     bool WaitForBackOff = false;
     bool CollisionInProgress = false;
-    // The rules' state of this match: whose turn, the extra turn and forced six, the last moved
-    // piece and the capturer, every seat's flags; the pieces and bombs as they stand on the
-    // board, read from them when asked. Every rule the components apply is asked of it.
+    // The rules' state of this match, its one owner: whose turn, the extra turn and forced six,
+    // the last moved piece and the capturer, every seat's flags, where every piece stands and
+    // what became of every bomb. The components change it only through its steps (Roll, Arm,
+    // Move, and Rules::MatchLayout for a position laid out by hand) and draw what it says.
+    // Core() first takes the board design's cells as the scene has them.
     Rules::MatchState& Core();
     const Rules::MatchState& CoreAsIs() const { return m_Core; }
-    // The turn order's own state, without reading the board again.
     Rules::MatchState& CoreAsIs() { return m_Core; }
+    // The core's piece for a scene piece's seat and number; null when the match has none.
+    const Rules::PieceState* CorePiece(Enums::PlayerId seat, int piece) const;
     // The piece of the scene `ref` names; null when there is none.
     Piece* PieceOf(const std::optional<Rules::PieceRef>& ref) const;
+    // What a step of the core decided that the components show later, once the animations
+    // reach it: captures and explosions as a move ends, bombs laid, the next turn or the end.
+    void Follow(const Rules::MatchEvents& events);
+    // Takes the first such event of `kind` whose seat (and piece, unless -1) match; none if none.
+    std::optional<Rules::MatchEvent> TakeDecided(Rules::MatchEvent::Kind kind, Enums::PlayerId seat, int piece = -1);
+    // Takes the next turn or the end the core decided; none while nothing is decided.
+    std::optional<Rules::MatchEvent> TakeNextTurn();
     // The dice of this match draw from Die; every finished roll is counted by seat.
     DiceSource Die;
     // The bots' choices (and the timer's of a person's only piece) draw from Bots, seeded with
     // the dice: a stream of the rules, never the engine's, which the animations share.
     Rules::RandomStream Bots;
     std::array<DiceFaceCounts, 4> DiceCounts{};
+    // The match's move log and what its settlement needs, written as it is played.
+    MatchRecord Record;
     const DiceFaceCounts& CountsOf(Enums::PlayerId seat) const { return DiceCounts[static_cast<size_t>(seat)]; }
 
     Engine::Event<Player*> GameEnd;
@@ -108,6 +128,7 @@ private:
     };
     mutable std::vector<Engine::Ref<Piece>> m_Pieces;
     std::vector<SceneCell> m_Cells;
+    Rules::MatchEvents m_Decided;
     const std::vector<Engine::Ref<Piece>>& ScenePieces() const;
     void ReadCells();
     void ClearFlags();

@@ -65,10 +65,14 @@ void LoginController::Start() {
     Show(GoogleButton, platform != "iOS");
     HideMessages();
     Show(TryAgainButton, false);
-    if (IsLoggedIn() && !Utils::IsInternetReachable()) {
+    const bool online = Utils::IsInternetReachable();
+    if (IsLoggedIn() && !online) {
         ShowNetworkError();
         Show(Buttons, false);
+        Show(NetworkAlert, false);
         Show(TryAgainButton, true);
+    } else if (!online) {
+        Show(PlayOfflineButton, true);  // beside the network alert: playing never needs the network
     }
     SetLoading(false);
 }
@@ -76,6 +80,7 @@ void LoginController::Start() {
 void LoginController::HideMessages() {
     Show(NetworkErrorMessage, false);
     Show(LoginFailedMessage, false);
+    Show(CancelledMessage, false);
     Show(PlayOfflineButton, false);
 }
 
@@ -91,7 +96,17 @@ void LoginController::SetLoading(bool loading) {
 
 void LoginController::Failed() {
     SetLoading(false);
-    Show(LoginFailedMessage, true);
+    const bool cancelled = LastSignInCancelled();
+    Show(LoginFailedMessage, !cancelled);
+    Show(CancelledMessage, cancelled);
+}
+
+void LoginController::CancelSignIn() {
+    if (!m_SigningIn) return;
+    ++m_Attempt;
+    m_SigningIn = false;
+    AuthenticationManager::CancelSignIn();
+    Failed();
 }
 
 void LoginController::LoginWithGuest() { Engine::StartRoutine(this, SignIn(Provider::Guest)); }
@@ -113,6 +128,7 @@ Engine::Task<void> LoginController::SignIn(Provider provider) {
         co_return;
     }
     m_SigningIn = true;
+    const int attempt = ++m_Attempt;
     SetLoading(true);
     bool signedIn = false;
     try {
@@ -121,6 +137,7 @@ Engine::Task<void> LoginController::SignIn(Provider provider) {
         Logger::LogException(Exception::From(e, "Kestrune.Auth", "LoginController::SignIn"));
         signedIn = false;
     }
+    if (attempt != m_Attempt) co_return;  // cancelled meanwhile: the screen has moved on
     m_SigningIn = false;
     if (!signedIn) {
         Failed();

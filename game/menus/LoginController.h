@@ -21,6 +21,8 @@ class LoginController : public AuthenticationManager {
 public:
     Engine::Ref<Engine::GameObject> NetworkErrorMessage;
     Engine::Ref<Engine::GameObject> LoginFailedMessage;
+    // The player closed the provider's prompt, or pressed Cancel while signing in.
+    Engine::Ref<Engine::GameObject> CancelledMessage;
     Engine::Ref<Engine::GameObject> Content;
     Engine::Ref<Engine::GameObject> Loading;
     Engine::Ref<Engine::GameObject> Buttons;
@@ -30,12 +32,17 @@ public:
     // Shown with the network message: the game goes on with the device's progress, unsigned.
     Engine::Ref<Engine::GameObject> PlayOfflineButton;
     Engine::Ref<CloudConflictHandler> ConflictHandler;
+    // In place of the buttons while there is no network (its own retry); a remembered player's
+    // screen says so with the network message instead.
+    Engine::Ref<Engine::GameObject> NetworkAlert;
 
     void LoginWithGuest();
     void LoginWithFacebook();
     void LoginWithGoogle();
     void LoginWithApple();
     void TryAgain();
+    // "Signing in..."'s Cancel: back to the buttons at once; the provider's late answer is dropped.
+    void CancelSignIn();
     void PlayOffline();
 
     bool IsSigningIn() const { return m_SigningIn; }
@@ -56,6 +63,7 @@ private:
     void Failed();
 
     bool m_SigningIn = false;
+    int m_Attempt = 0;  // a Cancel moves on, so the attempt it left ends silently
 };
 
 }  // namespace Kestrune::Auth

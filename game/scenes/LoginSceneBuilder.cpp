@@ -10,7 +10,9 @@
 #include "game/navigation/SceneLoader.h"
 #include "game/menus/MenuArt.h"
 #include "game/widgets/LoadingSpinnerUI.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/widgets/LudoButton.h"
+#include "game/widgets/NetworkAlertUI.h"
 #include "game/widgets/WidgetArt.h"
 #include "game/widgets/WidgetBuilder.h"
 #include "game/scenes/BrandHeader.h"
@@ -68,6 +70,37 @@ GameObject* Message(GameObject* parent, const std::string& name, const std::stri
     return c;
 }
 
+// Where the sign-in buttons are: the buttons with network; without, a card that says sign-in
+// needs the network, with its retry (the game starts over from the splash once it is back).
+GameObject* SignInNetworkAlert(GameObject* content, GameObject* buttons) {
+    GameObject* guard = B::MakeNode(content, "Sign-in Guard", {0, 0}, {10, 10});
+    GameObject* alert = B::MakeNode(content, "Sign-in Network Alert", {0, -400}, {860, 360});
+    B::AddImage(alert, UiTheme::Panel(), Color::White(), false);
+    B::MakeLabel(alert, "Headline", "No internet connection", 44, {0, 120}, {780, 60}, UiTheme::Ink)->raycastTarget = false;
+    B::MakeLabel(alert, "Advice", "Signing in needs the network. You can also play offline.", 34, {0, 55}, {780, 56},
+                 UiTheme::Muted, TextAnchor::MiddleCenter, FontStyle::Regular)
+        ->raycastTarget = false;
+    Text* error = B::MakeLabel(alert, "Still Offline", "Still no connection. Check your Wi-Fi or mobile data.", 30,
+                               {0, 5}, {780, 44}, UiTheme::Red, TextAnchor::MiddleCenter, FontStyle::Regular);
+    error->raycastTarget = false;
+    LudoButton* retry = WidgetBuilder::MakeLudoButton(alert, "Retry Sign-in", UI::NetworkAlertUI::TryAgainCaption,
+                                                      {0, -95}, {440, 120}, UiTheme::Orange);
+    retry->GetGameObject().AddComponent<CanvasGroup>();
+    auto* guardUi = guard->AddComponent<UI::NetworkAlertUI>();
+    guardUi->ContentObject = buttons;
+    guardUi->AlertObject = alert;
+    guardUi->NetworkError = &error->GetGameObject();
+    guardUi->ButtonRef = retry->GetButton();
+    guardUi->ButtonText = retry->GetGameObject().FindChild("Label")->GetComponent<Text>();
+    Ref<UI::NetworkAlertUI> ref(guardUi);
+    retry->Clicks.AddListener([ref] {
+        if (UI::NetworkAlertUI* a = ref.Get()) a->TryAgain();
+    });
+    error->GetGameObject().SetActive(false);
+    alert->SetActive(false);
+    return alert;
+}
+
 }  // namespace
 
 void LoginSceneBuilder::Register(Runtime& engine) {
@@ -102,6 +135,8 @@ void LoginSceneBuilder::Build() {
                                        "Check your network and try again.", UiTheme::Orange, 0);
     GameObject* loginFailed = Message(content, "Login Failed Message", "Sign-in failed",
                                       "Please try again, or play as a guest.", UiTheme::Red, 0);
+    GameObject* cancelled = Message(content, "Sign-in Cancelled Message", "Sign-in cancelled",
+                                    "Nothing changed. Sign in when you like.", UiTheme::Blue, 0);
 
     LudoButton* tryAgain = WidgetBuilder::MakeLudoButton(content, "Try Again Button", "TRY AGAIN", {0, -480}, {600, 140},
                                                          UiTheme::Orange);
@@ -115,9 +150,13 @@ void LoginSceneBuilder::Build() {
     spinner->raycastTarget = false;
     spinner->GetGameObject().AddComponent<UI::LoadingSpinnerUI>();
     B::MakeLabel(loading, "Label", "Signing in...", 44, {0, -100}, {600, 70})->raycastTarget = false;
+    LudoButton* cancel = WidgetBuilder::MakeLudoButton(loading, "Cancel Sign-in", "CANCEL", {0, -250}, {360, 120},
+                                                       Color(1, 1, 1, 0.16f));
+    Wire(cancel, login, &LoginController::CancelSignIn);
 
     login->NetworkErrorMessage = networkError;
     login->LoginFailedMessage = loginFailed;
+    login->CancelledMessage = cancelled;
     login->Content = content;
     login->Loading = loading;
     login->Buttons = buttons;
@@ -126,12 +165,14 @@ void LoginSceneBuilder::Build() {
     login->AppleButton = apple;
     login->GoogleButton = google;
     login->ConflictHandler = CloudConflictPopupBuilder::Make();
+    login->NetworkAlert = SignInNetworkAlert(content, buttons);
     // The buttons wait for the first frame to show what fits the sign-in and the network.
     loading->SetActive(false);
     tryAgain->GetGameObject().SetActive(false);
     offline->GetGameObject().SetActive(false);
     networkError->SetActive(false);
     loginFailed->SetActive(false);
+    cancelled->SetActive(false);
     apple->SetActive(false);
 }
 

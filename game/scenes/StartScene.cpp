@@ -1,7 +1,5 @@
 #include "game/scenes/StartScene.h"
 
-#include <SDL.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +20,7 @@
 #include "game/menus/tabs/TabUI.h"
 #include "game/widgets/DieView.h"
 #include "game/widgets/LudoButton.h"
+#include "game/widgets/NetworkChecker.h"
 #include "game/widgets/Popup.h"
 #include "game/widgets/SwipeDetector.h"
 #include "game/widgets/WidgetBuilder.h"
@@ -83,9 +82,19 @@ void BuildHome(GameObject* content, StartController* controller) {
     Wire(WidgetBuilder::MakeLudoButton(resume, "Resume match", "RESUME", {-185, -75}, {400, 120}, UiTheme::Green),
          controller, &StartController::ResumeMatch);
     Wire(WidgetBuilder::MakeLudoButton(resume, "Abandon", "ABANDON", {215, -75}, {340, 120}, UiTheme::Red), controller,
-         &StartController::AbandonMatch);
+         &StartController::AskToAbandon);
     resume->SetActive(false);
     controller->ResumeRow = resume;
+    GameObject* rejoin = B::MakeNode(content, "Rejoin row", {0, 150}, {860, 330});
+    B::AddImage(rejoin, UiTheme::Panel(), Color::White(), false);
+    B::MakeLabel(rejoin, "Caption", "Your online match is on", 48, {0, 85}, {800, 70}, UiTheme::Ink)->raycastTarget = false;
+    B::MakeLabel(rejoin, "Hint", "The others play on: go back to your seat", 32, {0, 30}, {800, 50}, UiTheme::Muted,
+                 TextAnchor::MiddleCenter, FontStyle::Regular)
+        ->raycastTarget = false;
+    Wire(WidgetBuilder::MakeLudoButton(rejoin, "Rejoin match", "REJOIN", {0, -75}, {480, 120}, UiTheme::Green), controller,
+         &StartController::RejoinOnline);
+    rejoin->SetActive(false);
+    controller->RejoinRow = rejoin;
     Wire(WidgetBuilder::MakeLudoButton(content, "Play vs bots", "PLAY VS BOTS", {0, -200}, {760, 180}, UiTheme::Green), controller,
          &StartController::PlayOffline);
     Wire(WidgetBuilder::MakeLudoButton(content, "Pass and play", "PASS AND PLAY", {0, -410}, {760, 180}, UiTheme::Blue), controller,
@@ -137,7 +146,7 @@ Popup* MessagePopup(const std::string& name, const std::string& title, const std
     return popup;
 }
 
-Popup* LeavePopup(int sortingOrder) {
+Popup* LeavePopup(int sortingOrder, UI::MenuUI* menu) {
     Popup* popup = WidgetBuilder::MakePopup("Confirm Leave", "Leave the game?", {820, 560}, sortingOrder);
     GameObject* content = popup->Content.Get();
     B::MakeLabel(content, "Message", "Your progress is saved.", 38, {0, 40}, {700, 100}, UiTheme::Muted, TextAnchor::MiddleCenter,
@@ -147,12 +156,28 @@ Popup* LeavePopup(int sortingOrder) {
     WidgetBuilder::MakeLudoButton(content, "Stay", "Stay", {-180, -150}, {320, 116}, UiTheme::Green)->Clicks.AddListener([ref] {
         if (Popup* p = ref.Get()) p->Close();
     });
-    WidgetBuilder::MakeLudoButton(content, "Leave", "Leave", {180, -150}, {320, 116}, UiTheme::Red)->Clicks.AddListener([] {
-        // As the phone's own close does: the window's loop ends and the game shuts down in order.
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+    Ref<UI::MenuUI> menuRef(menu);
+    WidgetBuilder::MakeLudoButton(content, "Leave", "Leave", {180, -150}, {320, 116}, UiTheme::Red)->Clicks.AddListener([menuRef] {
+        if (UI::MenuUI* m = menuRef.Get()) m->Leave();
     });
+    return popup;
+}
+
+// Giving a stopped match up asks first: what it costs is said before the tap that costs it.
+Popup* AbandonPopup(StartController* controller, int sortingOrder) {
+    Popup* popup = WidgetBuilder::MakePopup("Confirm Abandon", "Give the match up?", {840, 600}, sortingOrder);
+    GameObject* content = popup->Content.Get();
+    Text* message = B::MakeLabel(content, "Message", StartController::FeeLostText, 38, {0, 40}, {720, 160}, UiTheme::Muted,
+                                 TextAnchor::MiddleCenter, FontStyle::Regular);
+    message->raycastTarget = false;
+    controller->AbandonMessage = message;
+    controller->AbandonPopup = popup;
+    Ref<Popup> ref(popup);
+    WidgetBuilder::MakeLudoButton(content, "Keep", "Keep it", {-180, -170}, {320, 116}, UiTheme::Green)->Clicks.AddListener([ref] {
+        if (Popup* p = ref.Get()) p->Close();
+    });
+    Wire(WidgetBuilder::MakeLudoButton(content, "Give up", "Give up", {180, -170}, {320, 116}, UiTheme::Red), controller,
+         &StartController::AbandonMatch);
     return popup;
 }
 
@@ -195,7 +220,23 @@ void BuildMenu(GameObject* canvas, GameObject* topBar, StartController* controll
     });
 
     menu->SettingsPopup = SettingsPopupBuilder::Build(false, 60)->GetComponent<Popup>();
-    menu->ConfirmPopup = LeavePopup(70);
+    // The settings are where a player signs in from here: an account action tried offline brings
+    // the overlay over them, and Close gives the screen back, so offline play goes on.
+    NetworkChecker* checker = WidgetBuilder::MakeNetworkChecker(90, true);
+    Popup* settingsPopup = menu->SettingsPopup.Get();
+    Ref<Popup> settingsRef(settingsPopup);
+    Ref<SettingsPopup> accountsRef(settingsPopup ? settingsPopup->GetComponent<SettingsPopup>() : nullptr);
+    checker->Needed = [settingsRef, accountsRef] {
+        Popup* p = settingsRef.Get();
+        SettingsPopup* accounts = accountsRef.Get();
+        const bool open = p && (p->IsOpen() || p->IsOpening()) && !p->IsClosing();
+        if (!open && accounts) accounts->ClearNetworkWanted();  // each opening starts afresh
+        return open && accounts && accounts->NetworkWanted();
+    };
+    checker->Closed = [settingsRef] {
+        if (Popup* p = settingsRef.Get()) p->Close();
+    };
+    menu->ConfirmPopup = LeavePopup(70, menu);
 }
 
 }  // namespace
@@ -213,8 +254,8 @@ void StartScene::Build() {
 
     // The match set-up.
     controller->StartHandler = MatchSetupPopupBuilder::Build();
-    controller->ComingSoonPopup =
-        MessagePopup("Coming Soon", "Online play", "Playing online is coming soon. Until then, play against bots or pass and play.", 55);
+    AbandonPopup(controller, 57);
+    controller->NoticePopup = MessagePopup("Provider Name", "Account linked", "", 56);
 
     GameObject* contents = B::MakeNode(canvas, "Tab Contents", {0, 10}, ContentSize);
     contents->AddComponent<UI::SwipeDetector>();

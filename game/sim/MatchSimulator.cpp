@@ -263,7 +263,11 @@ MatchSimulator::MatchResult MatchSimulator::Match::Finish() {
     if (auto* persons = dynamic_cast<SimulatedPersons*>(m_Persons.Get())) result.Timeouts = persons->Decisions.Timeouts;
     if (m_Battle) result.ShopOpens = m_Battle->GetCounts().ShopOpens;
     if (m_Runner)
-        if (auto* match = m_Runner->GetEngine().FindService<MatchState>()) result.DiceCounts = match->DiceCounts;
+        if (auto* match = m_Runner->GetEngine().FindService<MatchState>()) {
+            result.DiceCounts = match->DiceCounts;
+            result.Log = match->Record.Log;
+            result.LogComplete = match->Record.Complete;
+        }
     return result;
 }
 

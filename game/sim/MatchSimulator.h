@@ -20,6 +20,7 @@
 #include "game/sim/BattleSimulation.h"
 #include "game/sim/InterruptPlan.h"
 #include "game/sim/MatchTrace.h"
+#include "rules/MoveLog.h"
 
 namespace Kestrune {
 
@@ -80,6 +81,9 @@ public:
         std::vector<std::pair<Enums::PlayerId, int>> Scores;
         // Every seat's rolls by face and kind, as the match counted them.
         std::array<DiceFaceCounts, 4> DiceCounts{};
+        // The move log the match wrote for its settlement; whether it holds the whole match.
+        Rules::MoveLog Log;
+        bool LogComplete = false;
     };
 
     struct Summary {

@@ -18,9 +18,9 @@ MoveLog Sample() {
     log.Settings.SeatOneBot = BotLevel::Normal;
     log.DieSeed = 0xfedcba9876543210ull;
     log.BotSeed = 7;
-    log.Choices = {{MoveLog::Choice::Kind::Arm, PlayerId::Two, -1, false},
-                   {MoveLog::Choice::Kind::Move, PlayerId::Two, 3, false},
-                   {MoveLog::Choice::Kind::Move, PlayerId::Three, 0, true}};
+    log.Choices = {{MoveLog::Choice::Kind::Arm, PlayerId::Two, -1, false, {}},
+                   {MoveLog::Choice::Kind::Move, PlayerId::Two, 3, false, {}},
+                   {MoveLog::Choice::Kind::Move, PlayerId::Three, 0, true, {}}};
     return log;
 }
 

@@ -33,6 +33,9 @@ ServerOptions TestServerOptions(const std::string& location) {
     options.DatabasePath = location;
     options.TitleFile = TitleData::DefaultFile();
     options.WorkerThreads = 64;
+    // The client's own currency and statistics operations, which many tests set up with, are
+    // a development server's; the economy's tests switch them off.
+    options.Economy.AllowClientEconomy = true;
     return options;
 }
 

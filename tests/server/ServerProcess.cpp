@@ -23,7 +23,9 @@ ServerProcess::ServerProcess(const std::string& binary, const std::string& datab
     if (pipe(pipeFds) != 0) return;
     std::string title = TitleData::DefaultFile();
     std::vector<std::string> args = {binary, "--listen", "127.0.0.1:0",  "--db",         database,
-                                     "--title", title,    "--synchronous", synchronous};
+                                     "--title", title,    "--synchronous", synchronous,
+                                     // the tests' load is made of the client's own currency calls
+                                     "--dev-client-economy"};
     args.insert(args.end(), moreArgs.begin(), moreArgs.end());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

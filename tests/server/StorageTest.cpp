@@ -77,6 +77,9 @@ std::unique_ptr<SqlConnection> Connect(const TestDatabase& database) {
     return std::make_unique<PostgresConnection>(database.Location());
 }
 
+// The players' tables, then the economy's.
+constexpr int64_t CurrentVersion = 4;
+
 int64_t VersionOf(const TestDatabase& database) { return SchemaMigrations::Version(*Connect(database)); }
 
 class StorageSchema : public BackendFixture {};
@@ -85,15 +88,15 @@ TEST_P(StorageSchema, ADatabaseOfBeforeVersionsIsBroughtUpToDateAndKeepsItsPlaye
     Session player = NewGuest();
     ASSERT_TRUE(Call("AddUserVirtualCurrency", {{"VirtualCurrency", "GM"}, {"Amount", 7}}, player.Ticket).Ok());
     StopServer();
-    EXPECT_EQ(VersionOf(*m_Database), 2);
+    EXPECT_EQ(VersionOf(*m_Database), CurrentVersion);
     Connect(*m_Database)->Execute("DROP TABLE schema_version");
 
     StartServer();
-    EXPECT_EQ(VersionOf(*m_Database), 2);
+    EXPECT_EQ(VersionOf(*m_Database), CurrentVersion);
     EXPECT_EQ(Balance(player.Ticket, "GM"), 7);
     // Starting again on an up-to-date database changes nothing.
     RestartServer({});
-    EXPECT_EQ(VersionOf(*m_Database), 2);
+    EXPECT_EQ(VersionOf(*m_Database), CurrentVersion);
     EXPECT_EQ(Balance(player.Ticket, "GM"), 7);
 }
 
@@ -107,14 +110,14 @@ TEST_P(StorageSchema, ADatabaseOfANewerServerIsRefusedUntouched) {
         older.Start();
         ADD_FAILURE() << "an older server started on a newer database";
     } catch (const std::runtime_error& error) {
-        EXPECT_NE(std::string(error.what()).find("schema version 99, newer than this server's 2"), std::string::npos)
+        EXPECT_NE(std::string(error.what()).find("schema version 99, newer than this server's " + std::to_string(CurrentVersion)), std::string::npos)
             << error.what();
     }
     EXPECT_EQ(VersionOf(*m_Database), 99);
     // A database of the version before is brought up to date (the online matches' tables).
-    Connect(*m_Database)->Execute("UPDATE schema_version SET version = 1");
+    Connect(*m_Database)->Execute("UPDATE schema_version SET version = " + std::to_string(CurrentVersion - 1));
     StartServer();
-    EXPECT_EQ(VersionOf(*m_Database), 2);
+    EXPECT_EQ(VersionOf(*m_Database), CurrentVersion);
     EXPECT_EQ(Balance(player.Ticket, "CN"), 500);
 }
 
@@ -137,7 +140,7 @@ TEST_P(StorageSchema, ServersStartingTogetherOnAFreshDatabaseAllComeUp) {
     }
     for (auto& t : starts) t.join();
     for (int i = 0; i < Servers; ++i) EXPECT_EQ(failures[i], "") << "server " << i;
-    EXPECT_EQ(VersionOf(fresh), 2);
+    EXPECT_EQ(VersionOf(fresh), CurrentVersion);
     // A login on one is known to all.
     ApiClient first(servers[0]->Port());
     ApiReply login = first.Call("LoginWithAndroidDeviceID", {{"AndroidDeviceId", "together"}, {"CreateAccount", true}});

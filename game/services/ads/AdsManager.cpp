@@ -11,6 +11,8 @@ namespace {
 struct AdsState {
     std::unique_ptr<IAdSdkAdapter> Adapter;
     std::function<void(bool)> RewardedAdResultCallback;
+    // The token of the video that earned its reward, for the callback that asked for one.
+    std::string CompletionToken;
     bool Initialized = false;
     // Managers enabled now; with none, nobody would hear the network's answer.
     int Listening = 0;
@@ -48,6 +50,7 @@ void AdsManager::OnDisable() {
 
 void AdsManager::HandleAdWatched() {
     LudoAnalytics::LogEvent(LudoAnalytics::EventWatchAd);
+    if (Ads().Adapter) Ads().CompletionToken = Ads().Adapter->TakeCompletionToken();
     // A copy: the callback may ask for the next video and so replace itself.
     if (auto callback = Ads().RewardedAdResultCallback) callback(true);
 }
@@ -57,9 +60,18 @@ void AdsManager::HandleAdWatchedFailed() {
 }
 
 void AdsManager::WatchRewardedAd(std::function<void(bool)> onAdWatched) {
-    Ads().RewardedAdResultCallback = std::move(onAdWatched);
+    WatchRewardedAd("", [onAdWatched = std::move(onAdWatched)](bool watched, const std::string&) {
+        if (onAdWatched) onAdWatched(watched);
+    });
+}
+
+void AdsManager::WatchRewardedAd(const std::string& purpose, TokenCallback onAdWatched) {
+    Ads().CompletionToken.clear();
+    Ads().RewardedAdResultCallback = [onAdWatched = std::move(onAdWatched)](bool watched) {
+        if (onAdWatched) onAdWatched(watched, watched ? Ads().CompletionToken : std::string());
+    };
     if (Ads().Adapter && Ads().Listening > 0)
-        Ads().Adapter->ShowRewardedAd();
+        Ads().Adapter->ShowRewardedAd(purpose);
     else if (auto callback = Ads().RewardedAdResultCallback)
         callback(false);  // no manager in this scene: nobody would hear the network's answer
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "engine/core/Component.h"
 #include "game/services/ads/IAdSdkAdapter.h"
@@ -16,6 +17,11 @@ public:
     // when it failed, was unavailable or was closed; a video watched to the end brings both, so
     // callers act on true only. Replaces the callback of any earlier request.
     static void WatchRewardedAd(std::function<void(bool)> onAdWatched);
+    // The same for a video that pays for `purpose` ("coins", "gems", "entry", "roll"): a watched
+    // one calls back with true and the network's signed completion token, which the game's
+    // server redeems once (empty when the network gave none).
+    using TokenCallback = std::function<void(bool watched, const std::string& token)>;
+    static void WatchRewardedAd(const std::string& purpose, TokenCallback onAdWatched);
     static void ShowBanner();
     static void HideBanner();
     // Shows an interstitial if one is ready, otherwise nothing.

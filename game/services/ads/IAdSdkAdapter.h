@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "engine/core/Event.h"
 
 namespace Kestrune::Ads {
@@ -19,6 +21,13 @@ public:
     virtual void RegisterEvents() = 0;
     virtual void UnregisterEvents() = 0;
     virtual void ShowRewardedAd() = 0;
+    // A rewarded video that pays for `placement`; its completion token is taken afterwards.
+    virtual void ShowRewardedAd(const std::string& placement) {
+        (void)placement;
+        ShowRewardedAd();
+    }
+    // The network's signed completion token of the video that just earned its reward, once.
+    virtual std::string TakeCompletionToken() { return {}; }
     virtual void ShowBannerAd() = 0;
     virtual void HideBannerAd() = 0;
     // Shows an interstitial if one is ready, else asks for one to be loaded.

@@ -125,6 +125,8 @@ public:  // the cases of a table call into the fixture
         Server::ServerOptions options;
         options.DatabasePath = (m_Dir / "backend.sqlite").string();
         options.WorkerThreads = 8;
+        // These tests drive the client's own currency and statistics calls: a development server's.
+        options.Economy.AllowClientEconomy = true;
         if (auto title = TitleJson()) {
             std::ofstream(m_Dir / "title.json") << title->dump();
             options.TitleFile = (m_Dir / "title.json").string();

@@ -7,7 +7,9 @@
 #include <nlohmann/json.hpp>
 
 #include "../match/GameFixture.h"
+#include "SettledTrace.h"
 #include "game/persistence/SaveData.h"
+#include "game/sim/MatchSimulator.h"
 #include "game/sim/RulesSimulator.h"
 #include "game/sim/RulesTrace.h"
 #include "rules/MatchReplay.h"
@@ -69,6 +71,45 @@ TEST_F(MoveLogReplayTest, AMatchReplayedFromItsLogWritesItsTraceAgain) {
         EXPECT_EQ(log.Choices.empty(), c.SeatOne.has_value());
         const Rules::MoveLog read = Rules::MoveLog::Read(log.Write());
         EXPECT_EQ(MatchLines(Replay(read, {{"match", 0}, {"seed", result.Seed}})), MatchLines(played.str()));
+    }
+}
+
+// The real Game scene writes the log its settlement sends: the rules core plays it again to the
+// same match, the persons' taps, bombs, timer moves and all.
+TEST_F(MoveLogReplayTest, TheGameScenesOwnLogPlaysItsMatchAgain) {
+    struct Case {
+        const char* Name;
+        GameType Type;
+        GameMode Mode;
+        PlayersCount Players;
+        uint64_t Seed;
+        // Killed now and then and resumed from its snapshot, which carries the log on.
+        double Interrupts;
+    } cases[] = {
+        {"a person against bots, Battle", GameType::WithBot, GameMode::Battle, PlayersCount::Three, 31, 0},
+        {"pass-and-play Classic", GameType::Local, GameMode::Classic, PlayersCount::Two, 32, 0},
+        {"a person against three bots, resumed", GameType::WithBot, GameMode::Classic, PlayersCount::Four, 33, 0.2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        DataPersistence::SaveData::Reset();
+        MatchSimulator::Options o;
+        o.Seed = c.Seed;
+        o.Type = c.Type;
+        o.Mode = c.Mode;
+        o.Players = c.Players;
+        o.TimeoutChance = 0.4;
+        o.InterruptChance = c.Interrupts;
+        std::ostringstream played;
+        const auto result = MatchSimulator(o).RunMatch(0, &played);
+        ASSERT_TRUE(result.Finished);
+        ASSERT_TRUE(result.LogComplete);
+        const Rules::MoveLog read = Rules::MoveLog::Read(result.Log.Write());
+        // The turns a break cut off, played again after the resume, count once.
+        const auto matches = SettleTrace(played.str());
+        std::string settled;
+        for (const std::string& line : matches.at(0).Lines) settled += line + "\n";
+        EXPECT_EQ(MatchLines(Replay(read, {{"match", 0}, {"seed", result.Seed}})), MatchLines(settled));
     }
 }
 

@@ -31,12 +31,16 @@ void IronSourceAdapter::RegisterEvents() {
 
 void IronSourceAdapter::UnregisterEvents() { m_NetworkSubscriptions.clear(); }
 
-void IronSourceAdapter::ShowRewardedAd() {
+void IronSourceAdapter::ShowRewardedAd() { ShowRewardedAd(""); }
+
+void IronSourceAdapter::ShowRewardedAd(const std::string& placement) {
     if (AdNetwork::IsRewardedVideoAvailable())
-        AdNetwork::ShowRewardedVideo();
+        AdNetwork::ShowRewardedVideo(placement);
     else
         AdWatchedFailed.Raise();
 }
+
+std::string IronSourceAdapter::TakeCompletionToken() { return AdNetwork::TakeCompletionToken(); }
 
 void IronSourceAdapter::ShowBannerAd() { AdNetwork::LoadBanner(Platform::BannerSize::Smart, Platform::BannerPosition::Bottom); }
 

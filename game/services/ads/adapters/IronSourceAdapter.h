@@ -24,6 +24,8 @@ public:
     void RegisterEvents() override;
     void UnregisterEvents() override;
     void ShowRewardedAd() override;
+    void ShowRewardedAd(const std::string& placement) override;
+    std::string TakeCompletionToken() override;
     void ShowBannerAd() override;
     void HideBannerAd() override;
     void ShowInterstitialAd() override;
