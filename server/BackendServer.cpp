@@ -131,7 +131,7 @@ void BackendServer::Start() {
     }
     if (m_Options.Online.Enabled) {
         m_Online = std::make_unique<OnlineServer>(m_Options.Online, m_Options.Host, *m_Database, *m_Title, *m_Tickets,
-                                                  m_Options.NowMs);
+                                                  m_Options.Economy, m_Options.NowMs);
         try {
             m_OnlinePort = m_Online->Start();
         } catch (...) {

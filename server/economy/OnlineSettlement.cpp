@@ -1,11 +1,11 @@
 #include "server/economy/OnlineSettlement.h"
 
-#include "server/ApiError.h"
+#include <algorithm>
 
 namespace Kestrune::Server {
 
-std::string OnlineSettlement::WinsStatisticFor(int ownSeat, int winnerSeat) {
-    return "Player" + std::to_string((winnerSeat - ownSeat + 4) % 4 + 1) + "Wins";
+Rules::PlayerId OnlineSettlement::WinnerAsSeenFrom(int ownSeat, int winnerSeat) {
+    return static_cast<Rules::PlayerId>((winnerSeat - ownSeat + 4) % 4);
 }
 
 void OnlineSettlement::Open(SqlConnection& db, const std::string& matchId, const std::vector<Person>& people,
@@ -17,33 +17,8 @@ void OnlineSettlement::Open(SqlConnection& db, const std::string& matchId, const
         db.Prepare("INSERT INTO online_match_seats(match_id, seat, player_id) VALUES(?1, ?2, ?3)")
             .Bind(matchId, p.Seat, p.PlayerId)
             .Run();
-        m_Players.ChangeBalance(db, p.PlayerId, Coins, -Fee, "the entry fee ");
+        m_Economy.OpenSeat(db, p.PlayerId, SeatId(matchId, p.Seat), Fee(), nowMs);
     }
-}
-
-int64_t OnlineSettlement::Statistic(SqlConnection& db, const std::string& playerId, const std::string& name) const {
-    auto& query = db.Prepare("SELECT value FROM statistics WHERE player_id = ?1 AND name = ?2");
-    query.Bind(playerId, name);
-    const int64_t value = query.Step() ? query.Int(0) : 0;
-    query.Reset();
-    return value;
-}
-
-void OnlineSettlement::PayPerson(SqlConnection& db, const Person& person, const Outcome& outcome) const {
-    const std::string& id = person.PlayerId;
-    const int reward = outcome.Rewards.at(static_cast<size_t>(person.Seat));
-    if (reward > 0) m_Players.ChangeBalance(db, id, Coins, reward);
-    const bool won = outcome.Ranking.front() == person.Seat;
-    std::vector<std::pair<std::string, int64_t>> stats = {
-        {"TotalGames", Statistic(db, id, "TotalGames") + 1},
-        {"TotalEarnings", Statistic(db, id, "TotalEarnings") + reward},
-        {"PawnCaptures", Statistic(db, id, "PawnCaptures") + outcome.Captures.at(static_cast<size_t>(person.Seat))},
-        // A loss, a leave included, ends the streak.
-        {"WinStreak", won ? Statistic(db, id, "WinStreak") + 1 : 0},
-    };
-    const std::string wins = won ? "GameWins" : WinsStatisticFor(person.Seat, outcome.Ranking.front());
-    stats.emplace_back(wins, Statistic(db, id, wins) + 1);
-    m_Players.UpdateStatistics(db, id, stats);
 }
 
 bool OnlineSettlement::Settle(SqlConnection& db, const std::vector<Person>& people, const Outcome& outcome,
@@ -54,7 +29,15 @@ bool OnlineSettlement::Settle(SqlConnection& db, const std::vector<Person>& peop
     const bool open = close.Step();
     close.Reset();
     if (!open) return false;
-    for (const Person& p : people) PayPerson(db, p, outcome);
+    for (const Person& p : people) {
+        const auto seat = static_cast<size_t>(p.Seat);
+        MatchOutcome mine;
+        mine.Rank = static_cast<int>(std::find(outcome.Ranking.begin(), outcome.Ranking.end(), p.Seat) - outcome.Ranking.begin()) + 1;
+        mine.Reward = outcome.Rewards.at(seat);
+        mine.Winner = WinnerAsSeenFrom(p.Seat, outcome.Ranking.front());
+        mine.Captures = outcome.Captures.at(seat);
+        m_Economy.PaySeat(db, p.PlayerId, SeatId(outcome.MatchId, p.Seat), mine, nowMs);
+    }
     return true;
 }
 

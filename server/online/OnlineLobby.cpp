@@ -18,8 +18,10 @@ namespace Kestrune::Server {
 using Online::ProtocolError;
 
 OnlineLobby::OnlineLobby(boost::asio::io_context& io, Database& store, const TitleData& title,
-                         const SessionTickets& tickets, const OnlineOptions& options, std::function<int64_t()> nowMs)
-    : m_Io(io), m_Tickets(tickets), m_Players(title), m_Settlement(m_Players),
+                         const SessionTickets& tickets, const OnlineOptions& options, const EconomySettings& economy,
+                         std::function<int64_t()> nowMs)
+    : m_Io(io), m_Tickets(tickets), m_Players(title), m_EconomySettings(economy), m_Economy(m_Players, m_EconomySettings),
+      m_Settlement(m_Economy),
       m_Context{io,
                 store,
                 m_Players,
@@ -180,11 +182,11 @@ void OnlineLobby::Seat(const std::string& playerId, OnlineRoom& room) {
     int64_t coins = 0;
     m_Context.Store.Read([&](SqlConnection& db) {
         const auto balances = m_Players.Balances(db, playerId);
-        const auto it = balances.find(OnlineSettlement::Coins);
+        const auto it = balances.find("CN");
         coins = it == balances.end() ? 0 : it->second;
     });
-    if (coins < OnlineSettlement::Fee)
-        throw ProtocolError("not_enough_coins", "the entry fee is " + std::to_string(OnlineSettlement::Fee) + " coins");
+    if (coins < m_Settlement.Fee())
+        throw ProtocolError("not_enough_coins", "the entry fee is " + std::to_string(m_Settlement.Fee()) + " coins");
     const Account& account = m_Accounts[playerId];
     room.Join(playerId, account.Name, account.Avatar);
     m_LobbyRoomOf[playerId] = room.Id();

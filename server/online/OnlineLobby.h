@@ -20,7 +20,7 @@ namespace Kestrune::Server {
 class OnlineLobby {
 public:
     OnlineLobby(boost::asio::io_context& io, Database& store, const TitleData& title, const SessionTickets& tickets,
-                const OnlineOptions& options, std::function<int64_t()> nowMs);
+                const OnlineOptions& options, const EconomySettings& economy, std::function<int64_t()> nowMs);
     ~OnlineLobby();
 
     void Received(const std::shared_ptr<OnlinePeer>& peer, std::string_view text);
@@ -55,6 +55,8 @@ private:
     boost::asio::io_context& m_Io;
     const SessionTickets& m_Tickets;
     PlayerStore m_Players;
+    EconomySettings m_EconomySettings;
+    Economy m_Economy;
     OnlineSettlement m_Settlement;
     OnlineContext m_Context;
     std::map<std::string, std::weak_ptr<OnlinePeer>> m_Peers;

@@ -187,7 +187,7 @@ Online::MatchStart OnlineRoom::StartMessage(int you) const {
     }
     m.Players = SeatInfos();
     m.First = static_cast<int>(m_Match->State().Settings.First);
-    m.Fee = static_cast<int>(OnlineSettlement::Fee);
+    m.Fee = static_cast<int>(m_Context.Settlement.Fee());
     m.You = you;
     return m;
 }

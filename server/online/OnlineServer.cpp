@@ -12,9 +12,9 @@ namespace Kestrune::Server {
 using boost::asio::ip::tcp;
 
 OnlineServer::OnlineServer(OnlineOptions options, std::string host, Database& store, const TitleData& title,
-                           const SessionTickets& tickets, std::function<int64_t()> nowMs)
+                           const SessionTickets& tickets, EconomySettings economy, std::function<int64_t()> nowMs)
     : m_Options(options), m_Host(std::move(host)), m_Store(store), m_Title(title), m_Tickets(tickets),
-      m_NowMs(std::move(nowMs)) {}
+      m_Economy(std::move(economy)), m_NowMs(std::move(nowMs)) {}
 
 OnlineServer::~OnlineServer() { Stop(); }
 
@@ -29,7 +29,7 @@ void OnlineServer::Listen(int port) {
 
 int OnlineServer::Start() {
     m_Io = std::make_unique<boost::asio::io_context>(1);
-    m_Lobby = std::make_unique<OnlineLobby>(*m_Io, m_Store, m_Title, m_Tickets, m_Options, m_NowMs);
+    m_Lobby = std::make_unique<OnlineLobby>(*m_Io, m_Store, m_Title, m_Tickets, m_Options, m_Economy, m_NowMs);
     try {
         try {
             Listen(m_Options.Port);

@@ -8,6 +8,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 
+#include "server/economy/EconomySettings.h"
 #include "server/online/OnlineOptions.h"
 
 namespace Kestrune::Server {
@@ -23,7 +24,7 @@ class OnlineLobby;
 class OnlineServer {
 public:
     OnlineServer(OnlineOptions options, std::string host, Database& store, const TitleData& title,
-                 const SessionTickets& tickets, std::function<int64_t()> nowMs);
+                 const SessionTickets& tickets, EconomySettings economy, std::function<int64_t()> nowMs);
     ~OnlineServer();
     OnlineServer(const OnlineServer&) = delete;
     OnlineServer& operator=(const OnlineServer&) = delete;
@@ -52,6 +53,7 @@ private:
     Database& m_Store;
     const TitleData& m_Title;
     const SessionTickets& m_Tickets;
+    EconomySettings m_Economy;
     std::function<int64_t()> m_NowMs;
     std::thread m_Thread;
     int m_Port = 0;

@@ -10,7 +10,7 @@
 #include "online/DiceCheck.h"
 #include "online/Hex.h"
 #include "rules/RewardTable.h"
-#include "server/economy/OnlineSettlement.h"
+#include "server/economy/EconomySettings.h"
 
 namespace Kestrune::Server::Tests {
 namespace {
@@ -19,6 +19,7 @@ using Online::OnlineEvent;
 
 class OnlineMatchTest : public OnlineFixture {
 protected:
+    static constexpr int64_t Fee = EconomySettings{}.EntryFee;
     // Each player's seat answers for itself, with the same match seen from every seat.
     void ExpectOneVerifiedMatch() const {
         const auto& clients = const_cast<OnlineTable&>(Table).Clients();
@@ -45,13 +46,15 @@ protected:
             const int you = clients[i]->Seat.Start()->You;
             const auto rank = std::find(end.Ranking.begin(), end.Ranking.end(), you) - end.Ranking.begin();
             const int reward = Rules::RewardTable::For(static_cast<int>(rank) + 1, seats);
-            EXPECT_EQ(Balance(people[i].Ticket, "CN"), 500 - OnlineSettlement::Fee + reward) << "rank " << rank;
+            EXPECT_EQ(Balance(people[i].Ticket, "CN"), 500 - Fee + reward) << "rank " << rank;
             EXPECT_EQ(Statistic(people[i].Ticket, "TotalGames"), 1);
             EXPECT_EQ(Statistic(people[i].Ticket, "WinStreak"), rank == 0 ? 1 : 0);
             EXPECT_EQ(Statistic(people[i].Ticket, "GameWins"), rank == 0 ? 1 : 0);
             EXPECT_EQ(Statistic(people[i].Ticket, "TotalEarnings"), reward);
             if (rank != 0) {
-                EXPECT_EQ(Statistic(people[i].Ticket, OnlineSettlement::WinsStatisticFor(you, end.Ranking.front())), 1);
+                // The winner's place in turn order from the player's own seat (seat One).
+                const int place = (end.Ranking.front() - you + 4) % 4 + 1;
+                EXPECT_EQ(Statistic(people[i].Ticket, "Player" + std::to_string(place) + "Wins"), 1);
             }
         }
     }
@@ -75,7 +78,7 @@ TEST_P(OnlineMatchTest, FourPlayersFromTheQuickQueuePlayAMatchTheServerPays) {
     std::set<int> seats;
     for (auto* c : clients) seats.insert(c->Seat.Start()->You);
     EXPECT_EQ(seats.size(), 4u);
-    EXPECT_EQ(clients[0]->Seat.Start()->Fee, OnlineSettlement::Fee);
+    EXPECT_EQ(clients[0]->Seat.Start()->Fee, Fee);
     ExpectPaid(people, clients);
 }
 
@@ -174,7 +177,7 @@ TEST_P(OnlineMatchTest, ASeatThatLeavesRanksLastAndItsStreakEnds) {
     EXPECT_EQ(Statistic(ann.Ticket, "WinStreak"), 0);
     EXPECT_EQ(Statistic(ann.Ticket, "TotalGames"), 1);
     EXPECT_EQ(Statistic(bob.Ticket, "GameWins"), 1);
-    EXPECT_EQ(Balance(ann.Ticket, "CN"), 500 - OnlineSettlement::Fee + Rules::RewardTable::For(2, 2));
+    EXPECT_EQ(Balance(ann.Ticket, "CN"), 500 - Fee + Rules::RewardTable::For(2, 2));
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, OnlineMatchTest, BothStores(), StoreParamName);
