@@ -111,7 +111,11 @@ void OnlineConnection::WriteNext() {
     m_Writing = true;
     m_Ws.async_write(boost::asio::buffer(m_Out.front()), [self = shared_from_this()](const beast::error_code& ec, size_t) {
         self->m_Writing = false;
-        if (ec) return self->Gone();
+        // The frame being written stayed queued until now: its buffer outlives the write.
+        if (ec || self->m_Gone) {
+            self->m_Out.clear();
+            return self->Gone();
+        }
         self->m_Out.pop_front();
         self->WriteNext();
     });
@@ -127,7 +131,7 @@ void OnlineConnection::Close() {
 void OnlineConnection::Gone() {
     if (m_Gone) return;
     m_Gone = true;
-    m_Out.clear();
+    if (!m_Writing) m_Out.clear();
     beast::error_code ignored;
     beast::get_lowest_layer(m_Ws).socket().close(ignored);
     m_Server.Lobby().Closed(shared_from_this());
