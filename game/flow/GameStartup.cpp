@@ -9,6 +9,7 @@
 #include "game/flow/SceneAudio.h"
 #include "game/backend/BackendConfig.h"
 #include "game/menus/BackKey.h"
+#include "game/online/OnlineAddress.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/SaveData.h"
 #include "game/services/Logger.h"
@@ -67,6 +68,10 @@ std::string GameStartup(const StartupOptions& options) {
     if (!options.offline) {
         try {
             running->backend = PlayFab::BackendConfig::Connect(dir, options.backendUrl, options.titleId, options.startLocalBackend);
+            // Our own backend knows its online port; another one is asked at the next port.
+            OnlinePlay::OnlineAddress::Configure(!options.onlineUrl.empty() ? options.onlineUrl
+                                                 : running->backend        ? running->backend->OnlineUrl()
+                                                                           : "");
         } catch (const std::invalid_argument& e) {
             return std::string("--backend: ") + e.what();
         } catch (const std::exception& e) {
