@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/async/Routine.h"
+#include "game/backend/PendingMatches.h"
 #include "game/backend/PlayFabApiService.h"
 #include "game/backend/ClientApiTransport.h"
 #include "game/common/Constants.h"
@@ -135,6 +136,8 @@ Engine::Task<std::optional<PlayFabInitialDataModel>> PlayFabManager::Load() {
             for (const StatisticValue& statistic : *cache.PlayerStatistics)
                 if (int* field = StatisticField(state.Player, statistic.StatisticName)) *field = statistic.Value;
         }
+        // What the device did that the server has still to settle shows on top.
+        PendingMatches::AddTo(state);
 
         SaveData::SaveLocal();
         cache.IsDataLoaded = true;
