@@ -132,6 +132,12 @@ Engine::Task<std::optional<PlayFabInitialDataModel>> PlayFabManager::Load() {
 
         UpdateBombInventory();
 
+        // With matches still to settle, the counts become the server's own (0 where it has none)
+        // with those matches on top, as the server will count them.
+        if (!PendingMatches::Empty())
+            for (const char* name : {"TotalEarnings", "TotalGames", "GameWins", "Player2Wins", "Player3Wins",
+                                     "Player4Wins", "PawnCaptures", "WinStreak"})
+                *StatisticField(state.Player, name) = 0;
         if (cache.PlayerStatistics) {
             for (const StatisticValue& statistic : *cache.PlayerStatistics)
                 if (int* field = StatisticField(state.Player, statistic.StatisticName)) *field = statistic.Value;
