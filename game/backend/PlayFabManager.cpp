@@ -37,7 +37,9 @@ Cache& State() {
 }
 
 // The statistics the cloud load copies into PlayerData; "XP" is sent but never read back.
-int* StatisticField(DataPersistence::PlayerData& player, const std::string& name) {
+}  // namespace
+
+int* PlayFabManager::StatisticField(DataPersistence::PlayerData& player, const std::string& name) {
     if (name == "TotalEarnings") return &player.TotalEarnings;
     if (name == "TotalGames") return &player.TotalGames;
     if (name == "GameWins") return &player.GameWins;
@@ -48,6 +50,8 @@ int* StatisticField(DataPersistence::PlayerData& player, const std::string& name
     if (name == "WinStreak") return &player.WinStreak;
     return nullptr;
 }
+
+namespace {
 
 int Balance(const std::map<std::string, int>& balances, const char* code) {
     auto it = balances.find(code);
@@ -135,9 +139,7 @@ Engine::Task<std::optional<PlayFabInitialDataModel>> PlayFabManager::Load() {
         // With matches still to settle, the counts become the server's own (0 where it has none)
         // with those matches on top, as the server will count them.
         if (!PendingMatches::Empty())
-            for (const char* name : {"TotalEarnings", "TotalGames", "GameWins", "Player2Wins", "Player3Wins",
-                                     "Player4Wins", "PawnCaptures", "WinStreak"})
-                *StatisticField(state.Player, name) = 0;
+            for (const char* name : CountedStatistics) *StatisticField(state.Player, name) = 0;
         if (cache.PlayerStatistics) {
             for (const StatisticValue& statistic : *cache.PlayerStatistics)
                 if (int* field = StatisticField(state.Player, statistic.StatisticName)) *field = statistic.Value;

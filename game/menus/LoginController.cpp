@@ -50,20 +50,11 @@ DataPersistence::DateTime CloudTime() {
 // The cloud's whole record: its balances and every count, 0 for a statistic it has none of
 // (the device's own count is not kept), the rest of `applied` (bombs, name, designs) as loaded.
 GameState CloudRecord(GameState applied) {
-    auto& player = applied.Player;
-    for (int* field : {&player.TotalEarnings, &player.TotalGames, &player.GameWins, &player.Player2Wins,
-                       &player.Player3Wins, &player.Player4Wins, &player.PawnCaptures, &player.WinStreak})
-        *field = 0;
-    if (const auto& stats = PlayFab::PlayFabManager::PlayerStatistics())
-        for (const auto& s : *stats) {
-            const std::string& n = s.StatisticName;
-            int* field = n == "TotalEarnings" ? &player.TotalEarnings : n == "TotalGames" ? &player.TotalGames
-                         : n == "GameWins"    ? &player.GameWins      : n == "Player2Wins" ? &player.Player2Wins
-                         : n == "Player3Wins" ? &player.Player3Wins   : n == "Player4Wins" ? &player.Player4Wins
-                         : n == "PawnCaptures" ? &player.PawnCaptures : n == "WinStreak" ? &player.WinStreak
-                                                                      : nullptr;
-            if (field) *field = s.Value;
-        }
+    using PlayFab::PlayFabManager;
+    for (const char* name : PlayFabManager::CountedStatistics) *PlayFabManager::StatisticField(applied.Player, name) = 0;
+    if (const auto& stats = PlayFabManager::PlayerStatistics())
+        for (const auto& s : *stats)
+            if (int* field = PlayFabManager::StatisticField(applied.Player, s.StatisticName)) *field = s.Value;
     if (const auto& inventory = PlayFab::PlayFabManager::InventoryResult(); inventory && inventory->VirtualCurrency) {
         const auto& vc = *inventory->VirtualCurrency;
         applied.Currency.Coins = vc.count("CN") ? vc.at("CN") : 0;
