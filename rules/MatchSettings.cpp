@@ -13,13 +13,19 @@ PlayerColor MatchSettings::ColorOf(PlayerId seat) const {
 }
 
 bool MatchSettings::IsBot(PlayerId seat) const {
+    if (Type == GameType::Online) return SeatBots[static_cast<size_t>(seat)].has_value();
     if (Type != GameType::WithBot) return false;
     return seat != PlayerId::One || SeatOneBot.has_value();
 }
 
 BotLevel MatchSettings::BotLevelOf(PlayerId seat) const {
+    if (Type == GameType::Online) return SeatBots[static_cast<size_t>(seat)].value_or(BotLevel::Normal);
     if (seat == PlayerId::One && SeatOneBot) return *SeatOneBot;
     return Bots;
+}
+
+bool MatchSettings::LaysFromButton(PlayerId seat) const {
+    return Type != GameType::Online && seat == PlayerId::One;
 }
 
 }  // namespace Kestrune::Rules

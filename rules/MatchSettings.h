@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <optional>
 
 #include "rules/Enums.h"
@@ -15,12 +16,23 @@ struct MatchSettings {
     BotLevel Bots = BotLevel::Easy;
     // Seat One played by a bot of this level (against bots only); none: a person.
     std::optional<BotLevel> SeatOneBot;
+    // Online: who has the first turn (the server draws it), and which seats bots play, by seat.
+    PlayerId First = PlayerId::One;
+    std::array<std::optional<BotLevel>, 4> SeatBots{};
 
     // Two seats play One and Three; three seats leave Four out.
     static bool SeatPlays(PlayerId seat, int count);
     PlayerColor ColorOf(PlayerId seat) const;
     bool IsBot(PlayerId seat) const;
     BotLevel BotLevelOf(PlayerId seat) const;
+    // Against bots the first roll of seat One is a six; online it is not.
+    bool ForcesFirstSix() const { return Type == GameType::WithBot; }
+    // The manual roll (the player stops the die) is offline only: online the server rolls.
+    bool AllowsManualRoll() const { return Type != GameType::Online; }
+    // Whether `seat`'s armed bomb is laid from the bombs button once its move is over, rather than
+    // by the rules as the moving piece stops: seat One offline. Online no seat has a button of the
+    // rules' own (the server plays every step), so every move lays as it stops.
+    bool LaysFromButton(PlayerId seat) const;
     bool operator==(const MatchSettings&) const = default;
 };
 

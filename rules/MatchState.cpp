@@ -39,7 +39,10 @@ MatchState::MatchState(const MatchSettings& settings, Board board) : Settings(se
 
 MatchEvents MatchState::Start() {
     MatchEvents out;
-    GiveTurn(0, Settings.Type == GameType::WithBot, out);
+    int first = 0;
+    for (size_t i = 0; i < Seats.size() && Settings.Type == GameType::Online; ++i)
+        if (Seats[i].Id == Settings.First) first = static_cast<int>(i);
+    GiveTurn(first, Settings.ForcesFirstSix(), out);
     return out;
 }
 
@@ -224,8 +227,8 @@ MatchEvents MatchState::Move(int piece) {
         e.Cell = cell;
         out.push_back(e);
         p.Squares = 0;
-        // Seat One lays from its button once the move is over; the others as they stop.
-        if (s.Id != PlayerId::One) LayIfArmed(s.Id, piece, cell, out);
+        // A seat with a bombs button lays once the move is over; the others as they stop.
+        if (!Settings.LaysFromButton(s.Id)) LayIfArmed(s.Id, piece, cell, out);
         LastMoved = mover;
         EndOfMove(mover, out);
         return out;
@@ -240,13 +243,13 @@ MatchEvents MatchState::Move(int piece) {
         e.Cell = cell;
         out.push_back(e);
         LastKiller = mover;
-        if (s.Id != PlayerId::One) LayIfArmed(s.Id, piece, cell, out);
+        if (!Settings.LaysFromButton(s.Id)) LayIfArmed(s.Id, piece, cell, out);
         // The victim's seat reports the move once its piece is back in the yard.
         LastMoved = *victim;
         EndOfMove(*victim, out);
         return out;
     }
-    if (s.Id != PlayerId::One) LayIfArmed(s.Id, piece, cell, out);
+    if (!Settings.LaysFromButton(s.Id)) LayIfArmed(s.Id, piece, cell, out);
     LastMoved = mover;
     if (to >= Home) out.push_back(Event(MatchEvent::Kind::Home, s.Id, piece));
     EndOfMove(mover, out);
@@ -272,7 +275,7 @@ void MatchState::EndOfMove(PieceRef moved, MatchEvents& out) {
     for (int i = 0; i < SeatState::Pieces; ++i) {
         PieceState& q = s.Piece[static_cast<size_t>(i)];
         if (q.Squares >= Home || q.Bomb != BombState::Armed) continue;
-        if (s.Id != PlayerId::One)
+        if (!Settings.LaysFromButton(s.Id))
             q.Bomb = BombState::Carried;
         else
             LayIfArmed(s.Id, i, Cells.CellAt(s.Color, std::max(q.Squares, 1)), out);

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <iostream>
 #include <optional>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <stdexcept>
 
@@ -16,6 +17,7 @@
 #include "server/ClientApi.h"
 #include "server/CrossOrigin.h"
 #include "server/Database.h"
+#include "server/ErrorReportRelay.h"
 #include "server/HttpServer.h"
 #include "server/ProviderSimulator.h"
 #include "server/SessionTickets.h"
@@ -26,6 +28,8 @@
 namespace Kestrune::Server {
 
 namespace {
+
+constexpr const char* ReportPath = "/report/error";
 
 void ReplyError(httplib::Response& res, const ApiError& error) {
     res.status = error.HttpStatus();
@@ -97,6 +101,9 @@ void BackendServer::Start() {
 
     m_Http = std::make_unique<HttpServer>(m_Options);
     m_CrossOrigin = std::make_unique<CrossOrigin>(m_Options.AllowedOrigins);
+    if (!m_Options.ErrorWebhookUrl.empty() && !ErrorReportRelay::IsValidAddress(m_Options.ErrorWebhookUrl))
+        throw std::runtime_error("the error webhook address must be http(s)://HOST[:PORT]/PATH");
+    m_Reports = std::make_unique<ErrorReportRelay>(m_Options.ErrorWebhookUrl, m_Options.NowMs);
     if (!m_Options.WebRoot.empty()) {
         std::error_code ec;
         if (!std::filesystem::is_directory(m_Options.WebRoot, ec))
@@ -130,6 +137,7 @@ void BackendServer::Stop() {
     if (m_ListenThread.joinable()) m_ListenThread.join();
     m_Http->StopServing();
     m_Http.reset();
+    m_Reports.reset();
     m_Api.reset();
     m_Providers.reset();
     m_Tickets.reset();
@@ -155,6 +163,15 @@ void BackendServer::RegisterRoutes() {
         ClientApi::Reply reply = m_Api->Handle(req.matches[1], req.get_header_value("X-Authorization"), req.body);
         res.status = reply.Status;
         res.set_content(reply.Body, "application/json");
+    });
+    m_Http->Post(ReportPath, [this](const httplib::Request& req, httplib::Response& res) {
+        ErrorReportRelay::Answer answer = m_Reports->Accept(req.body);
+        if (answer.status != 202) {
+            return ReplyError(res, ApiError(answer.status, ApiErrorCode::InvalidRequest, answer.message));
+        }
+        res.status = 202;
+        res.set_content(nlohmann::json{{"code", 202}, {"status", "Accepted"}, {"data", {{"message", answer.message}}}}.dump(),
+                        "application/json");
     });
     if (ServesProviderSimulator()) m_Providers->Register(*m_Http);
     if (m_WebRoot) m_WebRoot->Register(*m_Http);
@@ -196,6 +213,7 @@ std::string BackendServer::AllowedMethods(const std::string& path) const {
     static const std::regex operation(R"(/Client/([A-Za-z0-9]+))");
     std::smatch match;
     if (std::regex_match(path, match, operation)) return m_Api->HasOperation(match[1]) ? "POST" : "";
+    if (path == ReportPath) return "POST";
     return ServesProviderSimulator() ? ProviderSimulator::AllowedMethods(path) : "";
 }
 

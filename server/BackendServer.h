@@ -15,6 +15,7 @@ class ProviderSimulator;
 class HttpServer;
 class CrossOrigin;
 class WebRoot;
+class ErrorReportRelay;
 
 // The local game backend: the Client API under /Client/ (ClientApi.h) and the sign-in provider
 // simulator under /provider/ (ProviderSimulator.h), over HTTP, stored in SQLite or PostgreSQL
@@ -23,7 +24,8 @@ class WebRoot;
 // the game or a test starts it on a free loopback port and reads Port(). The kestrune-server
 // program wraps it: --listen HOST:PORT (port 0 picks one and prints "listening on http://HOST:PORT"),
 // --db FILE or --db postgresql://..., --title FILE, --ticket-ttl SECONDS, --web-root DIR (the web
-// bundle at "/", WebRoot.h), --allow-origin ORIGIN (CrossOrigin.h).
+// bundle at "/", WebRoot.h), --allow-origin ORIGIN (CrossOrigin.h); error reports posted to
+// /report/error go on to the chat webhook (ErrorReportRelay.h).
 //
 // Requests are read in full before a worker answers them (HttpServer.h), with deadlines per
 // request; a header holding a control byte, or more than one X-Authorization, is refused; a
@@ -68,6 +70,7 @@ private:
     std::unique_ptr<HttpServer> m_Http;
     std::unique_ptr<CrossOrigin> m_CrossOrigin;
     std::unique_ptr<WebRoot> m_WebRoot;
+    std::unique_ptr<ErrorReportRelay> m_Reports;
     std::thread m_ListenThread;
     int m_Port = 0;
     bool m_Running = false;

@@ -57,6 +57,9 @@ struct ServerOptions {
     // The money rules: whether clients may change their own balances and statistics (a
     // development server's --dev-client-economy), and the ad network's signing key.
     EconomySettings Economy;
+    // The developers' chat webhook that error reports posted to /report/error go on to (a
+    // secret: from the environment, never in a page). Empty: reports are checked and dropped.
+    std::string ErrorWebhookUrl;
     std::function<int64_t()> NowMs;  // empty: the system clock; tests move time with their own
 };
 

@@ -4,8 +4,8 @@
 #include <CLI/CLI.hpp>
 
 #include <csignal>
-#include <filesystem>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <pthread.h>
@@ -103,6 +103,10 @@ int main(int argc, char** argv) {
     app.add_option("--ad-signing-key-file", adKeyFile,
                    "file holding the ad network's signing key for rewarded-ad completion tokens (else "
                    "$KESTRUNE_AD_SIGNING_KEY; without either no advertisement pays)");
+    if (const char* hook = std::getenv("KESTRUNE_ERROR_WEBHOOK_URL")) options.ErrorWebhookUrl = hook;
+    app.add_option("--error-webhook", options.ErrorWebhookUrl,
+                   "the chat webhook that error reports posted to /report/error go on to (default: "
+                   "$KESTRUNE_ERROR_WEBHOOK_URL, which keeps it out of the process list); without one they are dropped");
     CLI11_PARSE(app, argc, argv);
     if (!adKeyFile.empty()) {
         std::ifstream in(adKeyFile);

@@ -24,6 +24,7 @@
 #include "game/services/ads/AdsManager.h"
 #include "game/session/Session.h"
 #include "platform/AssetFolder.h"
+#include "platform/ErrorReportRoute.h"
 
 namespace {
 
@@ -164,8 +165,11 @@ int Start() {
 
     game.pauseAds = K::Engine::Application::OnPause.Subscribe(
         [](bool paused) { K::Ads::AdsManager::OnApplicationPause(paused); });
-    K::StartupOptions so{DataDir, options["offline"] == "1", false, false,
-                         options.count("backend") ? options["backend"] : TakeString(PageOrigin()), "", nullptr};
+    const std::string backend = options.count("backend") ? options["backend"] : TakeString(PageOrigin());
+    // What start-up itself reports (a broken data folder) goes to the backend too.
+    K::Platform::ErrorReportRoute::SetBackend(backend);
+    K::StartupOptions so{DataDir, options["offline"] == "1", false, false, backend, "", nullptr,
+                         options.count("online") ? options["online"] : ""};
     if (std::string err = K::GameStartup(*game.engine, so); !err.empty()) {
         std::fprintf(stderr, "kestrune: %s\n", err.c_str());
         return 1;

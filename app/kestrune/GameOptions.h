@@ -38,7 +38,7 @@ struct GameOptions {
     std::vector<Engine::UiScript::Step> script;
     bool offscreen = false, listUi = false;
     bool verbose = false, offline = false, noAds = false;
-    std::string backendUrl, titleId;
+    std::string backendUrl, titleId, onlineUrl;
     Match match;
     std::string tracePath;
 

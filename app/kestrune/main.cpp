@@ -41,10 +41,14 @@ int CheckSurroundings(const App::GameOptions& options) {
 }
 
 StartupOptions Startup(const App::GameOptions& options) {
-    return {options.dataDir, options.offline, options.verbose, options.Offscreen(), options.backendUrl, options.titleId,
-            [](const std::filesystem::path& dir) {
-                return std::make_unique<PlayFab::HostedBy<Server::LocalBackend>>(dir);
-            }};
+    return {options.dataDir,
+            options.offline,
+            options.verbose,
+            options.Offscreen(),
+            options.backendUrl,
+            options.titleId,
+            [](const std::filesystem::path& dir) { return std::make_unique<PlayFab::HostedBy<Server::LocalBackend>>(dir); },
+            options.onlineUrl};
 }
 
 }  // namespace

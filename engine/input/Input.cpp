@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "engine/input/TextEntryOverlay.h"
+
 namespace Kestrune::Engine {
 namespace {
 Key KeyOf(SDL_Keycode k) {
@@ -91,6 +93,13 @@ void Input::InjectKey(Key key) {
     m_Queue.push_back(std::move(q));
 }
 
+void Input::InjectTextEntry(const TextEntryChange& change) {
+    Queued q{};
+    q.kind = Queued::Entry;
+    q.entry = change;
+    m_Queue.push_back(std::move(q));
+}
+
 bool Input::KeyPressed(Key k) const { return std::find(m_FrameKeys.begin(), m_FrameKeys.end(), k) != m_FrameKeys.end(); }
 
 Vec2 Input::MousePosition() const {
@@ -103,20 +112,29 @@ Touch Input::GetTouch(int i) const {
     return m_Touches[static_cast<size_t>(i)];
 }
 
-void Input::StartTextInput() {
+void Input::StartTextInput(const TextEntry& entry) {
     m_TextInput = true;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StartTextInput();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) TextEntryOverlay::Show(entry);
+}
+
+void Input::SetTextEntryValue(const std::string& text) {
+    if (m_TextInput && SDL_WasInit(SDL_INIT_VIDEO)) TextEntryOverlay::SetValue(text);
 }
 
 void Input::StopTextInput() {
     m_TextInput = false;
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
+    if (SDL_WasInit(SDL_INIT_VIDEO)) TextEntryOverlay::Hide();
 }
 
 void Input::Apply(const Queued& q) {
     switch (q.kind) {
         case Queued::Text: m_FrameText += q.text; return;
         case Queued::KeyPress: m_FrameKeys.push_back(q.key); return;
+        case Queued::Entry:
+            if (q.entry.value) m_FrameEntry.value = q.entry.value;
+            m_FrameEntry.confirmed = m_FrameEntry.confirmed || q.entry.confirmed;
+            m_FrameEntry.cancelled = m_FrameEntry.cancelled || q.entry.cancelled;
+            return;
         case Queued::Pointer: break;
     }
     const PointerEvent& p = q.pointer;
@@ -155,6 +173,7 @@ void Input::OnPhase(FramePhase phase) {
     m_FramePointer.clear();
     m_FrameText.clear();
     m_FrameKeys.clear();
+    m_FrameEntry = {};
     m_PrimaryDown = m_PrimaryUp = false;
     auto queue = std::move(m_Queue);
     m_Queue.clear();

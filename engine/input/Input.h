@@ -5,6 +5,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/core/Math.h"
+#include "engine/input/TextEntry.h"
 #include "engine/render/Viewport.h"
 
 union SDL_Event;
@@ -46,11 +47,16 @@ public:
     void InjectTap(Vec2 canvasPosition, int pointerId = 0);
     void InjectText(const std::string& utf8);
     void InjectKey(Key key);
+    // What the platform's own text entry did (a browser page's input element).
+    void InjectTextEntry(const TextEntryChange& change);
 
     // ---- this frame
     const std::vector<PointerEvent>& PointerEvents() const { return m_FramePointer; }
     const std::string& TextThisFrame() const { return m_FrameText; }
     const std::vector<Key>& KeysThisFrame() const { return m_FrameKeys; }
+    // The platform text entry's changes this frame: the latest value, and whether it was
+    // confirmed or cancelled.
+    const TextEntryChange& TextEntryThisFrame() const { return m_FrameEntry; }
     bool KeyPressed(Key k) const;
 
     // Mouse-style queries over the primary pointer (mouse or first finger).
@@ -62,8 +68,11 @@ public:
     int TouchCount() const { return static_cast<int>(m_Touches.size()); }
     Touch GetTouch(int index) const;
 
-    // Text entry: the window shows the on-screen keyboard / starts IME while active.
-    void StartTextInput();
+    // Text entry: the window shows the on-screen keyboard / starts IME while active, over
+    // `entry`'s place on the screen (TextEntryOverlay).
+    void StartTextInput(const TextEntry& entry = {});
+    // The edited field's text after the game cut or filtered it, for the platform's entry.
+    void SetTextEntryValue(const std::string& text);
     void StopTextInput();
     bool TextInputActive() const { return m_TextInput; }
 
@@ -71,11 +80,12 @@ public:
 
 private:
     struct Queued {
-        enum Kind { Pointer, Text, KeyPress } kind;
+        enum Kind { Pointer, Text, KeyPress, Entry } kind;
         PointerEvent pointer;
         std::string text;
         Key key = Key::Other;
         bool touch = false;
+        TextEntryChange entry;
     };
     void Apply(const Queued& q);
 
@@ -84,6 +94,7 @@ private:
     std::vector<PointerEvent> m_FramePointer;
     std::string m_FrameText;
     std::vector<Key> m_FrameKeys;
+    TextEntryChange m_FrameEntry;
     std::vector<Touch> m_Touches;
     bool m_PrimaryDown = false, m_PrimaryUp = false, m_PrimaryHeld = false;
     Vec2 m_PrimaryPosition{};

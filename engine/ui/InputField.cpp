@@ -70,7 +70,7 @@ void InputField::ActivateInputField() {
     m_Focused = true;
     m_FocusTime = Time::UnscaledTimeSinceStart();
     EventSystem::Get().SetSelected(this);
-    Input::Get().StartTextInput();
+    Input::Get().StartTextInput(EntryOf());
     Refresh();
 }
 
@@ -83,6 +83,30 @@ void InputField::DeactivateInputField() {
     onEndEdit.Invoke(m_Text);
 }
 
+TextEntry InputField::EntryOf() const {
+    TextEntry entry;
+    entry.text = m_Text;
+    entry.characterLimit = characterLimit;
+    entry.password = contentType == ContentType::Password;
+    entry.numeric = contentType == ContentType::IntegerNumber;
+    if (const RectTransform* rt = GetGameObject().GetRectTransform()) {
+        const Rect r = rt->WorldRect();
+        const Viewport& view = Input::Get().GetViewport();
+        const Vec2 topLeft = view.CanvasToScreen({r.x, r.y + r.height});
+        const Vec2 bottomRight = view.CanvasToScreen({r.x + r.width, r.y});
+        entry.screen = {topLeft.x, topLeft.y, bottomRight.x - topLeft.x, bottomRight.y - topLeft.y};
+    }
+    return entry;
+}
+
+void InputField::TakeEntryValue(const TextEntryChange& change) {
+    if (!change.value) return;
+    m_Text.clear();
+    m_Text = Accept(*change.value);
+    // What the limit or the filter cut goes from the platform's entry as well.
+    if (m_Text != *change.value) Input::Get().SetTextEntryValue(m_Text);
+}
+
 void InputField::OnPointerClick(const PointerEventData&) { ActivateInputField(); }
 
 void InputField::OnDeselect() { DeactivateInputField(); }
@@ -92,7 +116,9 @@ void InputField::Update() {
     if (!m_Focused) return;
     Input& in = Input::Get();
     std::string before = m_Text;
-    bool submit = false;
+    const TextEntryChange& entry = in.TextEntryThisFrame();
+    bool submit = entry.confirmed;
+    TakeEntryValue(entry);
     if (!in.TextThisFrame().empty()) m_Text += Accept(in.TextThisFrame());
     for (Key k : in.KeysThisFrame()) {
         if (k == Key::Backspace && !m_Text.empty()) {
@@ -103,12 +129,19 @@ void InputField::Update() {
             submit = true;
         } else if (k == Key::Escape) {
             DeactivateInputField();
+            onCancel.Invoke();
             return;
         }
     }
     if (m_Text != before) {
         Refresh();
         onValueChanged.Invoke(m_Text);
+    }
+    // The platform's entry lost the focus or took Escape: the field's own Escape, without the
+    // back key.
+    if (entry.cancelled && !submit) {
+        DeactivateInputField();
+        return;
     }
     if (submit) {
         onSubmit.Invoke(m_Text);
@@ -132,6 +165,8 @@ void InputField::Refresh() {
         } else {
             t->text = m_Text;
         }
+        // While typing, the end with the caret stays in view.
+        t->overflow = m_Focused ? TextFit::Cut::Start : TextFit::Cut::End;
     }
     if (Text* ph = placeholder.Get()) ph->GetGameObject().SetActive(m_Text.empty() && !m_Focused);
     if (Image* caret = m_Caret.Get(); caret && t) {
@@ -139,7 +174,7 @@ void InputField::Refresh() {
         caret->GetGameObject().SetActive(m_Focused);
         Vec2 end = t->EndPosition();
         if (auto* rt = caret->GetGameObject().GetRectTransform())
-            rt->Place({end.x + caretWidth, end.y}, {caretWidth, t->fontSize * 1.1f});
+            rt->Place({end.x + caretWidth, end.y}, {caretWidth, t->DrawnFontSize() * 1.1f});
     }
 }
 

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "engine/core/Ref.h"
+#include "engine/input/TextEntry.h"
 #include "engine/ui/CallbackList.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Selectable.h"
@@ -9,9 +10,10 @@
 
 namespace Kestrune::Engine {
 
-// A one-line text entry. Tap to focus (starts SDL text input, so the phone shows its keyboard);
-// typed text is appended at the end, Backspace removes the last character, Return submits and
-// leaves the field. characterLimit counts characters (UTF-8 code points), 0 = no limit.
+// A one-line text entry. Tap to focus (starts the platform's text entry over the field, so a
+// phone shows its keyboard); typed text is appended at the end, Backspace removes the last
+// character, Return submits and leaves the field; a platform entry that holds the whole value (a
+// browser's input element) replaces the text instead. characterLimit counts characters (UTF-8 code points), 0 = no limit.
 class InputField : public Selectable {
 public:
     enum class ContentType { Standard, Password, IntegerNumber };
@@ -27,6 +29,8 @@ public:
     CallbackList<const std::string&> onValueChanged;
     CallbackList<const std::string&> onSubmit;
     CallbackList<const std::string&> onEndEdit;
+    // Escape left the field: what was typed is to be dropped.
+    CallbackList<> onCancel;
 
     const std::string& GetText() const { return m_Text; }
     // Sets the text (cut to the limit) without raising onValueChanged.
@@ -49,6 +53,8 @@ protected:
 private:
     void Refresh();
     std::string Accept(const std::string& typed) const;
+    TextEntry EntryOf() const;
+    void TakeEntryValue(const TextEntryChange& change);
     std::string m_Text;
     bool m_Focused = false;
     double m_FocusTime = 0;

@@ -1,80 +1,47 @@
 #include "engine/ui/Text.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Kestrune::Engine {
-namespace {
-// Length in bytes of the UTF-8 sequence starting with byte c.
-size_t Utf8Len(unsigned char c) {
-    if (c < 0x80) return 1;
-    if ((c >> 5) == 0x6) return 2;
-    if ((c >> 4) == 0xe) return 3;
-    if ((c >> 3) == 0x1e) return 4;
-    return 1;
-}
-}  // namespace
-
 Text::Text() { raycastTarget = false; }
 
 void Text::Layout() const {
-    float width = LocalRect().width;
+    const Rect box = LocalRect();
+    const bool fitting = overflow != TextFit::Cut::None;
+    const uint64_t fonts = FontLibrary::Generation();
     if (m_LaidText == text && m_LaidSize == fontSize && m_LaidStyle == fontStyle && m_LaidWrap == wrap &&
-        (!wrap || std::abs(m_LaidWidth - width) < 0.01f))
+        m_LaidFonts == fonts && m_LaidCut == overflow && m_LaidMin == minFontSize && m_LaidSpacing == lineSpacing &&
+        ((!wrap && !fitting) || std::abs(m_LaidWidth - box.width) < 0.01f) &&
+        (!fitting || std::abs(m_LaidHeight - box.height) < 0.01f))
         return;
+    m_LaidFonts = fonts;
     m_LaidText = text;
     m_LaidSize = fontSize;
     m_LaidStyle = fontStyle;
     m_LaidWrap = wrap;
-    m_LaidWidth = width;
-    m_Lines.clear();
-    m_Widths.clear();
-    auto measure = [&](const std::string& s) { return FontLibrary::LineWidth(fontStyle, fontSize, s); };
-    auto emit = [&](std::string line) {
-        while (!line.empty() && line.back() == ' ') line.pop_back();
-        m_Widths.push_back(measure(line));
-        m_Lines.push_back(std::move(line));
-    };
-    size_t start = 0;
-    while (start <= text.size()) {
-        size_t nl = text.find('\n', start);
-        std::string para = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!wrap || width <= 0 || measure(para) <= width) {
-            emit(para);
-        } else {
-            // Greedy by words; a word wider than the line is broken between characters.
-            std::string line;
-            size_t i = 0;
-            while (i < para.size()) {
-                size_t sp = para.find(' ', i);
-                std::string word = para.substr(i, sp == std::string::npos ? std::string::npos : sp - i + 1);
-                i = sp == std::string::npos ? para.size() : sp + 1;
-                if (measure(line + word) <= width || line.empty()) {
-                    if (line.empty() && measure(word) > width) {
-                        std::string part;
-                        for (size_t k = 0; k < word.size();) {
-                            size_t n = Utf8Len(static_cast<unsigned char>(word[k]));
-                            std::string ch = word.substr(k, n);
-                            if (!part.empty() && measure(part + ch) > width) {
-                                emit(part);
-                                part.clear();
-                            }
-                            part += ch;
-                            k += n;
-                        }
-                        line = part;
-                    } else {
-                        line += word;
-                    }
-                } else {
-                    emit(line);
-                    line = word;
-                }
-            }
-            emit(line);
-        }
-        if (nl == std::string::npos) break;
-        start = nl + 1;
-    }
+    m_LaidCut = overflow;
+    m_LaidMin = minFontSize;
+    m_LaidSpacing = lineSpacing;
+    m_LaidWidth = box.width;
+    m_LaidHeight = box.height;
+    TextFit::Request request;
+    request.text = text;
+    request.width = box.width;
+    request.height = box.height;
+    request.size = fontSize;
+    request.minSize = minFontSize;
+    request.lineHeight = FontLibrary::LineHeight(fontStyle, fontSize) * lineSpacing / std::max(fontSize, 0.01f);
+    request.wrap = wrap;
+    request.cut = overflow;
+    const FontStyle style = fontStyle;
+    TextFit::Result fit = TextFit::Fit(
+        request, [style](float size, std::string_view line) { return FontLibrary::LineWidth(style, size, line); });
+    m_Lines = std::move(fit.lines);
+    m_Widths = std::move(fit.widths);
+    m_FitSize = fit.size;
+    m_NaturalWidth = fit.naturalWidth;
+    m_NaturalLines = fit.naturalLines;
 }
 
 const std::vector<std::string>& Text::Lines() const {
@@ -82,18 +49,28 @@ const std::vector<std::string>& Text::Lines() const {
     return m_Lines;
 }
 
-float Text::LineHeight() const { return FontLibrary::LineHeight(fontStyle, fontSize) * lineSpacing; }
+float Text::DrawnFontSize() const {
+    Layout();
+    return m_FitSize;
+}
 
-float Text::PreferredWidth() const {
+float Text::LineHeight() const { return FontLibrary::LineHeight(fontStyle, DrawnFontSize()) * lineSpacing; }
+
+float Text::DrawnWidth() const {
     Layout();
     float w = 0;
     for (float x : m_Widths) w = std::max(w, x);
     return w;
 }
 
+float Text::PreferredWidth() const {
+    Layout();
+    return m_NaturalWidth;
+}
+
 float Text::PreferredHeight() const {
     Layout();
-    return LineHeight() * static_cast<float>(m_Lines.size());
+    return FontLibrary::LineHeight(fontStyle, fontSize) * lineSpacing * static_cast<float>(m_NaturalLines);
 }
 
 Vec2 Text::EndPosition() const {
@@ -116,7 +93,7 @@ void Text::Draw(Painter& p, const DrawContext& ctx) {
     Layout();
     float zoom = ctx.world ? ctx.cameraZoom : 1;
     float ppu = p.PixelsPerUnit() * zoom;
-    int px = std::max(1, static_cast<int>(std::lround(fontSize * ppu)));
+    int px = std::max(1, static_cast<int>(std::lround(m_FitSize * ppu)));
     int outlinePx = outlineWidth > 0 ? std::max(1, static_cast<int>(std::lround(outlineWidth * ppu))) : 0;
     Rect r = LocalRect();
     float lh = LineHeight();

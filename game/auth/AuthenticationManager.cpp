@@ -2,6 +2,7 @@
 
 #include "engine/async/Routine.h"
 #include "game/auth/FacebookSDKHelper.h"
+#include "game/auth/ProviderNameNotice.h"
 #include "game/auth/adapters/AppleLoginAdapter.h"
 #include "game/auth/adapters/FacebookLoginAdapter.h"
 #include "game/auth/adapters/GooglePlayGamesAdapter.h"
@@ -34,6 +35,9 @@ struct AuthenticationManager::AdapterSet {
     std::vector<IAuthAdapter*> Adapters;
     bool m_IsInitialized = false;
     std::string PlayFabId;
+    // Bumped by the screen's Cancel: an answer to an older attempt is dropped.
+    int Attempt = 0;
+    bool LastCancelled = false;
 };
 
 namespace {
@@ -134,9 +138,35 @@ Engine::Task<bool> AuthenticationManager::ContinueWithRecoverableLogin(bool load
     }
 }
 
+int AuthenticationManager::BeginAttempt() {
+    AdapterSet& s = Ready();
+    s.LastCancelled = false;
+    return s.Attempt;
+}
+
+bool AuthenticationManager::Dropped(IAuthAdapter* adapter, const AuthResult& answer, int attempt) {
+    AdapterSet& s = Ready();
+    if (s.Attempt == attempt && !answer.WasCancelled()) return false;
+    s.LastCancelled = true;
+    // A provider that signed in after the Cancel would sign the player in silently at the next
+    // start: it forgets that sign-in.
+    if (adapter && answer && s.Attempt != attempt) adapter->Logout();
+    return true;
+}
+
+void AuthenticationManager::CancelSignIn() {
+    AdapterSet& s = Ready();
+    ++s.Attempt;
+    s.LastCancelled = true;
+}
+
+bool AuthenticationManager::LastSignInCancelled() { return Ready().LastCancelled; }
+
 Engine::Task<std::optional<AuthResponse>> AuthenticationManager::AuthLoginAsGuest() {
     try {
+        const int attempt = BeginAttempt();
         auto response = co_await Ready().m_GuestLoginAdapter->LoginAsync();
+        if (Dropped(nullptr, response, attempt)) co_return std::nullopt;
         InvokeOnLoginStateChanged();
         co_return response;
     } catch (const std::exception& e) {
@@ -156,8 +186,9 @@ Engine::Task<std::optional<LoginResult>> AuthenticationManager::AuthLoginWithFac
 
 Engine::Task<std::optional<LoginResult>> AuthenticationManager::LoginWithFacebook() {
     if (!FacebookSDKHelper::IsInitialized() && !co_await FacebookSDKHelper::InitAsync()) co_return std::nullopt;
+    const int attempt = BeginAttempt();
     auto response = co_await Ready().m_FacebookLoginAdapter->LoginAsync();
-    if (!response) co_return std::nullopt;
+    if (Dropped(Ready().m_FacebookLoginAdapter.get(), response, attempt) || !response) co_return std::nullopt;
     auto result = co_await PlayFabApiService::LoginWithFacebookAsync(response->Token);
     if (result) {
         auto profile = co_await FacebookSDKHelper::GetProfileAsync();
@@ -184,14 +215,16 @@ Engine::Task<std::optional<LinkFacebookAccountResult>> AuthenticationManager::Au
 Engine::Task<std::optional<LinkFacebookAccountResult>> AuthenticationManager::LinkWithFacebook() {
     if (!PlayFabApiService::IsClientLoggedIn()) co_return std::nullopt;
     if (!FacebookSDKHelper::IsInitialized() && !co_await FacebookSDKHelper::InitAsync()) co_return std::nullopt;
+    const int attempt = BeginAttempt();
     auto response = co_await Ready().m_FacebookLoginAdapter->LoginAsync();
-    if (!response) co_return std::nullopt;
+    if (Dropped(Ready().m_FacebookLoginAdapter.get(), response, attempt) || !response) co_return std::nullopt;
     auto result = co_await PlayFabApiService::LinkWithFacebookAsync(response->Token);
     if (result) {
         auto profile = co_await FacebookSDKHelper::GetProfileAsync();
         std::string name = profile ? profile->name : std::string();
         std::string id = profile ? profile->id : std::string();
         co_await FinalizeRecoverableLogin(name, id);
+        if (!name.empty()) ProviderNameNotice::Post(name, "Facebook");
     }
     InvokeOnLoginStateChanged();
     co_return result;
@@ -233,8 +266,9 @@ Engine::Task<std::optional<LoginResult>> AuthenticationManager::AuthLoginWithGoo
 }
 
 Engine::Task<std::optional<LoginResult>> AuthenticationManager::LoginWithGooglePlayGames() {
+    const int attempt = BeginAttempt();
     auto response = co_await Ready().m_GooglePlayGamesAdapter->LoginAsync();
-    if (!response) co_return std::nullopt;
+    if (Dropped(Ready().m_GooglePlayGamesAdapter.get(), response, attempt) || !response) co_return std::nullopt;
     auto result = co_await PlayFabApiService::LoginWithGooglePlayGamesAsync(response->Token);
     if (!result) co_return std::nullopt;
     std::string displayName = result->NewlyCreated ? response->Name : GetDisplayName(result);
@@ -254,8 +288,9 @@ Engine::Task<std::optional<AuthResponse>> AuthenticationManager::AuthLinkWithGoo
 
 Engine::Task<std::optional<AuthResponse>> AuthenticationManager::LinkWithGooglePlayGames() {
     if (!PlayFabApiService::IsClientLoggedIn()) co_return std::nullopt;
+    const int attempt = BeginAttempt();
     auto response = co_await Ready().m_GooglePlayGamesAdapter->LoginAsync();
-    if (!response) co_return std::nullopt;
+    if (Dropped(Ready().m_GooglePlayGamesAdapter.get(), response, attempt) || !response) co_return std::nullopt;
     auto link = co_await PlayFabApiService::LinkWithGooglePlayGamesAsync(response->Token);
     if (!link) co_return std::nullopt;
     co_await FinalizeRecoverableLogin(response->Name, response->Id);

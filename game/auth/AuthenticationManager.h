@@ -6,7 +6,7 @@
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
-#include "game/auth/AuthResponse.h"
+#include "game/auth/AuthResult.h"
 #include "game/backend/LinkFacebookAccountResult.h"
 #include "game/backend/LinkGooglePlayGamesServicesAccountResult.h"
 #include "game/backend/LoginResult.h"
@@ -65,8 +65,15 @@ protected:
     // The caller then reloads the splash scene.
     static void Logout();
     static void InvokeOnLoginStateChanged();
+    // The screen's Cancel while a sign-in waits: the provider's answer to it, when it comes, is
+    // dropped (no backend sign-in, no state event).
+    static void CancelSignIn();
+    // The last sign-in or link ended because the player cancelled (at the prompt or the screen).
+    static bool LastSignInCancelled();
 
 private:
+    static int BeginAttempt();
+    static bool Dropped(Adapters::IAuthAdapter* adapter, const AuthResult& answer, int attempt);
     static std::string GetDisplayName(const std::optional<PlayFab::LoginResult>& result);
     static Engine::Task<void> FinalizeRecoverableLogin(std::string displayName, const std::string& id);
     static Engine::Task<std::optional<PlayFab::LoginResult>> LoginWithFacebook();

@@ -5,6 +5,7 @@
 #include "BuildSettings.h"
 #include "game/backend/ClientApiTransport.h"
 #include "game/services/Utils.h"
+#include "platform/ErrorReportRoute.h"
 #include "platform/ProviderEndpoint.h"
 
 namespace Kestrune::PlayFab {
@@ -60,6 +61,7 @@ void BackendConfig::Configure(const std::string& url, const std::string& titleId
     ClientApiTransport::Configure(url, titleId);
     // The provider stand-ins sign in at the same backend's provider simulator.
     Platform::ProviderEndpoint::Configure(url);
+    Platform::ErrorReportRoute::SetBackend(url);
     Utils::SetBackendIsLoopback(IsLoopbackUrl(url));
 }
 

@@ -68,6 +68,7 @@ void ClientApiTransport::ForgetAllCredentials() {
 }
 
 const std::string& ClientApiTransport::PlayFabId() { return State().PlayFabId; }
+const std::string& ClientApiTransport::SessionTicket() { return State().SessionTicket; }
 
 bool ClientApiTransport::ReadReply(const std::string& operation, bool transportOk, const std::string& transportError,
                                    long httpStatus, const std::string& body, json& data, PlayFabError& error) {

@@ -29,6 +29,8 @@ public:
     static void SetCredentials(const std::string& playFabId, const std::string& sessionTicket);
     static void ForgetAllCredentials();
     static const std::string& PlayFabId();
+    // For online play's hello, which carries it instead of a header. A credential: never log it.
+    static const std::string& SessionTicket();
 
     // Sends one request. With `authenticated` the session ticket goes along (without one the
     // backend refuses the call with its own error). Exactly one callback runs, on the main

@@ -122,6 +122,12 @@ GameObject* BattleTemplates::BuildBombProduct(GameObject* parent) {
                                {570, 50}, UiTheme::Muted, TextAnchor::MiddleLeft, FontStyle::Regular);
     about->raycastTarget = false;
     about->wrap = false;
+    product->About = &about->GetGameObject();
+    Text* reason = B::MakeLabel(root, "Reason", "", 30, {125, 30}, {570, 50}, UiTheme::Red, TextAnchor::MiddleLeft);
+    reason->raycastTarget = false;
+    reason->wrap = false;
+    reason->GetGameObject().SetActive(false);
+    product->ReasonText = reason;
     Text* owned = B::MakeLabel(root, "Owned", "You have", 32, {-60, -78}, {200, 60}, UiTheme::Muted,
                                TextAnchor::MiddleLeft, FontStyle::Regular);
     owned->raycastTarget = false;

@@ -67,8 +67,21 @@ void BombProductUI::ShowCountAndPrice() {
     }
 }
 
+std::string BombProductUI::Reason() const {
+    if (m_Inventory && m_Inventory->Get() >= m_Inventory->Max()) return "Your stock is full";
+    const int coins = CoinsManager::Get();
+    if (coins < Cost()) return "Needs " + std::to_string(Cost()) + " coins: you have " + std::to_string(coins);
+    return {};
+}
+
 void BombProductUI::UpdateButton() {
     const bool can = !IsPurchasing() && CoinsManager::Get() >= Cost() && m_Inventory->Get() < m_Inventory->Max();
+    const std::string reason = Reason();
+    if (Engine::Text* t = ReasonText.Get()) {
+        t->text = reason;
+        t->GetGameObject().SetActive(!reason.empty());
+    }
+    if (Engine::GameObject* about = About.Get()) about->SetActive(reason.empty());
     if (Engine::Button* b = m_PurchaseButton.Get()) b->interactable = can;
     if (Engine::CanvasGroup* g = m_CanvasGroup.Get()) {
         g->interactable = can;

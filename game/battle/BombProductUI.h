@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 
 #include "engine/async/Task.h"
 #include "engine/core/Component.h"
@@ -30,12 +31,17 @@ public:
 
     Engine::Ref<Engine::Text> BombsCountText;
     Engine::Ref<Engine::Text> PurchaseButtonText;
+    // Why the button is off (too few coins, a full stock), in place of the product's line About.
+    Engine::Ref<Engine::Text> ReasonText;
+    Engine::Ref<Engine::GameObject> About;
     Engine::ObjectTemplate PurchaseEffect;
 
     int Cost() const override { return Constants::BombCost; }
     // Bound to the buy button.
     void Buy() override;
 
+    // "Needs 50 coins: you have 20", "Your stock is full", or empty while the button works.
+    std::string Reason() const;
     bool IsPurchasing() const { return m_Purchasing || m_Waiting; }
     IBombsInventory& Stock() { return *m_Inventory; }
 

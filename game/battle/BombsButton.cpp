@@ -188,13 +188,6 @@ void BombsButton::HideBombIconOnPieces() {
     }
 }
 
-void BombsButton::PlaceCurrentPieceBomb() {
-    Player* player = m_Player.Get();
-    if (!m_Initialized || !player) return;
-    for (Piece* p : player->GetPieces())
-        if (p->GetCurrentSquare()) p->PlaceBomb();
-}
-
 void BombsButton::OnBombClicked() {
     if (!m_Initialized) return;
     Player* player = m_Player.Get();

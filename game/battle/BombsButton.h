@@ -56,7 +56,6 @@ public:
     void EnableBombSelect() override;
     void DisableBombSelect() override;
     void HideBombIconOnPieces() override;
-    void PlaceCurrentPieceBomb() override;
 
     // The button's click handler.
     void OnBombClicked();

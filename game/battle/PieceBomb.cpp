@@ -2,65 +2,96 @@
 
 #include "game/battle/Bomb.h"
 #include "game/match/Piece.h"
+#include "rules/MatchLayout.h"
 
 namespace Kestrune {
 
-void PieceBomb::Awake() { Hide(); }
+using Rules::BombState;
 
-bool PieceBomb::IsAvailable() const { return BombRef.IsAlive(); }
+namespace {
+
+Rules::PieceRef RefOf(const Piece& piece) { return {static_cast<Rules::PlayerId>(piece.GetOwner()), piece.Id()}; }
+
+}  // namespace
+
+void PieceBomb::Awake() {
+    if (Bomb* bomb = BombRef.Get()) bomb->GetGameObject().SetActive(false);
+}
+
+const Rules::PieceState* PieceBomb::State() const {
+    const Piece* piece = GetComponent<Piece>();
+    const MatchState* match = MatchState::Find();
+    return piece && match ? match->CorePiece(piece->GetOwner(), piece->Id()) : nullptr;
+}
+
+bool PieceBomb::IsAvailable() const {
+    const Rules::PieceState* s = State();
+    return s && (s->Bomb == BombState::Carried || s->Bomb == BombState::Armed);
+}
+
+bool PieceBomb::IsPlaced() const { return State() && !IsAvailable(); }
 
 LaidBomb* PieceBomb::LaidOnBoard() const { return m_LaidBomb.Get(); }
 
-int PieceBomb::LaidCell() const { return m_LaidBomb.IsAlive() ? m_LaidCell : 0; }
+int PieceBomb::LaidCell() const {
+    const Rules::PieceState* s = State();
+    return s && s->Bomb == BombState::Laid ? s->BombCell : 0;
+}
 
+// As drawn: an armed bomb the rules laid as the move began is carried on until the walk ends.
 bool PieceBomb::IsCarrying() const {
     const Bomb* bomb = BombRef.Get();
     return bomb && bomb->GetGameObject().ActiveSelf();
 }
 
+bool PieceBomb::IsArmed() const {
+    const Rules::PieceState* s = State();
+    return s && s->Bomb == BombState::Armed;
+}
+
+void PieceBomb::Draw() {
+    if (Bomb* bomb = BombRef.Get(); bomb && bomb->GetGameObject().ActiveSelf() != IsArmed())
+        bomb->GetGameObject().SetActive(IsArmed());
+}
+
 void PieceBomb::Show() {
-    if (Bomb* bomb = BombRef.Get(); bomb && !IsCarrying()) bomb->GetGameObject().SetActive(true);
+    const Piece* piece = GetComponent<Piece>();
+    if (piece && IsAvailable()) MatchState::Get().Core().Arm(RefOf(*piece).Seat, {piece->Id()});
+    Draw();
 }
 
 void PieceBomb::Hide() {
-    if (Bomb* bomb = BombRef.Get()) bomb->GetGameObject().SetActive(false);
+    if (const Piece* piece = GetComponent<Piece>(); piece && IsArmed())
+        Rules::MatchLayout::PutAway(MatchState::Get().CoreAsIs(), RefOf(*piece));
+    Draw();
 }
 
-void PieceBomb::Place(Engine::Transform& parent) {
-    Bomb* bomb = BombRef.Get();
-    if (!bomb || !IsCarrying()) return;
-    bomb->PlaceBomb(parent);
-    BombRef.Reset();
-    m_IsPlaced = true;
-    m_LaidBomb = bomb;
-    // Where the bomb lies on this piece's path, found from the cell itself: a piece sent home on
-    // the cell it lays on has already left it.
-    if (const Piece* piece = GetComponent<Piece>()) {
-        m_LaidCell = piece->GetSquaresMoved();
-        for (int k = 1; k <= piece->GetPathLength(); ++k)
-            if (const Engine::GameObject* cell = piece->CellAt(k); cell && &cell->GetTransform() == &parent) {
-                m_LaidCell = k;
-                break;
-            }
-    }
-    if (Piece* piece = GetComponent<Piece>()) OnPlaced.Raise(*piece, parent.GetGameObject());
-}
-
-void PieceBomb::LieAgain(Engine::Transform& cell, int squares) {
+void PieceBomb::DrawLaid(Engine::Transform& cell) {
     Bomb* bomb = BombRef.Get();
     if (!bomb) return;
     bomb->GetGameObject().SetActive(true);
     bomb->PlaceBomb(cell);
     BombRef.Reset();
-    m_IsPlaced = true;
     m_LaidBomb = bomb;
-    m_LaidCell = squares;
+}
+
+void PieceBomb::Place(Engine::Transform& parent) {
+    if (!BombRef.IsAlive() || LaidCell() == 0) return;
+    DrawLaid(parent);
+    if (Piece* piece = GetComponent<Piece>()) OnPlaced.Raise(*piece, parent.GetGameObject());
+}
+
+void PieceBomb::LieAgain(Engine::Transform& cell, int squares) {
+    if (const Piece* piece = GetComponent<Piece>(); piece && LaidCell() != squares)
+        Rules::MatchLayout::Lay(MatchState::Get().CoreAsIs(), RefOf(*piece), squares);
+    if (LaidCell() == squares) DrawLaid(cell);
 }
 
 void PieceBomb::Spend() {
+    if (const Piece* piece = GetComponent<Piece>(); piece && State())
+        Rules::MatchLayout::Spend(MatchState::Get().CoreAsIs(), RefOf(*piece));
     if (Bomb* bomb = BombRef.Get()) Engine::GameObject::Destroy(&bomb->GetGameObject());
     BombRef.Reset();
-    m_IsPlaced = true;
 }
 
 }  // namespace Kestrune

@@ -10,7 +10,9 @@ namespace Kestrune {
 class Bomb;
 class Piece;
 
-// The bomb a piece holds: hidden, shown (armed) or laid. A piece lays at most one bomb a match.
+// The bomb a piece holds, as the rules core says it stands (carried hidden, armed and shown,
+// laid, or gone) and drawn so: on the piece while held, on its cell once laid. A piece lays at
+// most one bomb a match.
 class PieceBomb : public CarriedBomb {
 public:
     // A piece has laid its bomb: the piece and the square it lies on.
@@ -20,17 +22,21 @@ public:
     Engine::Ref<Bomb> BombRef;
 
     bool IsAvailable() const override;
-    bool IsPlaced() const { return m_IsPlaced; }
-    // The squares its piece had moved when it laid the bomb, while that bomb still lies there;
-    // 0 when none lies.
+    // Its bomb has left it: laid, gone off, or never held (a Classic piece).
+    bool IsPlaced() const;
+    // The squares along its path of the cell its laid bomb lies on; 0 when none lies.
     int LaidCell() const override;
-    // Armed: still held and shown on the piece.
+    // Still held and shown on the piece.
     bool IsCarrying() const override;
+    // The rules have it armed.
+    bool IsArmed() const;
     LaidBomb* LaidOnBoard() const override;
 
+    // Arms the held bomb (the core's Arm for this piece alone) and shows it.
     void Show() override;
+    // Puts a shown bomb away and hides it.
     void Hide() override;
-    // Lays the bomb on `parent` if it is armed.
+    // Draws the bomb the core has laid on `parent` and tells OnPlaced.
     void Place(Engine::Transform& parent) override;
     // A resumed match: the bomb lies again on `cell`, reached after `squares` squares, without
     // telling anyone it was laid (that was told when it was).
@@ -42,9 +48,12 @@ protected:
     void Awake() override;
 
 private:
-    bool m_IsPlaced = false;
+    const Rules::PieceState* State() const;
+    // The held bomb shows exactly when the core has it armed.
+    void Draw();
+    void DrawLaid(Engine::Transform& cell);
+
     Engine::Ref<Bomb> m_LaidBomb;
-    int m_LaidCell = 0;
 };
 
 }  // namespace Kestrune

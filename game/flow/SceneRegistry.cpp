@@ -7,6 +7,7 @@
 #include "game/scenes/GameScene.h"
 #include "game/scenes/LoadingSceneBuilder.h"
 #include "game/scenes/LoginSceneBuilder.h"
+#include "game/scenes/OnlineScene.h"
 #include "game/scenes/SplashSceneBuilder.h"
 #include "game/scenes/StartScene.h"
 
@@ -20,6 +21,7 @@ void RegisterGameScenes(Engine::Runtime& engine) {
     SplashSceneBuilder::Register(engine);
     LoginSceneBuilder::Register(engine);
     StartScene::Register(engine);
+    OnlineScene::Register(engine);
     DemoScene::Register(engine);  // development: kestrune --scene demo
 }
 

@@ -9,13 +9,14 @@
 namespace Kestrune {
 
 void BombArming::Arm(Player& seat, const std::vector<Piece*>& pieces) {
+    std::vector<int> ids;
+    for (const Piece* piece : pieces)
+        if (piece && piece->PieceBombRef()) ids.push_back(piece->Id());
     std::vector<int> armed;
-    for (Piece* piece : pieces) {
-        CarriedBomb* holder = piece ? piece->PieceBombRef() : nullptr;
-        if (!holder || !holder->IsAvailable()) continue;
-        holder->Show();
-        if (holder->IsCarrying()) armed.push_back(piece->Id());
-    }
+    for (const Rules::MatchEvent& e : MatchState::Get().Core().Arm(static_cast<Rules::PlayerId>(seat.Id), ids))
+        armed = e.Pieces;
+    for (Piece* piece : pieces)
+        if (CarriedBomb* holder = piece ? piece->PieceBombRef() : nullptr; holder && holder->IsAvailable()) holder->Show();
     if (!armed.empty()) OnArmed.Raise(seat, armed);
 }
 

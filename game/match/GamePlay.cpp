@@ -66,7 +66,13 @@ void GamePlay::KeepSnapshot() {
     // is that turn unfinished: a resume gives it again from the same dice, so only the clock moves.
     DataPersistence::MatchSnapshot s = *m_TurnSnapshot;
     s.ClockSeconds = MatchState::Get().ClockSeconds();
+    m_ClockKept = s.ClockSeconds;
     DataPersistence::MatchSnapshotStore::Save(s);
+}
+
+void GamePlay::Update() {
+    if (m_GameOver || !m_TurnSnapshot) return;
+    if (MatchState::Get().ClockSeconds() - m_ClockKept >= ClockKeepSeconds) KeepSnapshot();
 }
 
 void GamePlay::KeepBombPaid(Player& seat) {
@@ -129,7 +135,10 @@ void GamePlay::Resume(const DataPersistence::MatchSnapshot& snapshot) {
             }
         }
     }
-    match.CoreAsIs().ExtraTurnTaken = snapshot.ExtraTurnPending;
+    Rules::MatchState& rules = match.CoreAsIs();
+    rules.ExtraTurnTaken = snapshot.ExtraTurnPending;
+    rules.TurnIndex = turn;
+    rules.ForcedSixDue = forceSix;
     match.WaitForBackOff = false;  // a snapshot is taken with every move resolved
     match.Die.SetState(snapshot.DiceRandom);
     Engine::Runtime::Current().GetRandom().SetState(snapshot.MatchRandom);
@@ -165,11 +174,10 @@ void GamePlay::ListenTo(Player* seat) {
 void GamePlay::GiveTurn(int index, bool forceSix) {
     Player* seat = m_Players[static_cast<size_t>(index)];
     Rules::MatchState& rules = MatchState::Get().CoreAsIs();
-    rules.TurnIndex = index;
-    rules.ForcedSixDue = forceSix;
     // Every move before this turn is resolved: what a resume starts from.
     if (MatchState::Get().MatchSettings()) {
         m_TurnSnapshot = MatchSnapshotCapture::Take(m_Players, index, rules.ExtraTurnTaken, forceSix);
+        m_ClockKept = m_TurnSnapshot->ClockSeconds;
         DataPersistence::MatchSnapshotStore::Save(*m_TurnSnapshot);
     }
     if (forceSix)
@@ -184,19 +192,20 @@ void GamePlay::ChangeTurn(bool forceSix) {
     GiveTurn(GetTurnIndex(), forceSix);
 }
 
-void GamePlay::CheckNextAction(Player* seat) {
+// The next turn, or the end, is what the rules decided with the roll or the move just shown.
+void GamePlay::CheckNextAction(Player*) {
     if (m_GameOver) return;
-    Rules::MatchState& rules = MatchState::Get().Core();
+    MatchState& match = MatchState::Get();
     // The seats the rules count must be the seats that play; a scene laid out otherwise has none.
-    if (rules.Seats.size() != m_Players.size()) return;
-    for (const Rules::MatchEvent& e : rules.Report(static_cast<Rules::PlayerId>(seat->Id))) {
-        if (e.What == Rules::MatchEvent::Kind::End) {
-            for (Player* p : m_Players)
-                if (static_cast<Rules::PlayerId>(p->Id) == e.Seat) EndMatch(p);
-            return;
-        }
-        if (e.What == Rules::MatchEvent::Kind::Turn) ChangeTurn(e.ForcedSix);
+    if (match.CoreAsIs().Seats.size() != m_Players.size()) return;
+    const auto next = match.TakeNextTurn();
+    if (!next) return;
+    if (next->What == Rules::MatchEvent::Kind::End) {
+        for (Player* p : m_Players)
+            if (static_cast<Rules::PlayerId>(p->Id) == next->Seat) EndMatch(p);
+        return;
     }
+    ChangeTurn(next->ForcedSix);
 }
 
 void GamePlay::EndMatch(Player* winner) {

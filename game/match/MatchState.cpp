@@ -4,8 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "game/match/CarriedBomb.h"
-#include "game/match/LaidBomb.h"
 #include "game/match/Piece.h"
 #include "game/match/Square.h"
 #include "rules/MatchSeeds.h"
@@ -63,32 +61,8 @@ void MatchState::ClearFlags() {
     m_Core = {};
     m_Pieces.clear();
     m_Cells.clear();
+    m_Decided.clear();
 }
-
-namespace {
-
-// A piece's bomb as the rules count it, from its holder.
-void ReadBomb(const Piece& piece, Rules::PieceState& out) {
-    const CarriedBomb* holder = piece.PieceBombRef();
-    out.BombCell = 0;
-    out.LaidOrder = 0;
-    if (!holder) {
-        out.Bomb = Rules::BombState::None;
-    } else if (holder->IsCarrying()) {
-        out.Bomb = Rules::BombState::Armed;
-    } else if (holder->IsAvailable()) {
-        out.Bomb = Rules::BombState::Carried;
-    } else if (const LaidBomb* laid = holder->LaidOnBoard(); laid && holder->LaidCell() > 0) {
-        out.Bomb = Rules::BombState::Laid;
-        out.BombCell = holder->LaidCell();
-        // Among the bombs of one cell a player sees the one laid first: the first child.
-        out.LaidOrder = laid->GetGameObject().SiblingIndex() + 1;
-    } else {
-        out.Bomb = Rules::BombState::None;
-    }
-}
-
-}  // namespace
 
 const std::vector<Engine::Ref<Piece>>& MatchState::ScenePieces() const {
     if (m_Pieces.empty())
@@ -116,19 +90,44 @@ void MatchState::ReadCells() {
 }
 
 Rules::MatchState& MatchState::Core() {
-    if (!Engine::Runtime::HasCurrent()) return m_Core;
-    ReadCells();
-    for (const auto& ref : ScenePieces()) {
-        const Piece* piece = ref.Get();
-        if (!piece || piece->Id() < 0 || piece->Id() >= Rules::SeatState::Pieces) continue;
-        for (auto& seat : m_Core.Seats) {
-            if (seat.Id != static_cast<Rules::PlayerId>(piece->GetOwner())) continue;
-            Rules::PieceState& state = seat.Piece[static_cast<size_t>(piece->Id())];
-            state.Squares = piece->GetSquaresMoved();
-            ReadBomb(*piece, state);
-        }
-    }
+    if (Engine::Runtime::HasCurrent()) ReadCells();
     return m_Core;
+}
+
+const Rules::PieceState* MatchState::CorePiece(Enums::PlayerId seat, int piece) const {
+    const Rules::SeatState* s = m_Core.FindSeat(static_cast<Rules::PlayerId>(seat));
+    if (!s || piece < 0 || piece >= Rules::SeatState::Pieces) return nullptr;
+    return &s->Piece[static_cast<size_t>(piece)];
+}
+
+void MatchState::Follow(const Rules::MatchEvents& events) {
+    using Kind = Rules::MatchEvent::Kind;
+    for (const Rules::MatchEvent& e : events)
+        if (e.What == Kind::Capture || e.What == Kind::Explode || e.What == Kind::Lay || e.What == Kind::Turn ||
+            e.What == Kind::End)
+            m_Decided.push_back(e);
+}
+
+std::optional<Rules::MatchEvent> MatchState::TakeDecided(Rules::MatchEvent::Kind kind, Enums::PlayerId seat, int piece) {
+    for (auto it = m_Decided.begin(); it != m_Decided.end(); ++it)
+        if (it->What == kind && it->Seat == static_cast<Rules::PlayerId>(seat) && (piece < 0 || it->Piece == piece)) {
+            Rules::MatchEvent e = *it;
+            m_Decided.erase(it);
+            return e;
+        }
+    return std::nullopt;
+}
+
+std::optional<Rules::MatchEvent> MatchState::TakeNextTurn() {
+    using Kind = Rules::MatchEvent::Kind;
+    for (auto it = m_Decided.begin(); it != m_Decided.end(); ++it)
+        if (it->What == Kind::Turn || it->What == Kind::End) {
+            Rules::MatchEvent e = *it;
+            // What was left undrawn belonged to the turn now over.
+            m_Decided.clear();
+            return e;
+        }
+    return std::nullopt;
 }
 
 Piece* MatchState::PieceOf(const std::optional<Rules::PieceRef>& ref) const {

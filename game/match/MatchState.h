@@ -69,15 +69,25 @@ public:
     Engine::Ref<Piece> CurrentPiece;
     bool WaitForBackOff = false;
     bool CollisionInProgress = false;
-    // The rules' state of this match: whose turn, the extra turn and forced six, the last moved
-    // piece and the capturer, every seat's flags; the pieces and bombs as they stand on the
-    // board, read from them when asked. Every rule the components apply is asked of it.
+    // The rules' state of this match, its one owner: whose turn, the extra turn and forced six,
+    // the last moved piece and the capturer, every seat's flags, where every piece stands and
+    // what became of every bomb. The components change it only through its steps (Roll, Arm,
+    // Move, and Rules::MatchLayout for a position laid out by hand) and draw what it says.
+    // Core() first takes the board design's cells as the scene has them.
     Rules::MatchState& Core();
     const Rules::MatchState& CoreAsIs() const { return m_Core; }
-    // The turn order's own state, without reading the board again.
     Rules::MatchState& CoreAsIs() { return m_Core; }
+    // The core's piece for a scene piece's seat and number; null when the match has none.
+    const Rules::PieceState* CorePiece(Enums::PlayerId seat, int piece) const;
     // The piece of the scene `ref` names; null when there is none.
     Piece* PieceOf(const std::optional<Rules::PieceRef>& ref) const;
+    // What a step of the core decided that the components show later, once the animations
+    // reach it: captures and explosions as a move ends, bombs laid, the next turn or the end.
+    void Follow(const Rules::MatchEvents& events);
+    // Takes the first such event of `kind` whose seat (and piece, unless -1) match; none if none.
+    std::optional<Rules::MatchEvent> TakeDecided(Rules::MatchEvent::Kind kind, Enums::PlayerId seat, int piece = -1);
+    // Takes the next turn or the end the core decided; none while nothing is decided.
+    std::optional<Rules::MatchEvent> TakeNextTurn();
     // The dice of this match draw from Die; every finished roll is counted by seat.
     DiceSource Die;
     // The bots' choices (and the timer's of a person's only piece) draw from Bots, seeded with
@@ -120,6 +130,7 @@ private:
     };
     mutable std::vector<Engine::Ref<Piece>> m_Pieces;
     std::vector<SceneCell> m_Cells;
+    Rules::MatchEvents m_Decided;
     const std::vector<Engine::Ref<Piece>>& ScenePieces() const;
     void ReadCells();
     void ClearFlags();

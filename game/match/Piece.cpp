@@ -15,6 +15,7 @@
 #include "game/match/MatchPhysics.h"
 #include "game/match/TrailView.h"
 #include "game/wallet/ProfileManager.h"
+#include "rules/MatchLayout.h"
 
 namespace Kestrune {
 
@@ -127,6 +128,14 @@ void Piece::SetColliderEnabled(bool enabled) { MatchPhysics::SetColliderEnabled(
 
 void Piece::Move() {
     if (m_PieceMoving) return;
+    // The rules decide the move at once; the walk, and what it meets, follows. A move the rules
+    // refuse throws before anything here has changed.
+    MatchState& match = MatchState::Get();
+    const Rules::MatchEvents decided = match.Core().Move(m_Id);
+    match.Follow(decided);
+    int to = m_CurrentSquareIdx + GetPendingSteps();
+    for (const Rules::MatchEvent& e : decided)
+        if (e.What == Rules::MatchEvent::Kind::Move) to = e.To;
     m_PieceMoving = true;
     // A person's move is what the match's log keeps; the bots' follow from their stream.
     if (!m_IsBotPiece) MatchState::Get().Record.Move(GetOwner(), Id());
@@ -134,7 +143,7 @@ void Piece::Move() {
     Tweens::KillTweensOf(&GetGameObject());
     GamePlay::SetCurrentPiece(this);
     SetColliderEnabled(false);
-    const int steps = GetPendingSteps();
+    const int steps = to - m_CurrentSquareIdx;
     MoveStart.Raise(this);
 
     Transform& t = GetTransform();
@@ -163,8 +172,7 @@ void Piece::MoveComplete() {
         if (GameObject* effect = Kestrune::Engine::Runtime::Current().Instantiate(EndEffect, GetGameObject().Parent()))
             effect->GetTransform().SetPosition(position);
     }
-    if (m_Player != Enums::PlayerId::One) LayOwnBomb();
-    GameManager::SetLastMovedPiece(this);
+    LayOwnBomb();
     if (atEnd) {
         OnPieceAtEnd.Raise(position);
         OnPieceFinished.Raise(*this);
@@ -173,25 +181,23 @@ void Piece::MoveComplete() {
     if (!collided) MoveEnd.Raise(this);
 }
 
-// What the move's end does is the rules' answer for the cell it ends on: a bomb that goes off,
-// or a lone enemy sent home (a pair, of one colour or of two, is safe, and so is a safe cell).
+// What the move's end meets is what the rules decided when it started: a bomb that goes off, or
+// a lone enemy sent home.
 bool Piece::CheckCollision() {
     if (IsAtBase()) return false;
     MatchState& match = MatchState::Get();
-    const Rules::MatchState& rules = match.Core();
-    const auto owner = static_cast<Rules::PlayerId>(m_Player);
-    const int cell = rules.CellOf(owner, m_CurrentSquareIdx);
-    if (ExplodeBombIfAvailable(rules.BombOn(cell))) return true;
+    using Kind = Rules::MatchEvent::Kind;
+    if (const auto e = match.TakeDecided(Kind::Explode, m_Player, m_Id))
+        return ExplodeBombOf(match.PieceOf(Rules::PieceRef{e->Other, e->OtherPiece}));
     if (GamePlay::WaitForBackOff()) return false;
-    Piece* victim = match.PieceOf(rules.CaptureVictimOn(cell, owner));
+    const auto e = match.TakeDecided(Kind::Capture, m_Player, m_Id);
+    Piece* victim = e ? match.PieceOf(Rules::PieceRef{e->Other, e->OtherPiece}) : nullptr;
     if (!victim) return false;
     Capture(*victim);
     return true;
 }
 
-bool Piece::ExplodeBombIfAvailable(const std::optional<Rules::PieceRef>& first) {
-    // Only the first bomb on the cell counts; a harmless one shields any behind it.
-    const Piece* owner = MatchState::Get().PieceOf(first);
+bool Piece::ExplodeBombOf(const Piece* owner) {
     const CarriedBomb* holder = owner ? owner->PieceBombRef() : nullptr;
     LaidBomb* bomb = holder ? holder->LaidOnBoard() : nullptr;
     if (!bomb || !bomb->CanExplode(this)) return false;
@@ -210,7 +216,6 @@ void Piece::Capture(Piece& victim) {
             effect->GetTransform().SetPosition(at);
     victim.MoveToHome(false);
     if (m_Player == Enums::PlayerId::One && ProfileManager::TryData()) ProfileManager::IncreasePawnCaptures();
-    GameManager::SetLastPieceKiller(this);
     OnPieceCaptured.Raise(*this, victim);
 }
 
@@ -235,14 +240,26 @@ void Piece::MoveToHome(bool enableMoveEffect) {
     });
 }
 
+Rules::PieceRef Piece::RulesRef() const { return {static_cast<Rules::PlayerId>(m_Player), m_Id}; }
+
 void Piece::PlaceBomb() {
-    GameObject* cell = m_CurrentSquare.Get();
     CarriedBomb* holder = PieceBombRef();
-    if (cell && holder) holder->Place(cell->GetTransform());
+    if (!holder || !holder->IsCarrying() || IsAtBase()) return;
+    Rules::MatchLayout::Lay(MatchState::Get().CoreAsIs(), RulesRef(), m_CurrentSquareIdx);
+    DrawLaidBomb();
 }
 
+void Piece::DrawLaidBomb() {
+    CarriedBomb* holder = PieceBombRef();
+    GameObject* cell = holder ? CellAt(holder->LaidCell()) : nullptr;
+    if (cell) holder->Place(cell->GetTransform());
+}
+
+// Another seat's piece lays as it stops, where the rules laid it; seat One's pieces lay once
+// their seat has heard the move end.
 void Piece::LayOwnBomb() {
-    if (CarriedBomb* holder = PieceBombRef(); holder && holder->IsAvailable()) PlaceBomb();
+    if (m_Player == Enums::PlayerId::One) return;
+    if (MatchState::Get().TakeDecided(Rules::MatchEvent::Kind::Lay, m_Player, m_Id)) DrawLaidBomb();
 }
 
 void Piece::HideOwnBomb() {
@@ -257,6 +274,8 @@ void Piece::PlaceAt(int squaresMoved) {
     Tweens::KillTweensOf(&GetGameObject());
     m_PieceMoving = false;
     m_CurrentSquareIdx = std::clamp(squaresMoved, 0, GetPathLength());
+    MatchState& match = MatchState::Get();
+    if (match.CorePiece(m_Player, m_Id)) Rules::MatchLayout::Place(match.CoreAsIs(), RulesRef(), m_CurrentSquareIdx);
     GetTransform().SetPosition(m_CurrentSquareIdx == 0 ? m_HolderPosition : CellPosition(m_CurrentSquareIdx - 1));
     if (m_Path && GetPathLength() > 0) m_CurrentSquare = (*m_Path)[static_cast<size_t>(GetCurrentIndex())];
     if (RectTransform* rect = GetRectTransform()) m_AnchorPosition = rect->AnchoredPosition();

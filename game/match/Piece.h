@@ -18,8 +18,9 @@ class LaidBomb;
 class CarriedBomb;
 class TrailView;
 
-// One token of a seat. Counts the squares it has moved (0 = yard, 57 = finished), walks its
-// path square by square, captures a lone opponent where it stops and flies home when captured.
+// One token of a seat, as the rules core moves it: walks its path square by square to where the
+// core's move ends (its squares count 0 = yard, 57 = finished, and are the core's once it
+// stops), captures the lone opponent the core said it meets there and flies home when captured.
 class Piece : public Engine::Component {
 public:
     static constexpr float StepDuration = 0.25f;
@@ -99,11 +100,17 @@ public:
     void AutoMove() { StartMove(); }
     void StartMove();
     void MoveToHome(bool enableMoveEffect);
+    // Lays the armed bomb on the cell the piece stands on (tools and tests lay out positions).
     void PlaceBomb();
+    // Draws on its cell the bomb the rules have laid for this piece, and tells it was laid.
+    void DrawLaidBomb();
+    // This piece as the rules name it.
+    Rules::PieceRef RulesRef() const;
     void ResetAnchorPosition();
 
     // Puts the piece at once on the square it reaches after `squaresMoved` squares, as if its
-    // last move had ended there, without any capture (tools and tests lay out positions).
+    // last move had ended there, without any capture (tools, tests and a resume lay out
+    // positions), in the rules too.
     void PlaceAt(int squaresMoved);
 
     // The record of the default piece design.
@@ -117,7 +124,7 @@ private:
     void Move();
     void MoveComplete();
     bool CheckCollision();
-    bool ExplodeBombIfAvailable(const std::optional<Rules::PieceRef>& first);
+    bool ExplodeBombOf(const Piece* owner);
     void Capture(Piece& victim);
     void LayOwnBomb();
     void HideOwnBomb();

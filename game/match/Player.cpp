@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Random.h"
 #include "game/match/BotStrategy.h"
+#include "game/match/MatchSpeed.h"
 #include "game/common/Constants.h"
 #include "game/match/AvatarView.h"
 #include "game/match/BoardSetup.h"
@@ -76,7 +77,7 @@ void Player::SetName() {
     if (auto* data = ProfileManager::TryData()) base = data->Name;
     if (base.empty()) base = Constants::DefaultPlayerName();
     if (Id == PlayerId::One) {
-        m_Name = base;
+        m_Name = m_ShownName = base;
         if (NameTagView* tag = NameTag.Get()) tag->SetName(base + " (You)");
     } else {
         // The seat's name (what analytics hears) is a bot's in pass-and-play too; the tag on
@@ -84,7 +85,8 @@ void Player::SetName() {
         const std::string number = std::to_string(static_cast<int>(Id) + 1);
         m_Name = "Bot " + number;
         const bool person = GameManager::GetGameType() == Enums::GameType::Local;
-        if (NameTagView* tag = NameTag.Get()) tag->SetName(person ? "Player " + number : m_Name);
+        m_ShownName = person ? "Player " + number : m_Name;
+        if (NameTagView* tag = NameTag.Get()) tag->SetName(m_ShownName);
     }
 }
 
@@ -189,17 +191,19 @@ void Player::DeactivatePieces() {
 void Player::OnRoll(PlayerId id, int value) {
     if (id != Id) return;
     DeactivatePieces();
-    Rules::MatchState& rules = MatchState::Get().Core();
-    const std::vector<int> movable = rules.MovableFor(static_cast<Rules::PlayerId>(Id), value);
-    Rules::SeatState* seat = CoreSeat();
-    if (seat) seat->Token = value;
+    MatchState& match = MatchState::Get();
+    Rules::MatchState& rules = match.Core();
+    // A face set over the turn's six (the manual roll, a tool) is the face the seat rolled.
+    if (value != 6) rules.ForcedSixDue = false;
+    match.Follow(rules.Roll(value));
+    // With nothing to move the rules have already given the next turn.
+    const std::vector<int> movable = rules.AwaitingMove ? rules.MovablePieces() : std::vector<int>{};
     for (Piece* p : GetPieces())
         if (std::find(movable.begin(), movable.end(), p->Id()) != movable.end()) p->ActivateWithToken(value);
     if (!movable.empty()) {
         AutoMoveOrWait();
         EnableBombsButton();
     } else {
-        if (seat) ++seat->SkipTurns;
         NothingToMove.Raise(Id);
     }
 }
@@ -212,8 +216,7 @@ void Player::AutoMoveOrWait() {
     if (bot || m_MovablePieces.size() == 1) ShowTimer(true);
     if (!bot) return;  // a person taps; with a single choice the timer's end moves it
     const float duration = TimerRef ? TimerRef->GetDuration() : 2.0f;
-    // Drawn between 1 s and Duration - 1 s, so a bot always moves before its timer runs out.
-    const float delay = Engine::Random::Range(1.0f, std::max(1.0f, duration - 1.0f));
+    const float delay = MatchSpeed::BotWait(duration);
     m_BotMove.Cancel();
     m_BotMove = YieldInstructions::After(*this, delay, [this] { StartAutoMove(); });
 }
@@ -307,6 +310,7 @@ void Player::Restore(const DataPersistence::MatchSnapshot::Seat& seat) {
     for (size_t k = 0; k < pieces.size() && k < seat.Pieces.size(); ++k) {
         Piece* piece = pieces[k];
         const auto& state = seat.Pieces[k];
+        // Into the rules first, then drawn as they have it.
         piece->PlaceAt(state.Cell);
         if (CarriedBomb* holder = piece->PieceBombRef()) {
             switch (state.Bomb) {
@@ -317,18 +321,22 @@ void Player::Restore(const DataPersistence::MatchSnapshot::Seat& seat) {
                         holder->LieAgain(cell->GetTransform(), state.BombCell);
                     break;
                 case Bomb::None:
-                    if (GameManager::GetGameMode() == Enums::GameMode::Battle) holder->Spend();
+                    if (holder->IsAvailable()) holder->Spend();
                     break;
             }
         }
         if (piece->IsAtEnd()) {
             // The roll its homecoming earns comes once the six it came home with is played.
-            if (seat.HomeRollDue && !GameManager::GetLastMovedPiece()) GameManager::SetLastMovedPiece(piece);
+            if (seat.HomeRollDue && !GameManager::GetLastMovedPiece())
+                MatchState::Get().CoreAsIs().LastMoved = piece->RulesRef();
             // Home before the break: out of play, as a finished move leaves it.
             m_PieceSubscriptions.erase(piece->InstanceId().Packed());
             std::erase_if(m_Pieces, [piece](const Engine::Ref<Piece>& r) { return r.Get() == piece; });
         }
     }
+    // The seat looks as it did: its die's design and last face, its avatar's face.
+    if (Dice* dice = PlayerDice.Get()) dice->Resume(seat.DiceDesign, seat.LastFace);
+    if (AvatarView* avatar = AvatarRef.Get(); avatar && seat.Face >= 0) avatar->SetFaceNumber(seat.Face);
     if (Rules::SeatState* rules = CoreSeat()) {
         rules->SkipTurns = seat.SkipTurns;
         rules->ForcedSixTaken = seat.FreeTurnTaken;
@@ -345,15 +353,16 @@ void Player::Restore(const DataPersistence::MatchSnapshot::Seat& seat) {
     }
 }
 
+// The bombs as the rules left them once the move is over: seat One's pieces lay the bombs the
+// rules laid for them; every other shown bomb has been put away (a finished piece's too).
 void Player::AfterMoveBombs(Piece* piece) {
-    // A finished piece has left the list; it shows no bomb it can no longer lay.
     if (piece && piece->IsAtEnd())
         if (CarriedBomb* holder = piece->PieceBombRef()) holder->Hide();
-    if (Id != PlayerId::One) {
-        for (Piece* p : GetPieces())
+    MatchState& match = MatchState::Get();
+    for (Piece* p : GetPieces()) {
+        if (Id == PlayerId::One && match.TakeDecided(Rules::MatchEvent::Kind::Lay, Id, p->Id())) p->DrawLaidBomb();
+        if (Id != PlayerId::One)
             if (CarriedBomb* holder = p->PieceBombRef()) holder->Hide();
-    } else if (SeatBombs* button = GetBombsButton()) {
-        button->PlaceCurrentPieceBomb();
     }
 }
 

@@ -63,6 +63,8 @@ public:
     int GetScore() const;
     // The base name, without " (You)".
     std::string GetName() const { return m_Name; }
+    // The name people read: the tag's, without " (You)" ("Player 3" in pass-and-play).
+    std::string ShownName() const { return m_ShownName; }
     int GetSkipTurns() const;
     // Against bots every seat but One; seat One too when the match has it played by a bot.
     bool IsBot() const;
@@ -115,6 +117,7 @@ private:
     // A resumed pass-and-play Battle seat's bombs left, for its button's stock of the match.
     std::optional<int> m_RestoredBombs;
     std::string m_Name;
+    std::string m_ShownName;
     Engine::Subscription m_RollSubscription;
     std::map<uint64_t, std::pair<Engine::Subscription, Engine::Subscription>> m_PieceSubscriptions;
     Engine::CallHandle m_BotRoll;

@@ -16,7 +16,6 @@ public:
     virtual void EnableBombSelect() = 0;
     virtual void DisableBombSelect() = 0;
     virtual void HideBombIconOnPieces() = 0;
-    virtual void PlaceCurrentPieceBomb() = 0;
     virtual void SetPrepaidArming(bool prepaid) = 0;
     virtual bool HasPrepaidArming() const = 0;
     // The stock's bombs left; none before the stock is chosen.

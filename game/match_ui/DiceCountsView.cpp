@@ -33,8 +33,8 @@ std::string DiceCountsView::RollsLine(const DiceFaceCounts& c) {
 
 std::string DiceCountsView::SixesLine(const DiceFaceCounts& c) {
     std::string line = "Sixes " + std::to_string(c.Sixes());
-    if (c.ForcedSixes > 0) line += " \u00b7 forced " + std::to_string(c.ForcedSixes);
-    if (c.ChosenTotal() > 0) line += " \u00b7 faces chosen " + std::to_string(c.ChosenTotal());
+    if (c.ForcedSixes > 0) line += " \u00b7 " + std::to_string(c.ForcedSixes) + " given by the rules";
+    if (c.ChosenTotal() > 0) line += " \u00b7 " + std::to_string(c.ChosenTotal()) + " chosen after an ad";
     return line;
 }
 

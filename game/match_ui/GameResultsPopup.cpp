@@ -32,6 +32,8 @@ void GameResultsPopup::Start() {
     for (size_t i = 0; i < Ranks.size(); ++i)
         if (RankUI* row = Ranks[i].Get()) row->GetGameObject().SetActive(i < shown);
     if (Engine::GameObject* canvas = CanvasObject.Get()) canvas->SetActive(false);
+    if (Engine::Text* note = FreeMatchNote.Get())
+        note->GetGameObject().SetActive(GameManager::GetGameType() != Enums::GameType::WithBot);
 }
 
 void GameResultsPopup::OnEnable() {
@@ -93,7 +95,7 @@ void GameResultsPopup::UpdateStats(const Player& winner) {
     }
     if (Engine::GameObject* effect = CelebrateEffect.Get()) effect->SetActive(won);
     if (Engine::Text* title = TitleText.Get()) {
-        const std::string name = winner.GetName();
+        const std::string name = winner.ShownName();
         title->SetText(won ? std::string("You won!") : name.empty() ? std::string("Match over") : name + " wins");
     }
 }
@@ -103,7 +105,7 @@ void GameResultsPopup::UpdateRankUI(size_t row, const Player& seat, int reward) 
     if (!ui) return;
     ui->SetRewardText(std::to_string(reward));
     ui->SetAvatar(dynamic_cast<const Avatar*>(seat.GetAvatar()));
-    std::string name = seat.GetName();
+    std::string name = seat.ShownName();
     if (seat.Id == PlayerId::One) name += YouSuffix;
     ui->SetNameText(name);
 }

@@ -25,10 +25,13 @@ class GameResultsPopup : public Engine::Component {
 public:
     static constexpr float LobbyDelay = 0.51f;
     static constexpr const char* YouSuffix = " (You)";
+    static constexpr const char* FreeMatchText = "A free match: no coins are paid.";
 
     Engine::Ref<Engine::GameObject> CanvasObject;
     // The popup's title: who won.
     Engine::Ref<Engine::Text> TitleText;
+    // Under the rows in pass-and-play, where the rewards are shown but nobody is paid.
+    Engine::Ref<Engine::Text> FreeMatchNote;
     Engine::Ref<GameStartHandler> StartHandler;
     Engine::Ref<Engine::GameObject> CelebrateEffect;
     Engine::AudioClipPtr GameWonAudioClip;

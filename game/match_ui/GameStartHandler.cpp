@@ -22,7 +22,10 @@ using Managers::CoinsManager;
 void GameStartHandler::Awake() { m_Popup = GetComponent<Popup>(); }
 
 void GameStartHandler::Open(GameType gameType) {
-    if (Engine::Text* t = TitleText.Get()) t->SetText(gameType == GameType::WithBot ? "Offline" : "Local");
+    const bool bots = gameType == GameType::WithBot;
+    if (Engine::Text* t = TitleText.Get()) t->SetText(bots ? "Offline" : "Local");
+    if (Engine::Text* t = SubtitleText.Get()) t->SetText(bots ? OfflineSubtitle : LocalSubtitle);
+    Compact(!bots);
     GameManager::SetGameType(gameType);
     if (Engine::GameObject* fee = EntryFeeDisplay.Get()) fee->SetActive(gameType == GameType::WithBot);
     if (Engine::GameObject* bots = BotLevelRow.Get()) bots->SetActive(gameType == GameType::WithBot);
@@ -30,6 +33,23 @@ void GameStartHandler::Open(GameType gameType) {
     for (const ChoiceRow& row : Rows)
         if (UI::SelectableButtons* b = row.Buttons.Get(); b && row.Current) b->Highlight(row.Current());
     if (Popup* p = m_Popup.Get()) p->Open();
+}
+
+void GameStartHandler::Compact(bool compact) {
+    Engine::GameObject* panel = Layout.Panel.Get();
+    if (!panel || !panel->GetRectTransform()) return;
+    const float cut = compact ? Layout.Cut : 0;
+    Engine::RectTransform* rect = panel->GetRectTransform();
+    rect->SetSize({rect->Size().x, Layout.Height - cut});
+    auto move = [](const Placed& p, float y) {
+        if (Engine::GameObject* g = p.Object.Get()) {
+            Engine::Vec3 at = g->GetTransform().LocalPosition();
+            at.y = y;
+            g->GetTransform().SetLocalPosition(at);
+        }
+    };
+    for (const Placed& p : Layout.Above) move(p, p.Y - cut / 2);
+    for (const Placed& p : Layout.Below) move(p, p.Y + cut / 2);
 }
 
 void GameStartHandler::SetGameModeClassic() { GameManager::SetGameMode(GameMode::Classic); }

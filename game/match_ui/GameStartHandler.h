@@ -30,7 +30,25 @@ public:
         std::function<int()> Current;
     };
 
+    // One place of the panel that moves when the bots-only rows are left out.
+    struct Placed {
+        Engine::Ref<Engine::GameObject> Object;
+        float Y = 0;  // its place with every row shown
+    };
+    // The panel closes up over the rows a pass-and-play match has not (bots' level, fee): it
+    // shrinks by Cut, the parts above its gap move down by half of it and those below up by half.
+    struct Compaction {
+        Engine::Ref<Engine::GameObject> Panel;
+        float Height = 0, Cut = 0;
+        std::vector<Placed> Above, Below;
+    };
+    static constexpr const char* OfflineSubtitle = "You against bots, no internet needed";
+    static constexpr const char* LocalSubtitle = "Pass and play: friends take turns on this phone";
+
     Engine::Ref<Engine::Text> TitleText;
+    // Under Part's own title ("Offline", "Local"): what it means.
+    Engine::Ref<Engine::Text> SubtitleText;
+    Compaction Layout;
     Engine::Ref<EntryAdPopup> AdPopup;
     Engine::Ref<Engine::GameObject> EntryFeeDisplay;
     // The bots' level: offered only against bots.
@@ -73,6 +91,7 @@ protected:
 
 private:
     void HandleAdWatched();
+    void Compact(bool compact);
     void StartMatch(const std::string& entryAdToken = {});
     // A match against bots is started through the server when it can be, else offline.
     Engine::Task<void> StartThroughServer(std::string entryAdToken);

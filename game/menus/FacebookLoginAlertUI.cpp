@@ -12,8 +12,10 @@ using namespace Engine;
 
 void FacebookLoginAlertUI::OnEnable() {
     const bool facebook = IsLoggedInWithFacebook();
+    // Play Games keeps the progress of its player already: no prompt to keep it safe.
+    const bool kept = !facebook && IsLoggedInWithGooglePlayGames();
     SceneObjects::SetActive(Products, facebook);
-    SceneObjects::SetActive(LoginAlert, !facebook);
+    SceneObjects::SetActive(LoginAlert, !facebook && !kept);
     if (!facebook) {
         SceneObjects::SetActive(NetworkError, false);
         SceneObjects::SetActive(LoginError, false);

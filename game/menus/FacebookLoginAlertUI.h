@@ -7,8 +7,8 @@
 
 namespace Kestrune::UI {
 
-// Guards a panel that only players signed in with Facebook see; everyone else gets a prompt to
-// connect Facebook on the spot.
+// Guards a panel that only players signed in with Facebook see; everyone else but a Google Play
+// Games player (whose progress Play Games keeps) gets a prompt to connect Facebook on the spot.
 class FacebookLoginAlertUI : public Auth::AuthenticationManager {
 public:
     Engine::Ref<Engine::GameObject> Products;

@@ -85,6 +85,7 @@ void LoginController::Start() {
 void LoginController::HideMessages() {
     Show(NetworkErrorMessage, false);
     Show(LoginFailedMessage, false);
+    Show(CancelledMessage, false);
     Show(PlayOfflineButton, false);
 }
 
@@ -100,7 +101,17 @@ void LoginController::SetLoading(bool loading) {
 
 void LoginController::Failed() {
     SetLoading(false);
-    Show(LoginFailedMessage, true);
+    const bool cancelled = LastSignInCancelled();
+    Show(LoginFailedMessage, !cancelled);
+    Show(CancelledMessage, cancelled);
+}
+
+void LoginController::CancelSignIn() {
+    if (!m_SigningIn) return;
+    ++m_Attempt;
+    m_SigningIn = false;
+    AuthenticationManager::CancelSignIn();
+    Failed();
 }
 
 void LoginController::LoginWithGuest() { Engine::StartRoutine(this, SignIn(Provider::Guest)); }
@@ -122,6 +133,7 @@ Engine::Task<void> LoginController::SignIn(Provider provider) {
         co_return;
     }
     m_SigningIn = true;
+    const int attempt = ++m_Attempt;
     SetLoading(true);
     bool signedIn = false;
     try {
@@ -130,6 +142,7 @@ Engine::Task<void> LoginController::SignIn(Provider provider) {
         Logger::LogException(Exception::From(e, "Kestrune.Auth", "LoginController::SignIn"));
         signedIn = false;
     }
+    if (attempt != m_Attempt) co_return;  // cancelled meanwhile: the screen has moved on
     m_SigningIn = false;
     if (!signedIn) {
         Failed();

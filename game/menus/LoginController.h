@@ -21,6 +21,8 @@ class LoginController : public AuthenticationManager {
 public:
     Engine::Ref<Engine::GameObject> NetworkErrorMessage;
     Engine::Ref<Engine::GameObject> LoginFailedMessage;
+    // The player closed the provider's prompt, or pressed Cancel while signing in.
+    Engine::Ref<Engine::GameObject> CancelledMessage;
     Engine::Ref<Engine::GameObject> Content;
     Engine::Ref<Engine::GameObject> Loading;
     Engine::Ref<Engine::GameObject> Buttons;
@@ -36,6 +38,8 @@ public:
     void LoginWithGoogle();
     void LoginWithApple();
     void TryAgain();
+    // "Signing in..."'s Cancel: back to the buttons at once; the provider's late answer is dropped.
+    void CancelSignIn();
     void PlayOffline();
 
     bool IsSigningIn() const { return m_SigningIn; }
@@ -58,6 +62,7 @@ private:
     void Failed();
 
     bool m_SigningIn = false;
+    int m_Attempt = 0;  // a Cancel moves on, so the attempt it left ends silently
 };
 
 }  // namespace Kestrune::Auth

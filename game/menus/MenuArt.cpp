@@ -30,6 +30,72 @@ SpritePtr Icon(const char* name, const std::function<void(cairo_t*)>& draw) {
     });
 }
 
+// The switch rows' pictures, drawn whole or struck through while their switch is off.
+void DrawMusic(cairo_t* cr) {
+    cairo_arc(cr, 30, 74, 13, 0, 2 * pi);
+    cairo_arc(cr, 72, 66, 13, 0, 2 * pi);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 8);
+    cairo_move_to(cr, 41, 74);
+    cairo_line_to(cr, 41, 24);
+    cairo_line_to(cr, 83, 16);
+    cairo_line_to(cr, 83, 66);
+    cairo_stroke(cr);
+    cairo_set_line_width(cr, 10);
+    cairo_move_to(cr, 41, 30);
+    cairo_line_to(cr, 83, 22);
+    cairo_stroke(cr);
+}
+
+void DrawSound(cairo_t* cr) {
+    cairo_move_to(cr, 14, 38);
+    cairo_line_to(cr, 32, 38);
+    cairo_line_to(cr, 54, 18);
+    cairo_line_to(cr, 54, 82);
+    cairo_line_to(cr, 32, 62);
+    cairo_line_to(cr, 14, 62);
+    cairo_close_path(cr);
+    cairo_fill(cr);
+    cairo_set_line_width(cr, 7);
+    cairo_arc(cr, 56, 50, 14, -pi / 3.5, pi / 3.5);
+    cairo_stroke(cr);
+    cairo_arc(cr, 56, 50, 28, -pi / 3.5, pi / 3.5);
+    cairo_stroke(cr);
+}
+
+void DrawVibration(cairo_t* cr) {
+    cairo_set_line_width(cr, 7);
+    VA::RoundedRect(cr, 33, 14, 34, 72, 8);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 44, 74);
+    cairo_line_to(cr, 56, 74);
+    cairo_stroke(cr);
+    for (double s : {-1.0, 1.0}) {
+        double x = 50 + s * 30;
+        cairo_move_to(cr, x, 30);
+        cairo_line_to(cr, x + s * 6, 40);
+        cairo_line_to(cr, x, 50);
+        cairo_line_to(cr, x + s * 6, 60);
+        cairo_line_to(cr, x, 70);
+        cairo_stroke(cr);
+    }
+}
+
+void Slashed(cairo_t* cr, void (*draw)(cairo_t*)) {
+    draw(cr);
+    // A gap cut around the stroke keeps it readable over the white picture.
+    cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+    cairo_set_line_width(cr, 20);
+    cairo_move_to(cr, 16, 16);
+    cairo_line_to(cr, 84, 84);
+    cairo_stroke(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    cairo_set_line_width(cr, 8);
+    cairo_move_to(cr, 16, 16);
+    cairo_line_to(cr, 84, 84);
+    cairo_stroke(cr);
+}
+
 SpritePtr Switch(const char* name, bool on) {
     return Cached(name, [on] {
         return Sprite::FromCairo(160, 88, [on](cairo_t* cr, double w, double h) {
@@ -58,61 +124,17 @@ SpritePtr Switch(const char* name, bool on) {
 SpritePtr MenuArt::SwitchOn() { return Switch("switch-on", true); }
 SpritePtr MenuArt::SwitchOff() { return Switch("switch-off", false); }
 
-SpritePtr MenuArt::MusicIcon() {
-    return Icon("music", [](cairo_t* cr) {
-        cairo_arc(cr, 30, 74, 13, 0, 2 * pi);
-        cairo_arc(cr, 72, 66, 13, 0, 2 * pi);
-        cairo_fill(cr);
-        cairo_set_line_width(cr, 8);
-        cairo_move_to(cr, 41, 74);
-        cairo_line_to(cr, 41, 24);
-        cairo_line_to(cr, 83, 16);
-        cairo_line_to(cr, 83, 66);
-        cairo_stroke(cr);
-        cairo_set_line_width(cr, 10);
-        cairo_move_to(cr, 41, 30);
-        cairo_line_to(cr, 83, 22);
-        cairo_stroke(cr);
-    });
-}
+SpritePtr MenuArt::MusicIcon() { return Icon("music", DrawMusic); }
 
-SpritePtr MenuArt::SoundIcon() {
-    return Icon("sound", [](cairo_t* cr) {
-        cairo_move_to(cr, 14, 38);
-        cairo_line_to(cr, 32, 38);
-        cairo_line_to(cr, 54, 18);
-        cairo_line_to(cr, 54, 82);
-        cairo_line_to(cr, 32, 62);
-        cairo_line_to(cr, 14, 62);
-        cairo_close_path(cr);
-        cairo_fill(cr);
-        cairo_set_line_width(cr, 7);
-        cairo_arc(cr, 56, 50, 14, -pi / 3.5, pi / 3.5);
-        cairo_stroke(cr);
-        cairo_arc(cr, 56, 50, 28, -pi / 3.5, pi / 3.5);
-        cairo_stroke(cr);
-    });
-}
+SpritePtr MenuArt::MusicIconOff() { return Icon("music-off", [](cairo_t* cr) { Slashed(cr, DrawMusic); }); }
 
-SpritePtr MenuArt::VibrationIcon() {
-    return Icon("vibration", [](cairo_t* cr) {
-        cairo_set_line_width(cr, 7);
-        VA::RoundedRect(cr, 33, 14, 34, 72, 8);
-        cairo_stroke(cr);
-        cairo_move_to(cr, 44, 74);
-        cairo_line_to(cr, 56, 74);
-        cairo_stroke(cr);
-        for (double s : {-1.0, 1.0}) {
-            double x = 50 + s * 30;
-            cairo_move_to(cr, x, 30);
-            cairo_line_to(cr, x + s * 6, 40);
-            cairo_line_to(cr, x, 50);
-            cairo_line_to(cr, x + s * 6, 60);
-            cairo_line_to(cr, x, 70);
-            cairo_stroke(cr);
-        }
-    });
-}
+SpritePtr MenuArt::SoundIcon() { return Icon("sound", DrawSound); }
+
+SpritePtr MenuArt::SoundIconOff() { return Icon("sound-off", [](cairo_t* cr) { Slashed(cr, DrawSound); }); }
+
+SpritePtr MenuArt::VibrationIcon() { return Icon("vibration", DrawVibration); }
+
+SpritePtr MenuArt::VibrationIconOff() { return Icon("vibration-off", [](cairo_t* cr) { Slashed(cr, DrawVibration); }); }
 
 SpritePtr MenuArt::FacebookIcon() {
     return Icon("facebook", [](cairo_t* cr) {
@@ -319,6 +341,41 @@ SpritePtr MenuArt::ProfileIcon() {
         cairo_curve_to(cr, 70, 56, 86, 64, 86, 90);
         cairo_close_path(cr);
         cairo_fill(cr);
+    });
+}
+
+SpritePtr MenuArt::SpeedIcon() {
+    return Icon("speed", [](cairo_t* cr) {
+        cairo_set_line_width(cr, 8);
+        cairo_arc(cr, 50, 56, 32, 0, 2 * pi);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 50, 56);
+        cairo_line_to(cr, 66, 40);
+        cairo_stroke(cr);
+        VA::RoundedRect(cr, 40, 8, 20, 10, 3);
+        cairo_fill(cr);
+    });
+}
+
+SpritePtr MenuArt::CaptureIcon() {
+    return Icon("capture", [](cairo_t* cr) {
+        cairo_arc(cr, 40, 30, 14, 0, 2 * pi);
+        cairo_fill(cr);
+        cairo_move_to(cr, 30, 46);
+        cairo_line_to(cr, 50, 46);
+        cairo_line_to(cr, 60, 78);
+        cairo_line_to(cr, 20, 78);
+        cairo_close_path(cr);
+        cairo_fill(cr);
+        VA::RoundedRect(cr, 14, 78, 52, 12, 4);
+        cairo_fill(cr);
+        cairo_set_line_width(cr, 8);
+        cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+        cairo_move_to(cr, 68, 18);
+        cairo_line_to(cr, 88, 38);
+        cairo_move_to(cr, 88, 18);
+        cairo_line_to(cr, 68, 38);
+        cairo_stroke(cr);
     });
 }
 

@@ -13,6 +13,10 @@ public:
     static Engine::SpritePtr MusicIcon();
     static Engine::SpritePtr SoundIcon();
     static Engine::SpritePtr VibrationIcon();
+    // The same, struck through: what a switch row shows while its switch is off.
+    static Engine::SpritePtr MusicIconOff();
+    static Engine::SpritePtr SoundIconOff();
+    static Engine::SpritePtr VibrationIconOff();
     static Engine::SpritePtr FacebookIcon();
     static Engine::SpritePtr GoogleIcon();
     static Engine::SpritePtr AppleIcon();
@@ -30,6 +34,10 @@ public:
     static Engine::SpritePtr HomeIcon();
     static Engine::SpritePtr ProfileIcon();
     static Engine::SpritePtr TrophyIcon();
+    // A stopwatch: the match speed.
+    static Engine::SpritePtr SpeedIcon();
+    // A pawn struck out: the pieces the player sent back to their yard.
+    static Engine::SpritePtr CaptureIcon();
     static Engine::SpritePtr CalendarIcon();
 };
 

@@ -1,6 +1,8 @@
 #include "game/menus/MenuUI.h"
 
+#include "game/navigation/SceneLoader.h"
 #include "game/widgets/Popup.h"
+#include "platform/AppExit.h"
 #include "game/widgets/SceneObjects.h"
 
 namespace Kestrune::UI {
@@ -41,6 +43,20 @@ void MenuUI::OnClickSettings() {
 void MenuUI::OnClickLeave() {
     ToggleMenu();
     if (Popup* p = ConfirmPopup.Get()) p->Open();
+}
+
+void MenuUI::AskToLeave() {
+    if (IsOpen()) ToggleMenu();
+    if (Popup* p = ConfirmPopup.Get()) p->Open();
+}
+
+void MenuUI::Leave() {
+    if (Platform::AppExit::CanQuit()) {
+        Platform::AppExit::Quit();
+        return;
+    }
+    if (Popup* p = ConfirmPopup.Get()) p->Close();
+    SceneLoader::Load(SceneLoader::Scene::Splash);
 }
 
 }  // namespace Kestrune::UI

@@ -22,6 +22,11 @@ public:
     void ToggleMenu();
     void OnClickSettings();
     void OnClickLeave();
+    // The back key on the start screen: asks before leaving, as the menu's Leave does.
+    void AskToLeave();
+    // The leave dialog's Leave: the game closes; in the browser, where a page cannot close, it
+    // goes back to the splash.
+    void Leave();
     bool IsOpen() const;
 
 protected:

@@ -34,11 +34,30 @@ void PlayerNameEditHandler::Start() {
     if (InputField* input = InputObject.Get()) {
         input->characterLimit = static_cast<int>(MaxLength);
         input->GetGameObject().SetActive(false);
+        Ref<PlayerNameEditHandler> self(this);
+        m_SubmitListener = input->onSubmit.AddListener([self](const std::string&) {
+            if (PlayerNameEditHandler* h = self.Get(); h && h->IsEditing()) h->Save();
+        });
+        m_CancelListener = input->onCancel.AddListener([self] {
+            if (PlayerNameEditHandler* h = self.Get(); h && h->IsEditing()) h->Cancel();
+        });
     }
     SceneObjects::SetActive(EditIcon, true);
     SceneObjects::SetActive(SaveIcon, false);
     ShowError("");
     if (Text* name = DisplayName.Get()) name->text = StoredName();
+}
+
+void PlayerNameEditHandler::OnDestroy() {
+    if (InputField* input = InputObject.Get()) {
+        input->onSubmit.RemoveListener(m_SubmitListener);
+        input->onCancel.RemoveListener(m_CancelListener);
+    }
+}
+
+void PlayerNameEditHandler::Cancel() {
+    if (!IsEditing()) return;
+    CloseEditor();
 }
 
 void PlayerNameEditHandler::ToggleEdit() {
@@ -64,19 +83,32 @@ void PlayerNameEditHandler::Save() {
     InputField* input = InputObject.Get();
     if (!input) return;
     const std::string name = Trim(input->GetText());
-    if (name.empty()) return;
-    if (InputField::CountCharacters(name) > MaxLength) {
-        ShowError("Names have at most 30 letters.");
+    if (name.empty()) {
+        ShowError(EmptyText);
         return;
     }
-    if (PlayerName::Problem(name)) {
-        ShowError("That name holds characters that cannot be used.");
+    if (InputField::CountCharacters(name) > MaxLength) {
+        ShowError(TooLongText);
+        return;
+    }
+    if (auto problem = PlayerName::Problem(name)) {
+        // "The name holds a line break (U+000A) at character 4, which cannot be used."
+        ShowError("The name " + *problem + ", which cannot be used.");
         return;
     }
     LudoAnalytics::LogEvent(LudoAnalytics::EventClickProfileNameSave, {{"name", name}});
+    if (!ProfileManager::SetName(name)) {
+        ShowError("The name was not saved, try again.");
+        return;
+    }
+    CloseEditor();
+}
+
+void PlayerNameEditHandler::CloseEditor() {
+    InputField* input = InputObject.Get();
+    if (!input) return;
     SceneObjects::SetActive(SaveIcon, false);
     SceneObjects::SetActive(EditIcon, true);
-    ProfileManager::SetName(name);
     ShowError("");
     input->DeactivateInputField();
     input->GetGameObject().SetActive(false);

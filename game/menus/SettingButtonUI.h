@@ -6,12 +6,16 @@
 
 namespace Kestrune::UI {
 
-// A two-state switch picture: on or off, nothing more (the setting lives elsewhere).
+// A two-state switch picture: on or off, nothing more (the setting lives elsewhere). The row's
+// icon, when given, follows the switch: struck through while off.
 class SettingButtonUI : public Engine::Component {
 public:
     Engine::SpritePtr SettingOnSprite;
     Engine::SpritePtr SettingOffSprite;
     Engine::Ref<Engine::Image> ButtonImage;
+    Engine::Ref<Engine::Image> RowIcon;
+    Engine::SpritePtr IconOnSprite;
+    Engine::SpritePtr IconOffSprite;
 
     void TurnOn();
     void TurnOff();

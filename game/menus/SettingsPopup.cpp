@@ -6,6 +6,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/backend/PlayFabManager.h"
 #include "game/common/Constants.h"
+#include "game/match/MatchSpeed.h"
 #include "game/navigation/SceneLoader.h"
 #include "game/widgets/Popup.h"
 #include "game/services/Logger.h"
@@ -29,6 +30,7 @@ void SettingsPopup::ShowSwitches() {
     Show(MusicButton, AudioManager::IsMusicMuted());
     Show(SoundButton, AudioManager::IsSoundsMuted());
     Show(VibrationsButton, AudioManager::IsVibrationsMuted());
+    if (Engine::Text* t = MatchSpeedText.Get()) t->text = MatchSpeed::Name(MatchSpeed::Get());
 }
 
 void SettingsPopup::OnEnable() {
@@ -137,6 +139,12 @@ void SettingsPopup::ToggleSounds() {
 void SettingsPopup::ToggleVibrations() {
     AudioManager::ToggleVibrations();
     Show(VibrationsButton, AudioManager::IsVibrationsMuted());
+}
+
+void SettingsPopup::ToggleMatchSpeed() {
+    using Speed = MatchSpeed::Speed;
+    MatchSpeed::Set(MatchSpeed::Get() == Speed::Fast ? Speed::Normal : Speed::Fast);
+    ShowSwitches();
 }
 
 void SettingsPopup::OpenFacebookUrl() { Platform::LinkOpener::Open(Constants::FacebookUrl()); }

@@ -28,10 +28,14 @@ public:
     Engine::Ref<Engine::GameObject> NetworkError;
     Engine::Ref<Engine::GameObject> FullScreenLoading;
     Engine::Ref<Engine::GameObject> LoginError;
+    // The match speed's button caption ("Normal" / "Fast"); none in the match's own settings.
+    Engine::Ref<Engine::Text> MatchSpeedText;
 
     void ToggleMusic();
     void ToggleSounds();
     void ToggleVibrations();
+    // Normal and Fast in turn; kept at once, and taken by the next match against bots.
+    void ToggleMatchSpeed();
 
     // Facebook / Google Play Games: connect, or (when signed in with it) ask to sign out.
     void ToggleFacebook();

@@ -1,8 +1,14 @@
 #include "game/menus/StartController.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/ui/Text.h"
 #include "game/auth/AuthenticationManager.h"
+#include "game/auth/ProviderNameNotice.h"
 #include "game/navigation/SceneLoader.h"
+#include "game/backend/ClientApiTransport.h"
+#include "game/online/OnlineAddress.h"
+#include "game/online/OnlineLink.h"
+#include "platform/NetworkState.h"
 #include "game/match/MatchResume.h"
 #include "game/backend/PlayFabManager.h"
 #include "game/match_ui/GameStartHandler.h"
@@ -43,6 +49,8 @@ void StartController::Start() {
     // An unreadable snapshot is set aside and reported by Load; the screen then offers nothing.
     m_Snapshot = DataPersistence::MatchSnapshotStore::Load();
     ShowResume();
+    WatchOnline();
+    ShowNotice();
     if (!SaveData::HasState()) return;
     SaveData::State().LastLogin = DataPersistence::DateTime::UtcNow();
     SaveData::SaveLocal();
@@ -52,9 +60,43 @@ void StartController::Open(GameType type) {
     if (GameStartHandler* h = StartHandler.Get()) h->Open(type);
 }
 
+void StartController::ShowNotice() {
+    Popup* popup = NoticePopup.Get();
+    if (!popup) return;
+    auto line = Auth::ProviderNameNotice::Take();
+    if (!line) return;
+    if (Engine::GameObject* content = popup->Content.Get())
+        if (Engine::GameObject* message = content->FindChild("Message"))
+            if (auto* text = message->GetComponent<Engine::Text>()) text->text = *line;
+    popup->Open();
+}
+
 void StartController::ShowResume() {
     if (Engine::GameObject* row = ResumeRow.Get()) row->SetActive(m_Snapshot.has_value());
 }
+
+void StartController::WatchOnline() {
+    using PlayFab::ClientApiTransport;
+    if (!ClientApiTransport::IsClientLoggedIn()) return;
+    const std::string& base = ClientApiTransport::BaseUrl();
+    if (!Platform::NetworkState::IsLoopbackAddress(base) && !Platform::NetworkState::HasNonLoopbackInterfaceUpCached()) return;
+    const std::string url = OnlinePlay::OnlineAddress::Current();
+    if (!url.empty()) OnlinePlay::OnlineLink::Current().Connect(url, ClientApiTransport::SessionTicket());
+}
+
+bool StartController::CanRejoin() const {
+    OnlinePlay::OnlineLink& link = OnlinePlay::OnlineLink::Current();
+    if (link.Match().GetPhase() == OnlinePlay::OnlineMatchClient::Phase::Playing) return true;
+    return link.Welcomed() && link.Welcomed()->Match.has_value();
+}
+
+void StartController::Update() {
+    OnlinePlay::OnlineLink::Current().Poll();
+    // The local resume keeps its place when both are there: it is this device's own match.
+    if (Engine::GameObject* row = RejoinRow.Get()) row->SetActive(CanRejoin() && !m_Snapshot);
+}
+
+void StartController::RejoinOnline() { SceneLoader::Load(SceneLoader::Scene::Online); }
 
 void StartController::ResumeMatch() {
     if (!m_Snapshot) return;
@@ -89,7 +131,7 @@ void StartController::PlayOffline() {
 
 void StartController::PlayOnline() {
     LudoAnalytics::LogEvent(LudoAnalytics::EventClickPlayOnline);
-    if (Popup* p = ComingSoonPopup.Get()) p->Open();
+    SceneLoader::Load(SceneLoader::Scene::Online);
 }
 
 void StartController::LogShopClick() { LudoAnalytics::LogEvent(LudoAnalytics::EventClickShop); }

@@ -23,17 +23,24 @@ class StartController : public BaseController {
 public:
     // Opens the match set-up for a game type.
     Engine::Ref<GameStartHandler> StartHandler;
-    // Shown for the online mode, which is not there yet.
-    Engine::Ref<Popup> ComingSoonPopup;
+
+    // Tells once what a link changed (the provider's name is now the player's), its "Message"
+    // filled in.
+    Engine::Ref<Popup> NoticePopup;
 
     // Shown while a match stopped before its end can be resumed.
     Engine::Ref<Engine::GameObject> ResumeRow;
+    // Shown while the server runs an online match of this player's (never as a resume).
+    Engine::Ref<Engine::GameObject> RejoinRow;
 
     // Goes on with the stopped match through the Loading scene.
     void ResumeMatch();
     // Gives the stopped match up, as leaving it does: no refund, no statistics.
     void AbandonMatch();
     bool CanResume() const { return m_Snapshot.has_value(); }
+    // Back to the running online match, through the online screen.
+    void RejoinOnline();
+    bool CanRejoin() const;
 
     void PlayLocal();
     void PlayOffline();
@@ -52,10 +59,14 @@ public:
 protected:
     void Awake() override;
     void Start() override;
+    void Update() override;
 
 private:
     void Open(Enums::GameType type);
     void ShowResume();
+    // A signed-in player's link goes up quietly, so a match left running is offered again.
+    void WatchOnline();
+    void ShowNotice();
     std::optional<DataPersistence::MatchSnapshot> m_Snapshot;
 };
 

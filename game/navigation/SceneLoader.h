@@ -9,15 +9,15 @@
 
 namespace Kestrune {
 
-// Switches between the game's five scenes. Loading one replaces every loaded scene; inside a
+// Switches between the game's six scenes. Loading one replaces every loaded scene; inside a
 // frame the switch happens at the end of that frame.
 class SceneLoader {
 public:
-    enum class Scene : int32_t { Splash = 0, Login = 1, Start = 2, Game = 3, Loading = 4 };
+    enum class Scene : int32_t { Splash = 0, Login = 1, Start = 2, Game = 3, Loading = 4, Online = 5 };
 
     // The engine's names of the scenes, indexed by Scene.
-    static constexpr std::array<const char*, 5> SceneNames = {SceneNames::Splash, SceneNames::Login, SceneNames::Start,
-                                                              SceneNames::Game, SceneNames::Loading};
+    static constexpr std::array<const char*, 6> SceneNames = {SceneNames::Splash, SceneNames::Login, SceneNames::Start,
+                                                              SceneNames::Game, SceneNames::Loading, SceneNames::Online};
 
     static const char* NameOf(Scene scene);
     // The scene of an engine scene name; none for other names (the gallery, tools).

@@ -12,6 +12,7 @@ inline constexpr const char* Login = "2. Login";
 inline constexpr const char* Start = "3. Start";
 inline constexpr const char* Game = "4. Game";
 inline constexpr const char* Loading = "5. Loading";
+inline constexpr const char* Online = "6. Online";
 // Development scenes.
 inline constexpr const char* Gallery = "gallery";
 inline constexpr const char* GalleryWidgets = "gallery-widgets";
@@ -24,11 +25,12 @@ struct Entry {
     const char* shortName;  // for the command line: "game" for "4. Game"
     const char* name;
 };
-inline constexpr std::array<Entry, 8> All = {{{"splash", Splash},
+inline constexpr std::array<Entry, 9> All = {{{"splash", Splash},
                                               {"login", Login},
                                               {"start", Start},
                                               {"game", Game},
                                               {"loading", Loading},
+                                              {"online", Online},
                                               {"gallery", Gallery},
                                               {"gallery-widgets", GalleryWidgets},
                                               {"demo", Demo}}};

@@ -103,8 +103,8 @@ MatchDicePanel* DicePanelBuilder::BuildMatchPanel(int sortingOrder) {
     GameObject* footer = B::MakeNode(content, "Footer", {0, -size.y / 2 + 160}, {width, 280});
     panel->Footer = footer;
     NoteAndClose(footer, popup,
-                 "Faces counted are the die's own random rolls. Sixes forced by the rules and faces "
-                 "chosen after an ad are counted apart and left out of the fairness test.",
+                 "These count the die's random rolls. Sixes the rules give (the first roll against bots "
+                 "is always a six) and faces chosen after an ad are counted apart and not judged.",
                  60, -70, width);
     return panel;
 }
@@ -129,8 +129,8 @@ Popup* DicePanelBuilder::BuildLifetimePopup(int sortingOrder) {
     const float width = size.x - 100;
     BuildLifetimePanel(content, {0, 110}, width)->GetGameObject().FindChild("Heading")->SetActive(false);
     NoteAndClose(content, popup,
-                 "Every roll of yours in every match. Only the die's own random rolls are judged; "
-                 "sixes forced by the rules and faces chosen after an ad are counted apart.",
+                 "Every roll of yours in every match. Sixes the rules give (the first roll against bots "
+                 "is always a six) and faces chosen after an ad are counted apart and not judged.",
                  -160, -300, width);
     return popup;
 }

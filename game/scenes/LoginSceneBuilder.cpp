@@ -102,6 +102,8 @@ void LoginSceneBuilder::Build() {
                                        "Check your network and try again.", UiTheme::Orange, 0);
     GameObject* loginFailed = Message(content, "Login Failed Message", "Sign-in failed",
                                       "Please try again, or play as a guest.", UiTheme::Red, 0);
+    GameObject* cancelled = Message(content, "Sign-in Cancelled Message", "Sign-in cancelled",
+                                    "Nothing changed. Sign in when you like.", UiTheme::Blue, 0);
 
     LudoButton* tryAgain = WidgetBuilder::MakeLudoButton(content, "Try Again Button", "TRY AGAIN", {0, -480}, {600, 140},
                                                          UiTheme::Orange);
@@ -115,9 +117,13 @@ void LoginSceneBuilder::Build() {
     spinner->raycastTarget = false;
     spinner->GetGameObject().AddComponent<UI::LoadingSpinnerUI>();
     B::MakeLabel(loading, "Label", "Signing in...", 44, {0, -100}, {600, 70})->raycastTarget = false;
+    LudoButton* cancel = WidgetBuilder::MakeLudoButton(loading, "Cancel Sign-in", "CANCEL", {0, -250}, {360, 120},
+                                                       Color(1, 1, 1, 0.16f));
+    Wire(cancel, login, &LoginController::CancelSignIn);
 
     login->NetworkErrorMessage = networkError;
     login->LoginFailedMessage = loginFailed;
+    login->CancelledMessage = cancelled;
     login->Content = content;
     login->Loading = loading;
     login->Buttons = buttons;
@@ -132,6 +138,7 @@ void LoginSceneBuilder::Build() {
     offline->GetGameObject().SetActive(false);
     networkError->SetActive(false);
     loginFailed->SetActive(false);
+    cancelled->SetActive(false);
     apple->SetActive(false);
 }
 

@@ -120,6 +120,12 @@ GameResultsPopup* MatchResultsBuilder::Build(const std::vector<Ref<Player>>& sea
     for (int i = 0; i < 4; ++i) results->Ranks.emplace_back(Row(body, i, top - RowHeight / 2 - static_cast<float>(i) * RowHeight));
 
     const float buttonsY = -top + 80;
+    // In the gap between the last row and the buttons.
+    Text* note = B::MakeLabel(body, "Free Match", GameResultsPopup::FreeMatchText, 34, {0, buttonsY + 127}, {RowWidth, 60},
+                              UiTheme::Muted, TextAnchor::MiddleCenter, FontStyle::Regular);
+    note->raycastTarget = false;
+    note->wrap = false;
+    results->FreeMatchNote = note;
     Ref<GameResultsPopup> ref(results);
     LudoButton* lobby = UI::WidgetBuilder::MakeLudoButton(body, "Lobby", "LOBBY", {-210, buttonsY}, {340, 150}, UiTheme::Blue);
     lobby->Clicks.AddListener([ref] {

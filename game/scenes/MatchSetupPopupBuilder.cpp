@@ -40,6 +40,9 @@ struct RowChoice {
 
 constexpr float RowStep = 250;     // caption and row
 constexpr float CaptionAbove = 100;
+constexpr float SubtitleRoom = 50;  // the subtitle under the title
+// What pass-and-play leaves out (the bots' row and the fee), closed up.
+constexpr float LocalCut = 380;
 
 void Caption(GameObject* parent, const char* text, float y) {
     Text* t = B::MakeLabel(parent, std::string(text) + " Caption", text, 34, {0, y}, {800, 50}, UiTheme::Muted);
@@ -138,23 +141,37 @@ GameObject* FeeDisplay(GameObject* parent, float y) {
 GameStartHandler* MatchSetupPopupBuilder::Build(bool keepChoicesForNextMatch) {
     const std::vector<RowChoice> rows = Rows();
     const float rowsHeight = RowStep * static_cast<float>(rows.size());
-    const Vec2 panel{960, rowsHeight + 620};
+    const Vec2 panel{960, rowsHeight + 620 + SubtitleRoom};
     Popup* popup = UI::WidgetBuilder::MakePopup("Match Setup", "Offline", panel, SortingOrder);
     GameObject* content = popup->Content.Get();
     GameObject* body = content->FindChild("Body");
     auto* handler = popup->GetGameObject().AddComponent<GameStartHandler>();
     handler->TitleText = content->FindChild("Title")->GetComponent<Text>();
     handler->KeepChoicesForNextMatch = keepChoicesForNextMatch;
+    GameStartHandler::Compaction& layout = handler->Layout;
+    layout.Panel = content;
+    layout.Height = panel.y;
+    layout.Cut = LocalCut;
+    auto above = [&layout](GameObject* g) { layout.Above.push_back({g, g->GetTransform().LocalPosition().y}); };
+    auto below = [&layout](GameObject* g) { layout.Below.push_back({g, g->GetTransform().LocalPosition().y}); };
+    above(content->FindChild("Title"));
+    Text* subtitle = B::MakeLabel(content, "Subtitle", GameStartHandler::OfflineSubtitle, 32, {0, panel.y / 2 - 172},
+                                  {panel.x - 120, 44}, UiTheme::Muted, TextAnchor::MiddleCenter, FontStyle::Regular);
+    subtitle->raycastTarget = false;
+    subtitle->wrap = false;
+    handler->SubtitleText = subtitle;
+    above(&subtitle->GetGameObject());
 
-    // Body space runs from +height/2 (under the title) down to the buttons.
+    // Body space runs from +height/2 (under the title and its subtitle) down to the buttons.
     const float top = (panel.y - 260) / 2;
-    float y = top - 40;
+    float y = top - 40 - SubtitleRoom;
     for (const RowChoice& choice : rows) {
         UI::SelectableButtons* options = OptionRow(body, choice, y - CaptionAbove, handler);
         // The caption goes with its row, so a row can be left out as a whole.
         Caption(&options->GetGameObject(), choice.caption, CaptionAbove);
         handler->Rows.push_back({options, choice.current});
         if (std::string(choice.name) == "Bots") handler->BotLevelRow = &options->GetGameObject();
+        above(&options->GetGameObject());
         y -= RowStep;
     }
     handler->EntryFeeDisplay = FeeDisplay(body, y - 10);
@@ -170,6 +187,8 @@ GameStartHandler* MatchSetupPopupBuilder::Build(bool keepChoicesForNextMatch) {
     play->Clicks.AddListener([ref, playButton] {
         if (GameStartHandler* g = ref.Get()) g->PlayGame(playButton.Get());
     });
+    below(&back->GetGameObject());
+    below(&play->GetGameObject());
 
     handler->AdPopup = BuildEntryAdPopup();
     return handler;

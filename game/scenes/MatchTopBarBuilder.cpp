@@ -49,13 +49,14 @@ void MatchTopBarBuilder::Build(GameObject* canvas, GameController* controller) {
     GameObject* dialog = exit->Content.Get();
     exitPopup->Message = B::AddLabel(B::MakeNode(dialog, "Message", {0, 40}, {680, 60}), ConfirmExitPopup::FeeLostText, 34, TextAnchor::MiddleCenter, Color::Rgb(0x4a5674), false);
     Ref<ConfirmExitPopup> popupRef(exitPopup);
-    GameObject* yes = B::MakeNode(dialog, "Yes", {-170, -130}, {280, 110});
+    // Stay on the left, Leave on the right, as in every confirm dialog of the game.
+    GameObject* yes = B::MakeNode(dialog, "Yes", {170, -130}, {280, 110});
     B::AddButton(yes, MatchArt::Panel(Color::Rgb(0xff6b5b), Color::Rgb(0xd83a2c), 30))->onClick.AddListener([popupRef] {
         if (auto* p = popupRef.Get()) p->OnClickYes();
     });
     B::AddLabel(B::MakeNode(yes, "Label", {0, 0}, {260, 90}), "Leave", 44, TextAnchor::MiddleCenter, Color::White(), false)->fontStyle =
         FontStyle::Bold;
-    GameObject* no = B::MakeNode(dialog, "No", {170, -130}, {280, 110});
+    GameObject* no = B::MakeNode(dialog, "No", {-170, -130}, {280, 110});
     B::AddButton(no, MatchArt::Panel(Color::Rgb(0x5fd37a), Color::Rgb(0x2ea24e), 30))->onClick.AddListener([popupRef] {
         if (auto* p = popupRef.Get()) p->OnClickNo();
     });

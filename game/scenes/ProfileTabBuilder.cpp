@@ -144,10 +144,10 @@ UI::ProfileUI* ProfileTabBuilder::Build(GameObject* content) {
     profile->GameWinsText = AddStatRow(list, "Game Wins", "Games you won", MenuArt::TrophyIcon(), UiTheme::Orange);
     profile->WinPercentageText = AddStatRow(list, "Win Percentage", "Win rate", UiTheme::Star(), UiTheme::Green);
     profile->WinStreakText = AddStatRow(list, "Win Streak", "Wins in a row", UiTheme::Star(), UiTheme::Red);
-    profile->Player2WinsText = AddStatRow(list, "Player 2 Wins", "Won by player 2", MenuArt::ProfileIcon(), UiTheme::Blue);
-    profile->Player3WinsText = AddStatRow(list, "Player 3 Wins", "Won by player 3", MenuArt::ProfileIcon(), UiTheme::Blue);
-    profile->Player4WinsText = AddStatRow(list, "Player 4 Wins", "Won by player 4", MenuArt::ProfileIcon(), UiTheme::Blue);
-    profile->PawnCapturesText = AddStatRow(list, "Pawn Captures", "Pieces captured", MenuArt::HomeIcon(), UiTheme::Purple);
+    profile->Player2WinsText = AddStatRow(list, "Player 2 Wins", "Lost to player 2", MenuArt::ProfileIcon(), UiTheme::Blue);
+    profile->Player3WinsText = AddStatRow(list, "Player 3 Wins", "Lost to player 3", MenuArt::ProfileIcon(), UiTheme::Blue);
+    profile->Player4WinsText = AddStatRow(list, "Player 4 Wins", "Lost to player 4", MenuArt::ProfileIcon(), UiTheme::Blue);
+    profile->PawnCapturesText = AddStatRow(list, "Pawn Captures", "Pieces captured", MenuArt::CaptureIcon(), UiTheme::Purple);
     FacebookCard(content);
 
     // Every roll of the player's, by face, and whether the die looks fair: a popup of its own,

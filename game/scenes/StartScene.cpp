@@ -1,7 +1,5 @@
 #include "game/scenes/StartScene.h"
 
-#include <SDL.h>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -86,6 +84,16 @@ void BuildHome(GameObject* content, StartController* controller) {
          &StartController::AbandonMatch);
     resume->SetActive(false);
     controller->ResumeRow = resume;
+    GameObject* rejoin = B::MakeNode(content, "Rejoin row", {0, 150}, {860, 330});
+    B::AddImage(rejoin, UiTheme::Panel(), Color::White(), false);
+    B::MakeLabel(rejoin, "Caption", "Your online match is on", 48, {0, 85}, {800, 70}, UiTheme::Ink)->raycastTarget = false;
+    B::MakeLabel(rejoin, "Hint", "The others play on: go back to your seat", 32, {0, 30}, {800, 50}, UiTheme::Muted,
+                 TextAnchor::MiddleCenter, FontStyle::Regular)
+        ->raycastTarget = false;
+    Wire(WidgetBuilder::MakeLudoButton(rejoin, "Rejoin match", "REJOIN", {0, -75}, {480, 120}, UiTheme::Green), controller,
+         &StartController::RejoinOnline);
+    rejoin->SetActive(false);
+    controller->RejoinRow = rejoin;
     Wire(WidgetBuilder::MakeLudoButton(content, "Play vs bots", "PLAY VS BOTS", {0, -200}, {760, 180}, UiTheme::Green), controller,
          &StartController::PlayOffline);
     Wire(WidgetBuilder::MakeLudoButton(content, "Pass and play", "PASS AND PLAY", {0, -410}, {760, 180}, UiTheme::Blue), controller,
@@ -137,7 +145,7 @@ Popup* MessagePopup(const std::string& name, const std::string& title, const std
     return popup;
 }
 
-Popup* LeavePopup(int sortingOrder) {
+Popup* LeavePopup(int sortingOrder, UI::MenuUI* menu) {
     Popup* popup = WidgetBuilder::MakePopup("Confirm Leave", "Leave the game?", {820, 560}, sortingOrder);
     GameObject* content = popup->Content.Get();
     B::MakeLabel(content, "Message", "Your progress is saved.", 38, {0, 40}, {700, 100}, UiTheme::Muted, TextAnchor::MiddleCenter,
@@ -147,11 +155,9 @@ Popup* LeavePopup(int sortingOrder) {
     WidgetBuilder::MakeLudoButton(content, "Stay", "Stay", {-180, -150}, {320, 116}, UiTheme::Green)->Clicks.AddListener([ref] {
         if (Popup* p = ref.Get()) p->Close();
     });
-    WidgetBuilder::MakeLudoButton(content, "Leave", "Leave", {180, -150}, {320, 116}, UiTheme::Red)->Clicks.AddListener([] {
-        // As the phone's own close does: the window's loop ends and the game shuts down in order.
-        SDL_Event quit{};
-        quit.type = SDL_QUIT;
-        SDL_PushEvent(&quit);
+    Ref<UI::MenuUI> menuRef(menu);
+    WidgetBuilder::MakeLudoButton(content, "Leave", "Leave", {180, -150}, {320, 116}, UiTheme::Red)->Clicks.AddListener([menuRef] {
+        if (UI::MenuUI* m = menuRef.Get()) m->Leave();
     });
     return popup;
 }
@@ -195,7 +201,7 @@ void BuildMenu(GameObject* canvas, GameObject* topBar, StartController* controll
     });
 
     menu->SettingsPopup = SettingsPopupBuilder::Build(false, 60)->GetComponent<Popup>();
-    menu->ConfirmPopup = LeavePopup(70);
+    menu->ConfirmPopup = LeavePopup(70, menu);
 }
 
 }  // namespace
@@ -213,8 +219,7 @@ void StartScene::Build() {
 
     // The match set-up.
     controller->StartHandler = MatchSetupPopupBuilder::Build();
-    controller->ComingSoonPopup =
-        MessagePopup("Coming Soon", "Online play", "Playing online is coming soon. Until then, play against bots or pass and play.", 55);
+    controller->NoticePopup = MessagePopup("Provider Name", "Account linked", "", 56);
 
     GameObject* contents = B::MakeNode(canvas, "Tab Contents", {0, 10}, ContentSize);
     contents->AddComponent<UI::SwipeDetector>();

@@ -4,6 +4,7 @@
 #include "game/common/Constants.h"
 #include "game/services/Utils.h"
 #include "platform/DeviceInfo.h"
+#include "platform/ErrorReportRoute.h"
 
 namespace Kestrune {
 namespace {
@@ -49,7 +50,7 @@ nlohmann::ordered_json SlackReport::Build(const Exception& exception) {
 
 void SlackReport::Post(const Exception& exception) {
     try {
-        std::string url = Constants::SlackWebhookUrl();
+        std::string url = Platform::ErrorReportRoute::Address(Constants::SlackWebhookUrl());
         if (url.empty()) return;
         Engine::HttpRequest request;
         request.Method = "POST";

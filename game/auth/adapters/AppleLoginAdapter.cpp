@@ -4,7 +4,7 @@
 
 namespace Kestrune::Auth::Adapters {
 
-Engine::Task<std::optional<AuthResponse>> AppleLoginAdapter::LoginAsync() { co_return std::nullopt; }
+Engine::Task<AuthResult> AppleLoginAdapter::LoginAsync() { co_return std::nullopt; }
 
 bool AppleLoginAdapter::IsLoggedIn() {
     auto token = Token();

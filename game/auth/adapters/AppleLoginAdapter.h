@@ -13,7 +13,7 @@ class AppleLoginAdapter : public IUpdatableAuthAdapter, public IRecoverableLogin
 public:
     static constexpr const char* AppleIdTokenKey = "AppleIdToken";
 
-    Engine::Task<std::optional<AuthResponse>> LoginAsync() override;
+    Engine::Task<AuthResult> LoginAsync() override;
     bool IsLoggedIn() override;
     void Logout() override;
     void Update() override;

@@ -18,7 +18,7 @@ AuthResponse WithCurrentToken() {
 }
 }  // namespace
 
-Engine::Task<std::optional<AuthResponse>> FacebookLoginAdapter::LoginAsync() {
+Engine::Task<AuthResult> FacebookLoginAdapter::LoginAsync() {
     if (!FacebookSDKHelper::IsInitialized() && !co_await FacebookSDKHelper::InitAsync()) co_return std::nullopt;
     if (FacebookClient::IsLoggedIn()) co_return WithCurrentToken();
 
@@ -26,6 +26,7 @@ Engine::Task<std::optional<AuthResponse>> FacebookLoginAdapter::LoginAsync() {
         FacebookClient::LogInWithReadPermissions({PermissionPublicProfile, PermissionUserFriends, PermissionPicture},
                                                  callback);
     });
+    if (result && result->Cancelled) co_return AuthResult::Cancelled();
     if (result && !result->Error.empty()) {
         Logger::LogError(result->Error);
         result.reset();

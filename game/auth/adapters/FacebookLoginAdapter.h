@@ -13,7 +13,7 @@ public:
 
     // The current access token as the token; none when the player cancels, the library reports
     // an error (logged) or no token came back.
-    Engine::Task<std::optional<AuthResponse>> LoginAsync() override;
+    Engine::Task<AuthResult> LoginAsync() override;
     bool IsLoggedIn() override;
     void Logout() override;
 };

@@ -53,10 +53,12 @@ AuthResponse GooglePlayGamesAdapter::Response(std::string token) {
     return response;
 }
 
-Engine::Task<std::optional<AuthResponse>> GooglePlayGamesAdapter::LoginAsync() {
+Engine::Task<AuthResult> GooglePlayGamesAdapter::LoginAsync() {
     try {
         if (IsLoggedIn()) co_return Response(ServerAuthCode().value_or(""));
-        if (co_await AuthenticateWithPlayGames() != SignInStatus::Success) co_return std::nullopt;
+        const SignInStatus status = co_await AuthenticateWithPlayGames();
+        if (status == SignInStatus::Canceled) co_return AuthResult::Cancelled();
+        if (status != SignInStatus::Success) co_return std::nullopt;
         auto code = co_await GetServerAuthCode();
         if (!code || code->empty()) co_return std::nullopt;
         co_return Response(*code);

@@ -15,7 +15,7 @@ public:
 
     // Already signed in: the stored code, without a new sign-in. Otherwise a silent and then a
     // manual authentication and a new code. None (failures reported) when any step gives none.
-    Engine::Task<std::optional<AuthResponse>> LoginAsync() override;
+    Engine::Task<AuthResult> LoginAsync() override;
     // The platform is authenticated, or a code is stored.
     bool IsLoggedIn() override;
     // Forgets the stored code; the platform stays authenticated.

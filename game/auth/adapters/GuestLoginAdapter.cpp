@@ -7,7 +7,7 @@ namespace Kestrune::Auth::Adapters {
 
 using PlayFab::PlayFabApiService;
 
-Engine::Task<std::optional<AuthResponse>> GuestLoginAdapter::LoginAsync() {
+Engine::Task<AuthResult> GuestLoginAdapter::LoginAsync() {
     try {
         auto result = co_await PlayFabApiService::LoginWithDeviceIDAsync();
         if (!result) {

@@ -7,7 +7,7 @@ namespace Kestrune::Auth::Adapters {
 class GuestLoginAdapter : public IAnonymousLogin {
 public:
     // The backend's ticket as the token; none (reported) when the backend gives no login.
-    Engine::Task<std::optional<AuthResponse>> LoginAsync() override;
+    Engine::Task<AuthResult> LoginAsync() override;
     // The backend client is signed in, by any method.
     bool IsLoggedIn() override;
     // The backend client forgets its login.

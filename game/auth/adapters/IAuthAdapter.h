@@ -2,7 +2,7 @@
 #include <optional>
 
 #include "engine/async/Task.h"
-#include "game/auth/AuthResponse.h"
+#include "game/auth/AuthResult.h"
 
 namespace Kestrune::Auth::Adapters {
 
@@ -10,8 +10,8 @@ namespace Kestrune::Auth::Adapters {
 class IAuthAdapter {
 public:
     virtual ~IAuthAdapter() = default;
-    // The provider's sign-in; none when refused, cancelled or failed.
-    virtual Engine::Task<std::optional<AuthResponse>> LoginAsync() = 0;
+    // The provider's sign-in; none when refused, cancelled (said so) or failed.
+    virtual Engine::Task<AuthResult> LoginAsync() = 0;
     virtual bool IsLoggedIn() = 0;
     virtual void Logout() = 0;
 };

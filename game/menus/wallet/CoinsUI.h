@@ -10,6 +10,7 @@ struct CoinsDisplay {
     static constexpr const char* AddEvent = LudoAnalytics::EventClickCoinsAdd;
     static constexpr const char* Purpose = "coins";
     static constexpr bool IsCoins = true;
+    static constexpr const char* Unit = "coins";
     static constexpr int Reward = 100;
 };
 

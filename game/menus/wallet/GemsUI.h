@@ -10,6 +10,7 @@ struct GemsDisplay {
     static constexpr const char* AddEvent = LudoAnalytics::EventClickGemsAdd;
     static constexpr const char* Purpose = "gems";
     static constexpr bool IsCoins = false;
+    static constexpr const char* Unit = "gems";
     static constexpr int Reward = 10;
 };
 

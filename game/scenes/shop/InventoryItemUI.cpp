@@ -18,6 +18,7 @@
 #include "game/persistence/SaveData.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
+#include "game/session/SessionEvent.h"
 #include "game/wallet/GemsManager.h"
 
 namespace Kestrune::Inventory {
@@ -26,6 +27,8 @@ using PlayFab::PlayFabApiService;
 using PlayFab::PlayFabManager;
 
 namespace {
+
+struct PurchaseAsked;
 
 void Show(const Engine::Ref<Engine::GameObject>& object, bool shown) {
     if (Engine::GameObject* g = object.Get()) g->SetActive(shown);
@@ -51,6 +54,10 @@ void TakeBackendGems(const PlayFab::GetUserInventoryResult& inventory) {
 }
 
 }  // namespace
+
+Engine::Event<InventoryItemUI*>& InventoryItemUI::OnPurchaseAsked() {
+    return SessionEvent<PurchaseAsked, InventoryItemUI*>::Of();
+}
 
 void InventoryItemUI::FindParts() {
     if (!m_CanvasGroup) m_CanvasGroup = GetComponent<Engine::CanvasGroup>();
@@ -96,7 +103,8 @@ void InventoryItemUI::Initialize(std::shared_ptr<const Scriptables::InventoryIte
         auto price = catalogItem.VirtualCurrencyPrices.find(Constants::VirtualCurrencyGemsKey);
         if (price == catalogItem.VirtualCurrencyPrices.end())
             throw Exception("catalogue item \"" + catalogItem.ItemId + "\" has no \"GM\" price");
-        if (Engine::Text* cost = CostText.Get()) cost->text = price->second == 0 ? FreeText : std::to_string(price->second);
+        m_Price = static_cast<int>(price->second);
+        if (Engine::Text* cost = CostText.Get()) cost->text = std::to_string(price->second);
 
         m_IsActive = false;
         if (const auto& data = PlayFabManager::UserData()) {
@@ -126,7 +134,8 @@ void InventoryItemUI::UpdateUI(bool isPurchased, bool isActive) {
     }
     if (Engine::Image* image = m_ButtonImage.Get()) image->color = InactiveColor;
 
-    if (!isPurchased) {
+    // A design given away needs no price face: taking it is only activating it.
+    if (!isPurchased && m_Price > 0) {
         Show(CostButtonIndicator, true);
         return;
     }
@@ -183,6 +192,26 @@ void InventoryItemUI::BuyOrActivate() {
         SetLoading(false);
         return;
     }
+    if (PriceToPay() > 0) {
+        // Gems are spent only after the player saw price and balance once more.
+        SetLoading(false);
+        OnPurchaseAsked().Raise(this);
+        return;
+    }
+    StartPurchase();
+}
+
+void InventoryItemUI::ConfirmPurchase() {
+    if (m_IsActive || m_Loading || m_Disabled || !m_Settings) return;
+    if (!m_InventoryInstance && DataPersistence::SaveData::State().Currency.Gems < m_Settings->Cost) {
+        Shop::GlobalEventsManager::InvokeInsufficientGems();
+        return;
+    }
+    SetLoading(true);
+    StartPurchase();
+}
+
+void InventoryItemUI::StartPurchase() {
     // The purchase runs on its own: once the backend has been asked, the local side must follow
     // its answer even if the shop is closed meanwhile.
     Engine::Spawn(Purchase(Engine::Ref<InventoryItemUI>(this), m_Settings, m_UserDataKey, m_InventoryInstance));

@@ -27,14 +27,17 @@ class DieView;
 namespace Kestrune::Inventory {
 
 // One design in a shop list: its picture or turning model, and its price in gems (not owned),
-// "Activate" (owned) or "Active" (in use). A tap buys it with gems through the backend and
-// activates it, or activates an owned one.
+// "Activate" (owned, or a default given away) or "Active" (in use). A tap on a price asks the
+// shop's confirmation first; then it buys the design with gems through the backend and activates
+// it. A tap on "Activate" activates at once.
 class InventoryItemUI : public Engine::Component {
 public:
     // After the design was bought (the purchase effect listens).
     Engine::Event<InventoryItemUI*> OnPurchase;
     // When the entry shows itself as owned and active (its list deactivates the others).
     Engine::Event<InventoryItemUI*> OnActivate;
+    // A tap on a price: the shop's confirmation opens for that entry.
+    static Engine::Event<InventoryItemUI*>& OnPurchaseAsked();
 
     Engine::Ref<Engine::Text> CostText;
     Engine::Ref<Engine::Text> ActivateIndicatorText;
@@ -55,8 +58,6 @@ public:
     static constexpr const char* ActivateText = "Activate";
     static constexpr const char* ActiveText = "Active";
     static constexpr const char* UnavailableText = "Unavailable";
-    // The price face of a design given away (a default owned by nobody yet).
-    static constexpr const char* FreeText = "Free";
     static constexpr const char* PurchaseFailedText = "Purchase failed, try again";
     static constexpr const char* ActivationFailedText = "Not saved, try again";
     static constexpr float NoticeSeconds = 2.5f;
@@ -64,8 +65,12 @@ public:
     void Initialize(std::shared_ptr<const Scriptables::InventoryItemScriptableBase> settings,
                     const PlayFab::CatalogItem& catalogItem, std::optional<PlayFab::ItemInstance> inventoryInstance,
                     const std::string& userDataKey);
-    // Bound to the entry's button.
+    // Bound to the entry's button: a purchase with gems is asked about first.
     void BuyOrActivate();
+    // The purchase the confirmation was asked for, once the player said yes.
+    void ConfirmPurchase();
+    // Gems this entry charges when tapped: 0 once owned or for a design given away.
+    int PriceToPay() const { return m_InventoryInstance || !m_Settings ? 0 : m_Price; }
     void UpdateUI(bool isPurchased, bool isActive);
     void DisabledUI();
     void SetLoading(bool isLoading);
@@ -88,6 +93,7 @@ private:
                                        std::shared_ptr<const Scriptables::InventoryItemScriptableBase> settings,
                                        std::string userDataKey, std::optional<PlayFab::ItemInstance> instance);
     void ShowNotice(const char* text);
+    void StartPurchase();
     void FindParts();
 
     Engine::Ref<Engine::CanvasGroup> m_CanvasGroup;
@@ -96,6 +102,7 @@ private:
     std::optional<PlayFab::ItemInstance> m_InventoryInstance;
     std::shared_ptr<const Scriptables::InventoryItemScriptableBase> m_Settings;
     bool m_IsActive = false;
+    int m_Price = 0;
     std::string m_UserDataKey;
     bool m_Loading = false;
     bool m_Disabled = false;

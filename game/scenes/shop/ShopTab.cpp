@@ -21,6 +21,7 @@
 #include "game/scenes/shop/InventoryItemUI.h"
 #include "game/scenes/shop/InventoryManager.h"
 #include "game/scenes/shop/PiecesInventoryUI.h"
+#include "game/scenes/shop/PurchaseConfirmPopup.h"
 #include "game/inventory/PurchaseBurst.h"
 #include "game/match_ui/InsufficientGemsPopup.h"
 #include "game/widgets/DieView.h"
@@ -73,6 +74,52 @@ GameObject* DesignSection(GameObject* parent, const std::string& name, Vec2 size
     list->EmptyNotice = empty;
     *out = list;
     return section;
+}
+
+// A design purchase short of gems: the popup says so and leads to the shop, or just closes.
+void BuildInsufficientGemsPopup(std::function<void(int)> selectTab) {
+    Popup* popup = UI::WidgetBuilder::MakePopup("Insufficient Gems", "Not enough gems", {860, 700}, 60);
+    GameObject* body = popup->Content ? popup->Content->FindChild("Body") : nullptr;
+    if (!body) return;
+    Picture(body, "Gem", UiTheme::Gem(), {0, 120}, {150, 150});
+    Text* message = B::MakeLabel(body, "Message", "This design costs more gems than you have.", 38, {0, -20},
+                                 {700, 110}, UiTheme::Muted, TextAnchor::MiddleCenter, FontStyle::Regular);
+    message->raycastTarget = false;
+    auto* gems = popup->GetGameObject().AddComponent<InsufficientGemsPopup>();
+    gems->Tabs = std::move(selectTab);
+    Ref<InsufficientGemsPopup> gemsRef(gems);
+    Ref<Popup> popupRef(popup);
+    // The safe choice on the left, the action on the right, as in every two-button dialog.
+    UI::WidgetBuilder::MakeLudoButton(body, "Close", "CLOSE", {-210, -170}, {280, 120}, UiTheme::Blue)
+        ->Clicks.AddListener([popupRef] {
+            if (Popup* p = popupRef.Get()) p->Close();
+        });
+    UI::WidgetBuilder::MakeLudoButton(body, "Go To Shop", "GO TO SHOP", {160, -170}, {420, 120}, UiTheme::Green)
+        ->Clicks.AddListener([gemsRef] {
+            if (InsufficientGemsPopup* p = gemsRef.Get()) p->GoToShop();
+        });
+}
+
+// Gems are spent at a second tap only: price and balance first.
+void BuildConfirmPopup() {
+    Popup* popup = UI::WidgetBuilder::MakePopup("Confirm Purchase", "Buy this design?", {860, 640}, 60);
+    GameObject* body = popup->Content ? popup->Content->FindChild("Body") : nullptr;
+    if (!body) return;
+    auto* confirm = popup->GetGameObject().AddComponent<PurchaseConfirmPopup>();
+    Picture(body, "Gem", UiTheme::Gem(), {0, 110}, {120, 120});
+    Text* message = B::MakeLabel(body, "Message", "", 38, {0, -20}, {720, 120}, UiTheme::Muted,
+                                 TextAnchor::MiddleCenter, FontStyle::Regular);
+    message->raycastTarget = false;
+    confirm->MessageText = message;
+    Ref<PurchaseConfirmPopup> ref(confirm);
+    UI::WidgetBuilder::MakeLudoButton(body, "Cancel", "CANCEL", {-185, -140}, {330, 120}, UiTheme::Blue)
+        ->Clicks.AddListener([ref] {
+            if (PurchaseConfirmPopup* p = ref.Get()) p->Cancel();
+        });
+    UI::WidgetBuilder::MakeLudoButton(body, "Buy", "BUY", {185, -140}, {330, 120}, GemPill)
+        ->Clicks.AddListener([ref] {
+            if (PurchaseConfirmPopup* p = ref.Get()) p->Buy();
+        });
 }
 
 }  // namespace
@@ -196,22 +243,8 @@ ShopTab* ShopTab::Build(GameObject* parent, std::function<void(int)> selectTab, 
         shop->Categories.emplace_back(&b->GetGameObject());
     }
 
-    // A design purchase short of gems: the popup says so and leads to the shop.
-    Popup* popup = UI::WidgetBuilder::MakePopup("Insufficient Gems", "Not enough gems", {860, 700}, 60);
-    if (GameObject* body = popup->Content ? popup->Content->FindChild("Body") : nullptr) {
-        Picture(body, "Gem", UiTheme::Gem(), {0, 120}, {150, 150});
-        Text* message = B::MakeLabel(body, "Message", "This design costs more gems than you have.", 38, {0, -20},
-                                     {700, 110}, UiTheme::Muted, TextAnchor::MiddleCenter, FontStyle::Regular);
-        message->raycastTarget = false;
-        auto* gems = popup->GetGameObject().AddComponent<InsufficientGemsPopup>();
-        gems->Tabs = std::move(selectTab);
-        Ref<InsufficientGemsPopup> gemsRef(gems);
-        LudoButton* go = UI::WidgetBuilder::MakeLudoButton(body, "Go To Shop", "GO TO SHOP", {0, -170}, {440, 120},
-                                                           UiTheme::Green);
-        go->Clicks.AddListener([gemsRef] {
-            if (InsufficientGemsPopup* p = gemsRef.Get()) p->GoToShop();
-        });
-    }
+    BuildInsufficientGemsPopup(std::move(selectTab));
+    BuildConfirmPopup();
 
     shop->Show(Section::Boards);
     Runtime::Current().EndConstruction();

@@ -124,5 +124,66 @@ TEST_F(InputFieldTest, PasswordShowsDotsAndNumbersTakeDigits) {
     EXPECT_EQ(field->GetText(), "-123");
 }
 
+// A browser page's input element sends the field's whole value at each change (typing, IME,
+// emoji, pasting), then a confirm (Return) or a cancel (Escape, focus lost).
+TEST_F(InputFieldTest, APlatformEntryReplacesTheWholeTextWithinTheFieldsRules) {
+    struct Case {
+        const char* name;
+        int limit;
+        InputField::ContentType type;
+        std::vector<std::string> values;
+        std::string text;
+    };
+    const std::vector<Case> cases = {
+        {"typing, then a correction", 0, InputField::ContentType::Standard, {"Zo", "Zoe", "Zoë"}, "Zoë"},
+        {"emoji and other scripts", 0, InputField::ContentType::Standard, {"Ана 🎲 أحمد"}, "Ана 🎲 أحمد"},
+        {"cut to the limit in code points", 4, InputField::ContentType::Standard, {"🎲🎲🎲🎲🎲"}, "🎲🎲🎲🎲"},
+        {"control characters dropped", 0, InputField::ContentType::Standard, {"a\tb\nc"}, "abc"},
+        {"digits only", 0, InputField::ContentType::IntegerNumber, {"-1a2"}, "-12"},
+        {"emptied", 0, InputField::ContentType::Standard, {"abc", ""}, ""},
+    };
+    for (const Case& c : cases) {
+        field->characterLimit = c.limit;
+        field->contentType = c.type;
+        field->SetTextWithoutNotify("");
+        changes.clear();
+        Tap({0, 200});
+        ASSERT_TRUE(field->IsFocused()) << c.name;
+        for (const std::string& value : c.values) {
+            TextEntryChange change;
+            change.value = value;
+            Input::Get().InjectTextEntry(change);
+            runner.Step();
+        }
+        EXPECT_EQ(field->GetText(), c.text) << c.name;
+        EXPECT_EQ(changes.empty() ? std::string() : changes.back(), c.text) << c.name;
+        EXPECT_TRUE(field->IsFocused()) << c.name;
+        field->DeactivateInputField();
+    }
+}
+
+TEST_F(InputFieldTest, APlatformEntryConfirmsAsReturnAndCancelsAsEscape) {
+    for (bool confirm : {true, false}) {
+        submitted.clear();
+        ended.clear();
+        Tap({0, 200});
+        TextEntryChange typed;
+        typed.value = confirm ? "Ludo" : "Kestrune";
+        Input::Get().InjectTextEntry(typed);
+        TextEntryChange end;
+        (confirm ? end.confirmed : end.cancelled) = true;
+        // The last value and the end may come in one frame: the value is kept either way.
+        Input::Get().InjectTextEntry(end);
+        runner.Step();
+        EXPECT_FALSE(field->IsFocused()) << confirm;
+        EXPECT_FALSE(Input::Get().TextInputActive()) << confirm;
+        EXPECT_EQ(ended, (std::vector<std::string>{*typed.value})) << confirm;
+        EXPECT_EQ(submitted, confirm ? std::vector<std::string>{"Ludo"} : std::vector<std::string>{}) << confirm;
+        // A cancel is the field's own: it is not the back key the screens listen to.
+        EXPECT_FALSE(Input::Get().KeyPressed(Key::Escape)) << confirm;
+        EXPECT_EQ(field->GetText(), *typed.value) << confirm;
+    }
+}
+
 }  // namespace
 }  // namespace Kestrune::Engine::Testing

@@ -50,8 +50,8 @@ public:
     // What the login screen shows of its parts.
     std::vector<std::string> Visible() {
         std::vector<std::string> shown;
-        for (const char* n : {"Buttons", "Network Error Message", "Login Failed Message", "Try Again Button",
-                              "Play Offline Button", "Loading"})
+        for (const char* n : {"Buttons", "Network Error Message", "Login Failed Message", "Sign-in Cancelled Message",
+                              "Try Again Button", "Play Offline Button", "Loading"})
             if (Shown(n)) shown.push_back(n);
         return shown;
     }

@@ -12,6 +12,10 @@
 #include "platform/LinkOpener.h"
 #include "platform/StoreUpdateCheck.h"
 #include "game/auth/adapters/GooglePlayGamesAdapter.h"
+#include "engine/ui/Text.h"
+#include "game/menus/tabs/TabControls.h"
+#include "platform/FacebookClient.h"
+#include "platform/PlayGamesPlatform.h"
 
 namespace Kestrune::Auth::Testing {
 namespace {
@@ -70,17 +74,94 @@ TEST_F(SplashLoginFlow, AFailedSignInShowsTheMessageAndKeepsTheDevicesProgress) 
     SaveData::SaveLocal();
     ASSERT_EQ(Launch(), SceneNames::Login);
     StepUntil([] { return false; }, 0.05);
-    for (const char* outcome : {"refuse", "cancel", "silent"}) {
+    // A prompt the player closed says so; a refusal or no answer at all is a failure.
+    const struct {
+        const char* outcome;
+        const char* message;
+    } cases[] = {{"refuse", "Login Failed Message"}, {"cancel", "Sign-in Cancelled Message"}, {"silent", "Login Failed Message"}};
+    for (const auto& [outcome, message] : cases) {
         SCOPED_TRACE(outcome);
         Prompt("google", outcome);
         PlayFab::Testing::LogCapture log;
         Login()->LoginWithGoogle();
         ASSERT_TRUE(StepUntil([&] { return !Login()->IsSigningIn(); }, 20));
         log.Stop();
-        EXPECT_EQ(Visible(), (Parts{"Buttons", "Login Failed Message"}));
+        EXPECT_EQ(Visible(), (Parts{"Buttons", message}));
         EXPECT_EQ(E().ActiveScene(), SceneNames::Login);
         EXPECT_FALSE(HasCredential(Adapters::GooglePlayGamesAdapter::GoogleServerAuthCode));
         EXPECT_EQ(SaveData::State().Player.TotalGames, 12) << "nothing is lost before a sign-in succeeds";
+    }
+}
+
+// "Signing in..." has a Cancel: the screen is back at once, and the provider's answer, when it
+// comes, signs nobody in on the backend and announces nothing.
+TEST_F(SplashLoginFlow, CancelWhileSigningInDropsTheProvidersLateAnswer) {
+    const struct {
+        const char* provider;
+        void (LoginController::*press)();
+        int (*prompts)();
+    } cases[] = {{"facebook", &LoginController::LoginWithFacebook, &Platform::FacebookClient::PromptCount},
+                 {"google", &LoginController::LoginWithGoogle, &Platform::PlayGamesPlatform::PromptCount}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.provider);
+        ASSERT_EQ(Launch(), SceneNames::Login);
+        StepUntil([] { return false; }, 0.05);
+        Prompt(c.provider, "accept", "Late Answer");
+        const int prompts = c.prompts();
+        (Login()->*c.press)();
+        ASSERT_TRUE(StepUntil([&] { return c.prompts() > prompts; }, 20)) << "the prompt never opened";
+        EXPECT_EQ(Visible(), (Parts{"Loading"}));
+        EXPECT_TRUE(Shown("Cancel Sign-in"));
+        const int events = m_LoginStateChanges;
+        m_Proxy->Clear();
+        Login()->CancelSignIn();
+        EXPECT_EQ(Visible(), (Parts{"Buttons", "Sign-in Cancelled Message"}));
+        EXPECT_FALSE(Login()->IsSigningIn());
+
+        StepUntil([] { return false; }, 1.0);
+        Drain();
+        for (const std::string& op : m_Proxy->Operations()) EXPECT_EQ(op.rfind("Link", 0), std::string::npos) << op;
+        EXPECT_EQ(m_LoginStateChanges, events) << "no sign-in state event after Cancel";
+        EXPECT_EQ(E().ActiveScene(), SceneNames::Login);
+        EXPECT_EQ(Visible(), (Parts{"Buttons", "Sign-in Cancelled Message"}));
+        EXPECT_NE(SaveData::State().Player.Name, "Late Answer");
+        Restart();
+        EXPECT_EQ(Launch(), SceneNames::Login) << "the provider's late sign-in is not remembered either";
+        Restart();
+    }
+}
+
+// After a sign-in the start screen tells a Facebook player that the Facebook name is now used,
+// and shows the card to keep progress safe only to a player whose provider does not keep it.
+TEST_F(SplashLoginFlow, TheStartScreenSaysWhatTheSignInChanged) {
+    const struct {
+        const char* provider;
+        void (LoginController::*press)();
+        const char* notice;
+        bool keepSafeCard;
+    } cases[] = {{"guest", &LoginController::LoginWithGuest, nullptr, true},
+                 {"facebook", &LoginController::LoginWithFacebook, "You now play as Fay Book, your Facebook name.", false},
+                 {"google", &LoginController::LoginWithGoogle, nullptr, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.provider);
+        ASSERT_EQ(Launch(), SceneNames::Login);
+        StepUntil([] { return false; }, 0.05);
+        if (std::string(c.provider) != "guest") Prompt(c.provider, "accept", "Fay Book");
+        (Login()->*c.press)();
+        ASSERT_TRUE(WaitFor(SceneNames::Start));
+        StepUntil([] { return false; }, Popup::AnimationDuration + 0.2);
+        Engine::GameObject* notice = Engine::GameObject::Find("Provider Name");
+        ASSERT_TRUE(notice);
+        Popup* popup = notice->GetComponent<Popup>();
+        EXPECT_EQ(popup->IsOpen(), c.notice != nullptr);
+        if (c.notice) {
+            EXPECT_EQ(popup->Content->FindChild("Message")->GetComponent<Engine::Text>()->text, c.notice);
+        }
+        E().FindObjectOfType<Tabs::TabControls>()->SelectTab(2);
+        StepUntil([] { return false; }, 0.5);
+        EXPECT_EQ(Shown("Connect Prompt"), c.keepSafeCard);
+        AuthScreen::Logout();
+        Restart();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "game/battle/BombProductUI.h"
 #include "game/battle/BombsInventory.h"
 #include "game/battle/BombsInventoryUI.h"
+#include "game/persistence/RecordLimits.h"
 #include "game/persistence/SaveData.h"
 #include "game/wallet/CoinsManager.h"
 
@@ -88,6 +89,40 @@ TEST_F(BombProductTest, SignedOutOneBombPerPressWhileTheCoinsLast) {
         EXPECT_EQ(Enabled(*product), c.enabledAfter);
         EXPECT_EQ(m_Purchases - purchases, c.bombsAfter - 4) << "every bombs button hears of a purchase";
         EXPECT_TRUE(m_Proxy->Operations().empty());
+        Engine::GameObject::Destroy(m_Canvas.Get());
+        m_Runner->StepFrames(2);
+    }
+}
+
+// An unavailable button says why beside it, in place of the product's line, and the line comes
+// back as soon as the reason goes.
+TEST_F(BombProductTest, AnOffButtonSaysWhy) {
+    const int full = DataPersistence::RecordLimits::MaxStoredBombs;
+    struct Case {
+        int coins, bombs;
+        std::string reason;
+    } cases[] = {
+        {20, 4, "Needs 50 coins: you have 20"},
+        {0, 0, "Needs 50 coins: you have 0"},
+        {500, full, "Your stock is full"},
+        {50, 4, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.coins);
+        SetLocal(c.coins, c.bombs);
+        BombProductUI* product = OpenBombs();
+        ASSERT_TRUE(product);
+        EXPECT_EQ(product->ReasonText->text, c.reason);
+        EXPECT_EQ(Shown(&product->ReasonText->GetGameObject()), !c.reason.empty());
+        EXPECT_EQ(Shown(product->About), c.reason.empty());
+        EXPECT_EQ(Enabled(*product), c.reason.empty());
+        if (c.coins < 50) {
+            CoinsManager::Add(50 - c.coins, false);
+            m_Runner->StepFrames(1);
+            EXPECT_EQ(product->ReasonText->text, "");
+            EXPECT_TRUE(Shown(product->About));
+            EXPECT_TRUE(Enabled(*product));
+        }
         Engine::GameObject::Destroy(m_Canvas.Get());
         m_Runner->StepFrames(2);
     }

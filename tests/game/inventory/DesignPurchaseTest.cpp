@@ -31,7 +31,8 @@ TEST_F(ShopTest, SignedInOwningNothingTheDefaultsShowActiveAndTheOthersTheirCata
             InventoryItemUI* e = Entry<BoardsInventoryUI>(c.ItemId);
             ASSERT_TRUE(e) << c.ItemId;
             const uint32_t gm = c.VirtualCurrencyPrices.at("GM");
-            EXPECT_EQ(Face(*e), "price " + (gm == 0 ? std::string("Free") : std::to_string(gm)));
+            // A design given away offers to be activated, never a price of nothing.
+            EXPECT_EQ(Face(*e), gm == 0 ? std::string("Activate") : "price " + std::to_string(gm));
             EXPECT_EQ(e->Settings()->Cost, static_cast<int>(c.VirtualCurrencyPrices.at("GM")));
         }
     EXPECT_EQ(Managers::BoardManager::GetBoardId(), "board_design_0");
@@ -66,7 +67,7 @@ TEST_F(ShopTest, BuyingWithEnoughGemsChargesOnceAndActivatesEverywhere) {
     EXPECT_EQ(BackendUserData("ActiveBoardId"), "board_design_2");
     EXPECT_EQ(Managers::BoardManager::GetBoardId(), "board_design_2");
     EXPECT_EQ(Face(*wood), "Active marked");
-    EXPECT_EQ(Face(*Entry<BoardsInventoryUI>("board_design_0")), "price Free") << "one active entry per class";
+    EXPECT_EQ(Face(*Entry<BoardsInventoryUI>("board_design_0")), "Activate") << "one active entry per class";
     // Written to the record on disk, not only held in memory.
     SaveData::LoadLocal();
     EXPECT_EQ(SaveData::State().ActiveBoardId, "board_design_2");
@@ -103,6 +104,67 @@ TEST_F(ShopTest, TooFewGemsOpensThePopupAndChangesNothingAnywhere) {
     EXPECT_TRUE(window->IsOpen());
     popup->GoToShop();
     EXPECT_EQ(m_SelectedTabs, std::vector<int>{0});
+
+    // Opened inside the shop, it also just closes, leaving the tab as it is.
+    m_Runner->RunFor(Popup::AnimationDuration + 0.1);
+    Tap(*marble);
+    m_Runner->RunFor(Popup::AnimationDuration + 0.1);
+    ASSERT_TRUE(window->IsOpen());
+    Press(popup->GetGameObject(), "Close");
+    m_Runner->RunFor(Popup::AnimationDuration + 0.1);
+    EXPECT_FALSE(window->IsOpen());
+    EXPECT_EQ(m_SelectedTabs, std::vector<int>{0});
+}
+
+// Gems go only at the second tap, after the price and the balance were shown; Cancel spends
+// nothing, and a tap that spends no gems (an owned design, one given away) asks nothing.
+TEST_F(ShopTest, AGemPurchaseIsAskedOnceWithPriceAndBalance) {
+    SignInAndLoad("ada", 300);
+    BuildShop();
+    InventoryItemUI* wood = Entry<BoardsInventoryUI>("board_design_2");
+    ASSERT_TRUE(wood);
+    const int price = wood->Settings()->Cost;
+    m_Proxy->Clear();
+    wood->BuyOrActivate();
+    m_Runner->RunFor(Popup::AnimationDuration + 0.1);
+    PurchaseConfirmPopup* ask = Asking();
+    ASSERT_TRUE(ask);
+    EXPECT_EQ(ask->Asked(), wood);
+    EXPECT_EQ(ask->MessageText->text, "Buy " + wood->Settings()->Name + " for " + std::to_string(price) +
+                                          " gems?\nYou have 300 gems.");
+    EXPECT_TRUE(m_Proxy->Operations().empty()) << "nothing is bought before the answer";
+    EXPECT_FALSE(wood->IsLoading());
+
+    Press(ask->GetGameObject(), "Cancel");
+    m_Runner->RunFor(Popup::AnimationDuration + 0.1);
+    EXPECT_FALSE(Asking());
+    Drain();
+    EXPECT_TRUE(m_Proxy->Operations().empty());
+    EXPECT_EQ(SaveData::State().Currency.Gems, 300);
+    EXPECT_EQ(Face(*wood), "price " + std::to_string(price));
+
+    wood->BuyOrActivate();
+    m_Runner->RunFor(Popup::AnimationDuration + 0.1);
+    ASSERT_EQ(Asking(), ask);
+    Press(ask->GetGameObject(), "Buy");
+    ask->Buy();  // a second yes buys nothing more
+    StepUntil([&] { return !wood->IsLoading(); });
+    Drain();
+    EXPECT_EQ(Requests("PurchaseItem"), 1);
+    EXPECT_EQ(Balance("GM"), 300 - price);
+    EXPECT_EQ(SaveData::State().Currency.Gems, 300 - price);
+    EXPECT_EQ(Face(*wood), "Active marked");
+
+    // The default, given away, is taken back without a question.
+    InventoryItemUI* classic = Entry<BoardsInventoryUI>("board_design_0");
+    ASSERT_TRUE(classic);
+    m_Runner->RunFor(Popup::AnimationDuration + 0.1);
+    classic->BuyOrActivate();
+    EXPECT_FALSE(Asking());
+    StepUntil([&] { return !classic->IsLoading(); });
+    Drain();
+    EXPECT_EQ(Face(*classic), "Active marked");
+    EXPECT_EQ(SaveData::State().Currency.Gems, 300 - price);
 }
 
 TEST_F(ShopTest, AnOwnedDesignIsActivatedWithoutAPurchase) {

@@ -9,6 +9,7 @@
 
 #include "../backend/BackendClientFixture.h"
 #include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
@@ -21,7 +22,9 @@
 #include "game/scenes/shop/InventoryItemUI.h"
 #include "game/inventory/PieceManager.h"
 #include "game/scenes/shop/PiecesInventoryUI.h"
+#include "game/scenes/shop/PurchaseConfirmPopup.h"
 #include "game/scenes/shop/ShopTab.h"
+#include "game/widgets/Popup.h"
 #include "platform/AnalyticsSink.h"
 
 namespace Kestrune::Inventory::Testing {
@@ -86,12 +89,33 @@ public:
         return Caption(e) + (Shown(e.ActiveIndicator) ? " marked" : "");
     }
 
-    // Taps the entry and waits until its purchase or activation is over.
+    // Taps the entry, says yes when the shop asks before spending gems, and waits until the
+    // purchase or activation is over.
     void Tap(InventoryItemUI& e) {
         Engine::Ref<InventoryItemUI> ref(&e);
         e.BuyOrActivate();
+        if (PurchaseConfirmPopup* ask = Asking(); ask && ask->Asked() == &e) {
+            m_Runner->RunFor(Popup::AnimationDuration + 0.1);
+            ask->Buy();
+        }
         StepUntil([&] { return !ref || !ref->IsLoading(); });
         Drain();
+    }
+    // A real tap on the middle of a named, active object under `root`, then the button's press
+    // animation before its action runs.
+    void Press(Engine::GameObject& root, const std::string& name) {
+        Engine::GameObject* g = root.FindInChildren(name);
+        ASSERT_NE(g, nullptr) << name;
+        const Engine::Vec3 p = g->GetTransform().Position();
+        Engine::Input::Get().InjectTap({p.x, p.y});
+        m_Runner->Step();
+        m_Runner->RunFor(0.3);
+    }
+    // The shop's purchase question while it is open or opening.
+    static PurchaseConfirmPopup* Asking() {
+        auto* ask = Engine::Runtime::Current().FindObjectOfType<PurchaseConfirmPopup>();
+        Popup* popup = ask ? ask->GetComponent<Popup>() : nullptr;
+        return popup && (popup->IsOpen() || popup->IsOpening()) ? ask : nullptr;
     }
 
     // What the backend holds for the signed-in player.

@@ -78,7 +78,7 @@ TEST_F(DicePanelTest, TheMenusDicePanelShowsEachPlayingSeatsRollsOfTheMatch) {
         EXPECT_EQ(TextOf(one.TitleText), Seat(PlayerId::One)->NameTag->GetShownName());
         EXPECT_EQ(TextOf(one.TotalText), "73 rolls");
         EXPECT_EQ(TextOf(one.FaceTexts[3]), "10");  // the chosen four is not the die's
-        EXPECT_EQ(TextOf(one.SixesText), "Sixes 14 \u00b7 forced 1 \u00b7 faces chosen 2");
+        EXPECT_EQ(TextOf(one.SixesText), "Sixes 14 \u00b7 1 given by the rules \u00b7 2 chosen after an ad");
         EXPECT_EQ(TextOf(one.FairnessText), "Random rolls: in line with a fair die (p = 0.99)");
         const DiceCountsView& three = *panel->Rows[2].Get();
         EXPECT_EQ(TextOf(three.TitleText), "Bot 3");

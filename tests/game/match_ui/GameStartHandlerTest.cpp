@@ -143,7 +143,23 @@ TEST_F(GameStartHandlerTest, ChoicesAreWrittenAtOnceAndTheTitleFollowsTheType) {
         GameManager::ResetAll();
         OpenSetup(c.Way);
         EXPECT_EQ(Handler()->TitleText->text, c.Title);
+        EXPECT_EQ(Handler()->SubtitleText->text,
+                  c.FeeShown ? GameStartHandler::OfflineSubtitle : GameStartHandler::LocalSubtitle);
         EXPECT_EQ(Handler()->EntryFeeDisplay->ActiveSelf(), c.FeeShown);
+        {
+            // The panel closes up over what it leaves out: the buttons sit one gap under the
+            // last shown part, and everything stays inside the panel.
+            Engine::GameObject* content = SetupPopup()->Content.Get();
+            auto rect = [content](const char* name) { return content->FindInChildren(name)->GetRectTransform()->WorldRect(); };
+            const Engine::Rect panel = content->GetRectTransform()->WorldRect();
+            const Engine::Rect last = c.FeeShown ? rect("Entry Fee") : rect("Colour");
+            const Engine::Rect back = rect("Back");
+            EXPECT_GT(last.y - back.Max().y, 40);
+            EXPECT_LT(last.y - back.Max().y, 160) << "no empty gap above the buttons";
+            EXPECT_GT(back.y, panel.y);
+            EXPECT_LT(rect("Subtitle").Max().y, panel.Max().y);
+            EXPECT_LT(rect("Mode").Max().y, rect("Subtitle").y);
+        }
         for (const char* option : c.Options) {
             TapOn(option);
             RunFor(0.3);

@@ -131,8 +131,21 @@ TEST_F(MatchResultsTest, RanksRewardsAndStatisticsForEachSeatCount) {
         EXPECT_TRUE(Results()->GetComponent<Popup>()->IsOpen());
         EXPECT_TRUE(Results()->CanvasObject->ActiveSelf());
         std::vector<std::string> names;
-        for (PlayerId id : c.Order) names.push_back(Seat(id)->GetName() + (id == PlayerId::One ? " (You)" : ""));
+        // The rows and the title use the names the tags show ("Player 3" in pass-and-play); the
+        // seat's own name, which analytics hears, stays the bot's.
+        const bool local = c.Type == GameType::Local;
+        for (PlayerId id : c.Order) {
+            const std::string number = std::to_string(static_cast<int>(id) + 1);
+            if (id != PlayerId::One) {
+                EXPECT_EQ(Seat(id)->GetName(), "Bot " + number);
+            }
+            names.push_back(id == PlayerId::One ? "Player (You)" : (local ? "Player " : "Bot ") + number);
+        }
         EXPECT_EQ(Rows(false), names);
+        const std::string winner = std::to_string(static_cast<int>(c.End.Winner) + 1);
+        EXPECT_EQ(Results()->TitleText->text,
+                  c.End.Winner == PlayerId::One ? std::string("You won!") : (local ? "Player " : "Bot ") + winner + " wins");
+        EXPECT_EQ(Results()->FreeMatchNote->GetGameObject().ActiveInHierarchy(), local) << "only a free match says so";
         EXPECT_EQ(names.front().empty(), false);
         EXPECT_EQ(Rows(true), c.Rewards);
         EXPECT_EQ(CoinsManager::Get(), coins + c.Paid);

@@ -60,7 +60,7 @@ TEST_F(ProfileDiceStatsTest, TheProfileShowsTheLifetimeDiceCountsOfTheSaveRecord
     EXPECT_EQ(view.Shown(), lifetime);
     EXPECT_EQ(view.TotalText->text, "2101 rolls");
     EXPECT_EQ(view.FaceTexts[5]->text, "352");
-    EXPECT_EQ(view.SixesText->text, "Sixes 384 \u00b7 forced 23 \u00b7 faces chosen 15");
+    EXPECT_EQ(view.SixesText->text, "Sixes 384 \u00b7 23 given by the rules \u00b7 15 chosen after an ad");
     EXPECT_EQ(view.FairnessText->text, "Random rolls: in line with a fair die (p = 0.92)");
     Shot("profile-lifetime-dice.png");
     Press("Close");
@@ -70,7 +70,7 @@ TEST_F(ProfileDiceStatsTest, TheProfileShowsTheLifetimeDiceCountsOfTheSaveRecord
     SaveData::State().DiceRolls.Add(6, DiceRollKind::ForcedSix);
     Press("Dice Stats");
     RunFor(Popup::AnimationDuration + 0.1);
-    EXPECT_EQ(view.SixesText->text, "Sixes 385 \u00b7 forced 24 \u00b7 faces chosen 15");
+    EXPECT_EQ(view.SixesText->text, "Sixes 385 \u00b7 24 given by the rules \u00b7 15 chosen after an ad");
 }
 
 // A new player has no rolls yet: zero counts, and no verdict on so few.

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/input/Input.h"
 #include "engine/ui/UiBuilder.h"
 #include "game/backend/BackendClientFixture.h"
 #include "game/menus/PlayerNameEditHandler.h"
@@ -103,17 +104,19 @@ TEST_F(ProfileScreenTest, RenamingKeepsTheRulesAndReachesTheBackend) {
         const char* what;
         std::string typed;
         std::string stored;  // empty: refused, the editor stays open
+        std::string reason = {};  // what the refusal says
     };
     const Case cases[] = {
-        {"empty", "", ""},
-        {"only spaces", "    ", ""},
+        {"empty", "", "", UI::PlayerNameEditHandler::EmptyText},
+        {"only spaces", "    ", "", UI::PlayerNameEditHandler::EmptyText},
         {"spaces around", "  Zoë Ødegård  ", "Zoë Ødegård"},
         {"thirty characters", thirty, thirty},
         {"thirty-one characters: the field holds thirty", thirty + "b", thirty},
         {"thirty Cyrillic letters", cyrillic, cyrillic},
         {"Chinese", "李小龍", "李小龍"},
         {"Arabic", "محمد", "محمد"},
-        {"a text-direction control", "Eve\u202Eevil", ""},
+        {"a text-direction control", "Eve\u202Eevil", "",
+         "The name holds a text-direction control (U+202E) at character 4, which cannot be used."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,6 +132,8 @@ TEST_F(ProfileScreenTest, RenamingKeepsTheRulesAndReachesTheBackend) {
         Drain();
         if (c.stored.empty()) {
             EXPECT_TRUE(m_Editor->IsEditing());
+            EXPECT_EQ(m_Editor->ErrorText->text, c.reason);
+            EXPECT_TRUE(m_Editor->ErrorText->GetGameObject().ActiveSelf()) << "a refusal says why";
             EXPECT_EQ(SaveData::State().Player.Name, before);
             EXPECT_TRUE(SentNames().empty());
             m_Editor->InputObject->SetText(before);
@@ -138,11 +143,51 @@ TEST_F(ProfileScreenTest, RenamingKeepsTheRulesAndReachesTheBackend) {
             continue;
         }
         EXPECT_FALSE(m_Editor->IsEditing());
+        EXPECT_FALSE(m_Editor->ErrorText->GetGameObject().ActiveSelf());
         EXPECT_TRUE(m_Editor->EditIcon->ActiveSelf());
         EXPECT_FALSE(m_Editor->SaveIcon->ActiveSelf());
         EXPECT_EQ(SaveData::State().Player.Name, c.stored);
         EXPECT_EQ(m_Editor->DisplayName->text, c.stored);
         EXPECT_EQ(SentNames(), std::vector<std::string>{c.stored}) << "the backend display name follows";
+    }
+}
+
+// The keyboard works the editor as the toggle does: Return saves what was typed (or says why
+// not), Escape closes it and the name stays.
+TEST_F(ProfileScreenTest, ReturnSavesAndEscapeCancelsTheName) {
+    SignInAs("Typist");
+    SaveData::State().Player.Name = "Old Name";
+    Build();
+    struct Case {
+        const char* what;
+        std::string typed;
+        Engine::Key key;
+        bool editing;      // after the key
+        std::string name;  // stored after the key
+    } cases[] = {
+        {"Return saves", "Typed Name", Engine::Key::Return, false, "Typed Name"},
+        {"Escape keeps the old name", "Dropped Name", Engine::Key::Escape, false, "Typed Name"},
+        {"Return on nothing says why", "", Engine::Key::Return, true, "Typed Name"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_Proxy->Clear();
+        m_Editor->ToggleEdit();
+        ASSERT_TRUE(m_Editor->IsEditing());
+        m_Editor->InputObject->SetText("");
+        Engine::Input::Get().InjectText(c.typed);
+        m_Runner->Step();
+        Engine::Input::Get().InjectKey(c.key);
+        m_Runner->Step();
+        Drain();
+        EXPECT_EQ(m_Editor->IsEditing(), c.editing);
+        EXPECT_EQ(SaveData::State().Player.Name, c.name);
+        EXPECT_EQ(m_Editor->DisplayName->text, c.name);
+        EXPECT_EQ(m_Editor->ErrorText->GetGameObject().ActiveSelf(), c.editing);
+        EXPECT_EQ(SentNames().size(), c.key == Engine::Key::Return && !c.editing ? 1u : 0u);
+        if (c.editing) m_Editor->Cancel();
+        EXPECT_FALSE(m_Editor->IsEditing());
+        EXPECT_TRUE(m_Editor->DisplayName->GetGameObject().ActiveSelf());
     }
 }
 

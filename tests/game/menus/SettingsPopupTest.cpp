@@ -3,6 +3,8 @@
 #include "engine/input/Input.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/audio/AudioManager.h"
+#include "engine/ui/Image.h"
+#include "game/menus/MenuArt.h"
 #include "game/menus/SettingsPopup.h"
 #include "game/widgets/Popup.h"
 #include "game/match/GameFixture.h"
@@ -44,6 +46,7 @@ TEST_F(MatchSettingsTest, TheMatchMenuOffersTheSoundSwitchesOnly) {
     EXPECT_FALSE(s.SignInWithGoogleButton);
     EXPECT_EQ(s.GetGameObject().FindChild("Content/Sign Out"), nullptr);
     EXPECT_EQ(s.GetGameObject().FindChild("Content/Delete Account"), nullptr);
+    EXPECT_EQ(s.GetGameObject().FindChild("Content/Match Speed"), nullptr) << "the speed is chosen before a match";
 
     Engine::GameObject* menuButton = Engine::GameObject::Find("Menu Button");
     ASSERT_NE(menuButton, nullptr);
@@ -56,23 +59,35 @@ TEST_F(MatchSettingsTest, TheMatchMenuOffersTheSoundSwitchesOnly) {
     EXPECT_TRUE(s.SoundButton->IsShownOn());
     EXPECT_FALSE(s.VibrationsButton->IsShownOn()) << "vibration was off";
 
+    // The row's icon follows its switch: whole while on, struck through while off.
     struct Case {
         const char* path;
+        const char* icon;
         bool (*muted)();
         UI::SettingButtonUI* shown;
+        Engine::SpritePtr on, off;
     };
-    const Case cases[] = {{"Content/Music/Switch", AudioManager::IsMusicMuted, s.MusicButton.Get()},
-                          {"Content/Sounds/Switch", AudioManager::IsSoundsMuted, s.SoundButton.Get()},
-                          {"Content/Vibration/Switch", AudioManager::IsVibrationsMuted, s.VibrationsButton.Get()}};
+    const Case cases[] = {
+        {"Content/Music/Switch", "Content/Music/Icon Plate/Icon", AudioManager::IsMusicMuted, s.MusicButton.Get(),
+         UI::MenuArt::MusicIcon(), UI::MenuArt::MusicIconOff()},
+        {"Content/Sounds/Switch", "Content/Sounds/Icon Plate/Icon", AudioManager::IsSoundsMuted, s.SoundButton.Get(),
+         UI::MenuArt::SoundIcon(), UI::MenuArt::SoundIconOff()},
+        {"Content/Vibration/Switch", "Content/Vibration/Icon Plate/Icon", AudioManager::IsVibrationsMuted,
+         s.VibrationsButton.Get(), UI::MenuArt::VibrationIcon(), UI::MenuArt::VibrationIconOff()}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
+        Engine::Image* icon = Object(c.icon).GetComponent<Engine::Image>();
+        ASSERT_TRUE(icon);
         const bool before = c.muted();
+        EXPECT_EQ(icon->sprite, before ? c.off : c.on);
         Tap(c.path);
         EXPECT_EQ(c.muted(), !before);
         EXPECT_EQ(c.shown->IsShownOn(), before);
+        EXPECT_EQ(icon->sprite, before ? c.on : c.off);
         Tap(c.path);
         EXPECT_EQ(c.muted(), before);
         EXPECT_EQ(c.shown->IsShownOn(), !before);
+        EXPECT_EQ(icon->sprite, before ? c.off : c.on);
     }
 }
 

@@ -14,6 +14,10 @@
 #include "game/menus/StartController.h"
 #include "game/menus/wallet/CoinsUI.h"
 #include "game/menus/wallet/GemsUI.h"
+#include "game/menus/tabs/TabControls.h"
+#include "game/match/MatchSpeed.h"
+#include "game/menus/SettingsPopup.h"
+#include "platform/AppExit.h"
 
 namespace Kestrune::TestSupport {
 namespace {
@@ -55,6 +59,59 @@ TEST_F(StartMenuFlow, TheMenuShowsTheWalletAndOpensTheSetupPopup) {
     EXPECT_EQ(E().ActiveScene(), "3. Start");
     EXPECT_EQ(GameManager::Chosen().Mode, GameMode::Classic) << "the settings return to their defaults";
     EXPECT_EQ(E().FindObjectOfType<UI::CoinsUI>()->CountText->text, "730") << "pass and play is free";
+}
+
+// The back key on the start screen: from another tab it goes Home; on Home it asks before the
+// game closes, a second press keeps playing, and Leave asks the window to close.
+TEST_F(StartMenuFlow, TheBackKeyGoesHomeThenAsksBeforeLeavingTheGame) {
+    m_Runner->LoadScene("3. Start");
+    m_Runner->Step();
+    auto* tabs = E().FindObjectOfType<Tabs::TabControls>();
+    ASSERT_TRUE(tabs);
+    Engine::GameObject* leaveObject = Engine::GameObject::Find("Confirm Leave");
+    ASSERT_TRUE(leaveObject);
+    Popup* leave = leaveObject->GetComponent<Popup>();
+    const int quits = Platform::AppExit::Requests();
+    auto back = [&] {
+        Engine::Input::Get().InjectKey(Engine::Key::Escape);
+        m_Runner->Step();
+        RunFor(Popup::AnimationDuration + 0.1);
+    };
+
+    Press("Profile Tab");
+    ASSERT_NE(tabs->CurrentTabIndex(), tabs->DefaultIndex);
+    back();
+    EXPECT_EQ(tabs->CurrentTabIndex(), tabs->DefaultIndex) << "back goes Home first";
+    EXPECT_FALSE(leave->IsOpen());
+
+    back();
+    EXPECT_TRUE(leave->IsOpen()) << "on Home it asks";
+    back();
+    EXPECT_FALSE(leave->IsOpen()) << "a second press stays";
+    EXPECT_EQ(Platform::AppExit::Requests(), quits);
+
+    back();
+    ASSERT_TRUE(leave->IsOpen());
+    Press("Leave", leaveObject);
+    EXPECT_EQ(Platform::AppExit::Requests(), quits + 1) << "Leave closes the game";
+}
+
+// The settings offer the match speed: each tap turns it between Normal and Fast, kept at once
+// and shown on its button.
+TEST_F(StartMenuFlow, TheSettingsTurnTheMatchSpeed) {
+    m_Runner->LoadScene("3. Start");
+    m_Runner->Step();
+    Press("Menu Button");
+    Press("Settings");
+    RunFor(Popup::AnimationDuration + 0.1);
+    auto* settings = E().FindObjectOfType<SettingsPopup>();
+    ASSERT_TRUE(settings && settings->MatchSpeedText);
+    EXPECT_EQ(settings->MatchSpeedText->text, "Normal");
+    for (MatchSpeed::Speed expected : {MatchSpeed::Speed::Fast, MatchSpeed::Speed::Normal}) {
+        Press("Speed", &settings->GetGameObject());
+        EXPECT_EQ(MatchSpeed::Get(), expected);
+        EXPECT_EQ(settings->MatchSpeedText->text, MatchSpeed::Name(expected));
+    }
 }
 
 // The menu with its set-up popup open, as a player sees it, for both types; and the offer of

@@ -13,6 +13,7 @@
 #include "game/menus/tabs/TabUI.h"
 #include "game/widgets/Popup.h"
 #include "game/persistence/SaveData.h"
+#include "game/scenes/OnlineScene.h"
 #include "game/scenes/StartScene.h"
 #include "game/match/GameFixture.h"
 
@@ -157,12 +158,13 @@ TEST_F(StartScreenTest, TheStartScreenStampsTheLastLogin) {
     EXPECT_NE(DataPersistence::SaveData::State().LastLogin, before);
 }
 
-TEST_F(StartScreenTest, OnlinePlayIsComingSoon) {
-    Open();
-    auto* controller = m_Runner->GetEngine().FindObjectOfType<Controllers::StartController>();
-    controller->PlayOnline();
+TEST_F(StartScreenTest, PlayOnlineOpensTheOnlineLobby) {
+    LoadOnNewEngine<StartScene, OnlineScene>(9);
+    m_Runner->Step();
+    TapOn("Play online");
     m_Runner->RunFor(0.6);
-    EXPECT_TRUE(controller->ComingSoonPopup->IsOpen());
+    EXPECT_EQ(m_Runner->GetEngine().ActiveScene(), OnlineScene::Name);
+    EXPECT_EQ(GameObject::Find("Coming Soon"), nullptr) << "the old popup is gone";
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "game/backend/ClientApiTransport.h"
+#include "game/match/GameFixture.h"
+#include "game/menus/OnlineLobbyController.h"
+#include "game/online/OnlineAddress.h"
+#include "game/scenes/OnlineScene.h"
+#include "game/scenes/StartScene.h"
+
+namespace Kestrune::Testing {
+namespace {
+
+using Controllers::OnlineLobbyController;
+using Engine::GameObject;
+using Page = OnlineLobbyController::Page;
+
+// A loopback port nobody listens on: bound, then closed.
+int ClosedPort() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    return ntohs(addr.sin_port);
+}
+
+class OnlineLobbyTest : public TestSupport::GameFixture {
+protected:
+    void TearDown() override {
+        PlayFab::ClientApiTransport::ForgetAllCredentials();
+        GameFixture::TearDown();
+    }
+    OnlineLobbyController& Lobby() { return *m_Runner->GetEngine().FindObjectOfType<OnlineLobbyController>(); }
+    std::string Title() { return Lobby().MessageTitle->text; }
+    bool Visible(const char* name) {
+        return GameObject::Find(name) != nullptr;  // finds active objects only
+    }
+    void TapOn(const char* name) {
+        GameObject* g = GameObject::Find(name);
+        ASSERT_NE(g, nullptr) << name;
+        Engine::Vec3 p = g->GetTransform().Position();
+        Engine::Input::Get().InjectTap({p.x, p.y});
+        m_Runner->Step();
+    }
+};
+
+// What stops online play is said plainly, and Back always leads to the start screen.
+TEST_F(OnlineLobbyTest, SaysWhyOnlinePlayCannotStartAndLeadsBack) {
+    struct Case {
+        const char* name;
+        bool signedIn;
+        const char* title;
+        bool retry;
+    };
+    const Case cases[] = {
+        {"signed out", false, "Sign in first", false},
+        {"the service cannot be reached", true, "Cannot connect", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayFab::ClientApiTransport::Configure("http://127.0.0.1:" + std::to_string(ClosedPort() - 1), "T1");
+        if (c.signedIn)
+            PlayFab::ClientApiTransport::SetCredentials("P1", "ticket");
+        else
+            PlayFab::ClientApiTransport::ForgetAllCredentials();
+        LoadOnNewEngine<OnlineScene, StartScene>(3);
+        ASSERT_TRUE(m_Runner->RunUntil([&] { return Title() == c.title; }, 120)) << Title();
+        EXPECT_EQ(Lobby().Showing(), Page::Message);
+        EXPECT_FALSE(Visible("Choices"));
+        EXPECT_EQ(Visible("Retry"), c.retry);
+        TapOn("Back");
+        ASSERT_TRUE(m_Runner->RunUntil([&] { return m_Runner->GetEngine().ActiveScene() == StartScene::Name; }, 2));
+        StopGame();
+    }
+}
+
+TEST(OnlineAddress, IsTheBackendsHostOnTheNextPort) {
+    struct Case {
+        const char* http;
+        const char* ws;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8123", "ws://127.0.0.1:8124/online"},
+        {"http://localhost:8123/", "ws://localhost:8124/online"},
+        {"https://games.example.org", "wss://games.example.org:444/online"},
+        {"http://example.org", "ws://example.org:81/online"},
+        {"ftp://example.org", ""},
+        {"http://:80", ""},
+        {"http://host:65535", ""},
+        {"http://host:8x", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(OnlinePlay::OnlineAddress::FromBackend(c.http), c.ws) << c.http;
+}
+
+}  // namespace
+}  // namespace Kestrune::Testing
