@@ -133,6 +133,8 @@ test('"Keep your progress safe" links the guest with a provider', async () => {
   // Linked, the game starts again from the splash and signs the player in with the provider.
   await page.waitForFunction((seen) => window.kestruneTrace().split('\n').filter((l) => l.includes('"e":"scene"'))
     .slice(seen).some((l) => l.includes('"3. Start"')), scenes, wait);
+  // The start screen says which name the player now plays under.
+  await tap(page, '3. Start', 'OK');
   await waitForTappable(page, '3. Start', 'Pass and play');
   const loads = (await traceOf(page)).filter((line) => line.e === 'scene').slice(scenes).map((line) => line.name);
   assert.deepEqual(loads.filter((name) => name !== '3. Start').slice(0, 1), ['1. Splash']);
