@@ -2,7 +2,6 @@
 # under the names the native build's find_package and pkg-config give them.
 set(KESTRUNE_WEB_DEPS "${CMAKE_SOURCE_DIR}/build/web-deps/prefix" CACHE PATH
     "Prefix of the browser build's libraries (scripts/web/deps.sh)")
-option(KESTRUNE_WEB_RELEASE "Public bundle: ignores the page's query-string options" OFF)
 if(NOT EXISTS "${KESTRUNE_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "No browser libraries in ${KESTRUNE_WEB_DEPS}: run scripts/web/deps.sh")
 endif()

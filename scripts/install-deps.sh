@@ -11,7 +11,7 @@ packages=(
   nlohmann-json3-dev libcurl4-openssl-dev libcpp-httplib-dev libsqlite3-dev libcli11-dev
   libssl-dev openssl zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
   libpq-dev postgresql libboost-dev
-  fonts-dejavu-core xvfb xauth xdotool x11-apps netpbm
+  fonts-dejavu-core fonts-symbola xvfb xauth xdotool x11-apps netpbm
 )
 # The browser build: Debian's emscripten, the tools `apt-get source` and the dependency builds use,
 # and Debian's chromium for the browser tests.

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the web bundle and kestrune-sim for node, then runs the browser tests (node's test runner,
-# playwright-core and Debian's chromium) against kestrune-server --web-root on loopback:
+# Builds the development and release bundles and kestrune-sim for node, then runs the browser
+# tests (node's test runner, playwright-core and Debian's chromium) against kestrune-server
+# --web-root on loopback:
 #   scripts/web-test.sh [native build folder]   (default build/release; made when missing)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 native=${1:-build/release}
-scripts/web.sh
+scripts/web.sh --both
 if [ ! -f "$native/build.ninja" ]; then
   cmake -S . -B "$native" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi

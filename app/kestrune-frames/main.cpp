@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     // Bots play every seat's turn after the first, so the frames hold moving pieces and dice.
     GameManager::SetGameType(Enums::GameType::WithBot);
     GameManager::SetPlayerCount(static_cast<Enums::PlayersCount>(players));
-    StartupOptions so{dataDir, true, false, true, "", "", nullptr};
+    StartupOptions so{dataDir, true, false, true, "", "", nullptr, ""};
     if (std::string err = GameStartup(engine, so); !err.empty()) {
         std::fprintf(stderr, "kestrune-frames: %s\n", err.c_str());
         return 1;

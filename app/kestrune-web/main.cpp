@@ -18,12 +18,14 @@
 #include "engine/render/RenderService.h"
 #include "engine/render/WindowRenderer.h"
 #include "game/flow/GameStartup.h"
+#include "game/online/OnlineInvite.h"
 #include "game/navigation/SceneNames.h"
 #include "game/flow/SceneRegistry.h"
 #include "game/sim/GameTrace.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/session/Session.h"
 #include "platform/AssetFolder.h"
+#include "platform/ErrorReportRoute.h"
 
 namespace {
 
@@ -138,6 +140,8 @@ void Frame() {
 int Start() {
     namespace K = Kestrune;
     auto options = QueryOptions();
+    // A room link (?room=CODE) works on the public page too: a code only ever names a room.
+    const std::string room = options.count("room") ? options["room"] : "";
 #if defined(KESTRUNE_WEB_RELEASE)
     // A public page must not let a link point the game at another server or change how it runs.
     options.clear();
@@ -164,12 +168,16 @@ int Start() {
 
     game.pauseAds = K::Engine::Application::OnPause.Subscribe(
         [](bool paused) { K::Ads::AdsManager::OnApplicationPause(paused); });
-    K::StartupOptions so{DataDir, options["offline"] == "1", false, false,
-                         options.count("backend") ? options["backend"] : TakeString(PageOrigin()), "", nullptr};
+    const std::string backend = options.count("backend") ? options["backend"] : TakeString(PageOrigin());
+    // What start-up itself reports (a broken data folder) goes to the backend too.
+    K::Platform::ErrorReportRoute::SetBackend(backend);
+    K::StartupOptions so{DataDir, options["offline"] == "1", false, false, backend, "", nullptr,
+                         options.count("online") ? options["online"] : ""};
     if (std::string err = K::GameStartup(*game.engine, so); !err.empty()) {
         std::fprintf(stderr, "kestrune: %s\n", err.c_str());
         return 1;
     }
+    K::OnlinePlay::OnlineInvite::Set(room);
     const bool trace = options["trace"] == "1" && K::GameTrace::Start(TraceFile);
     WatchPage(trace ? TraceFile : nullptr);
 

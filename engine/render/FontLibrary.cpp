@@ -4,11 +4,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdlib>
+#include <fstream>
 #include <map>
 #include <string>
 #include <tuple>
 
+#include "engine/render/FontRuns.h"
+#include "engine/render/FontSource.h"
 #include "engine/render/SdlContext.h"
 
 namespace Kestrune::Engine {
@@ -17,10 +21,15 @@ struct State {
     std::vector<std::filesystem::path> dirs;
     std::map<std::tuple<int, int, int>, TTF_Font*> fonts;
     std::map<int, std::filesystem::path> files;
+    std::vector<std::string> fallbackNames;
+    bool fallbackNamesRead = false;
+    std::map<std::tuple<std::string, int, int>, TTF_Font*> fallbacks;
     bool initialised = false;
     ~State() {
         // At exit: nothing draws any more, and leak checkers want the fonts back.
         for (auto& [k, f] : fonts)
+            if (f) TTF_CloseFont(f);
+        for (auto& [k, f] : fallbacks)
             if (f) TTF_CloseFont(f);
     }
 };
@@ -50,36 +59,34 @@ const char* FileName(FontStyle style) {
 
 void FontLibrary::AddSearchDirectory(const std::filesystem::path& dir) {
     auto& s = S();
+    if (std::find(s.dirs.begin(), s.dirs.end(), dir) != s.dirs.end()) return;
     s.dirs.insert(s.dirs.begin(), dir);
     s.files.clear();
+    s.fallbackNames.clear();
+    s.fallbackNamesRead = false;
+}
+
+std::filesystem::path FontLibrary::FindFile(const std::string& name) {
+    std::error_code ec;
+    for (const auto& d : S().dirs) {
+        auto p = d / name;
+        if (std::filesystem::is_regular_file(p, ec)) return p;
+    }
+    // Some distributions keep the fonts one folder deeper.
+    for (const auto& d : S().dirs) {
+        if (!std::filesystem::is_directory(d, ec)) continue;
+        for (auto it = std::filesystem::recursive_directory_iterator(d, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+            if (it->path().filename() == name) return it->path();
+    }
+    return {};
 }
 
 std::filesystem::path FontLibrary::FileOf(FontStyle style) {
     auto& s = S();
     int key = static_cast<int>(style);
     if (auto it = s.files.find(key); it != s.files.end()) return it->second;
-    std::filesystem::path found;
-    std::error_code ec;
-    for (const auto& d : s.dirs) {
-        auto p = d / FileName(style);
-        if (std::filesystem::is_regular_file(p, ec)) {
-            found = p;
-            break;
-        }
-    }
-    if (found.empty()) {
-        // Some distributions keep the fonts one folder deeper.
-        for (const auto& d : s.dirs) {
-            if (!std::filesystem::is_directory(d, ec)) continue;
-            for (auto it = std::filesystem::recursive_directory_iterator(d, ec);
-                 !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
-                if (it->path().filename() == FileName(style)) {
-                    found = it->path();
-                    break;
-                }
-            if (!found.empty()) break;
-        }
-    }
+    std::filesystem::path found = FindFile(FileName(style));
     if (found.empty() && style != FontStyle::Regular) found = FileOf(FontStyle::Regular);
     s.files[key] = found;
     return found;
@@ -101,13 +108,53 @@ TTF_Font* FontLibrary::Get(FontStyle style, int px, int outline) {
     return f;
 }
 
+const std::vector<std::string>& FontLibrary::FallbackNames() {
+    auto& s = S();
+    if (!s.fallbackNamesRead) {
+        s.fallbackNamesRead = true;
+        std::ifstream in(FindFile("fallbacks.txt"));
+        for (std::string line; std::getline(in, line);) {
+            line = line.substr(0, line.find('#'));
+            while (!line.empty() && std::isspace(static_cast<unsigned char>(line.back()))) line.pop_back();
+            if (!line.empty()) s.fallbackNames.push_back(line);
+        }
+    }
+    return s.fallbackNames;
+}
+
+TTF_Font* FontLibrary::Fallback(char32_t codepoint, int px, int outline) {
+    px = std::clamp(px, 1, 1000);
+    auto& s = S();
+    for (const std::string& name : FallbackNames()) {
+        if (!FontSource::Covers(name, codepoint)) continue;
+        auto key = std::make_tuple(name, px, outline);
+        if (auto it = s.fallbacks.find(key); it != s.fallbacks.end()) return it->second;
+        const std::filesystem::path file = FontSource::PathOf(name);
+        if (file.empty()) return nullptr;  // on its way: the next generation draws it
+        SdlContext::AcquireCore();
+        TTF_Font* f = TTF_OpenFont(file.string().c_str(), px);
+        if (f) {
+            TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+            if (outline > 0) TTF_SetFontOutline(f, outline);
+        }
+        s.fallbacks[key] = f;
+        return f;
+    }
+    return nullptr;
+}
+
+uint64_t FontLibrary::Generation() { return FontSource::Generation(); }
+
 float FontLibrary::LineWidth(FontStyle style, float size, std::string_view text) {
     if (text.empty()) return 0;
     TTF_Font* f = Get(style, static_cast<int>(std::lround(size)));
     if (!f) return 0;
-    int w = 0, h = 0;
-    std::string copy(text);
-    TTF_SizeUTF8(f, copy.c_str(), &w, &h);
+    int w = 0;
+    for (const FontRun& run : FontRuns::Split(f, static_cast<int>(std::lround(size)), 0, text)) {
+        int rw = 0, rh = 0;
+        TTF_SizeUTF8(run.font, run.text.c_str(), &rw, &rh);
+        w += rw;
+    }
     return w * (size / std::max(1.0f, std::round(size)));
 }
 

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/FontLibrary.h"
+#include "engine/render/FontRuns.h"
 #include "engine/render/Sprite.h"
 
 namespace Kestrune::Engine {
@@ -319,6 +321,36 @@ TextureRef Painter::SpriteTexture(Sprite& sprite, int pw, int ph) {
     return ref;
 }
 
+namespace {
+// One line in white; stretches in fallback fonts are put on the style's font's baseline, in a
+// surface of its height so the line lays out the same whichever fonts draw it.
+SDL_Surface* TextSurface(TTF_Font* font, int px, int outline, const std::string& line) {
+    const SDL_Color white{255, 255, 255, 255};
+    std::vector<FontRun> runs = FontRuns::Split(font, px, outline, line);
+    if (runs.size() == 1 && runs.front().font == font) return TTF_RenderUTF8_Blended(font, line.c_str(), white);
+    std::vector<SDL_Surface*> parts;
+    int width = 0;
+    for (const FontRun& run : runs) {
+        SDL_Surface* part = TTF_RenderUTF8_Blended(run.font, run.text.c_str(), white);
+        parts.push_back(part);
+        if (part) width += part->w;
+    }
+    SDL_Surface* out = width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, TTF_FontHeight(font), 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    int x = 0;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (!parts[i]) continue;
+        if (out) {
+            SDL_SetSurfaceBlendMode(parts[i], SDL_BLENDMODE_NONE);
+            SDL_Rect at{x, TTF_FontAscent(font) - TTF_FontAscent(runs[i].font), parts[i]->w, parts[i]->h};
+            SDL_BlitSurface(parts[i], nullptr, out, &at);
+        }
+        x += parts[i]->w;
+        SDL_FreeSurface(parts[i]);
+    }
+    return out;
+}
+}  // namespace
+
 TextureRef Painter::TextTexture(const std::string& line, FontStyle style, int px, int outline) {
     if (line.empty() || px <= 0) return {};
     std::string key;
@@ -327,6 +359,11 @@ TextureRef Painter::TextTexture(const std::string& line, FontStyle style, int px
     key += std::to_string(px);
     key += '/';
     key += std::to_string(outline);
+    // A fallback font that arrived since draws what was blank before.
+    if (uint64_t fonts = FontLibrary::Generation(); fonts > 0) {
+        key += '#';
+        key += std::to_string(fonts);
+    }
     key += '|';
     key += line;
     if (auto it = m_Text.find(key); it != m_Text.end()) {
@@ -335,7 +372,7 @@ TextureRef Painter::TextTexture(const std::string& line, FontStyle style, int px
     }
     TTF_Font* font = FontLibrary::Get(style, px, outline);
     if (!font) return {};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(font, line.c_str(), SDL_Color{255, 255, 255, 255});
+    SDL_Surface* s = TextSurface(font, px, outline, line);
     if (!s) return {};
     SDL_Texture* t = SDL_CreateTextureFromSurface(m_Renderer, s);
     TextureRef ref{t, s->w, s->h, false, m_NextTextId++};

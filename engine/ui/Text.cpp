@@ -9,11 +9,13 @@ Text::Text() { raycastTarget = false; }
 void Text::Layout() const {
     const Rect box = LocalRect();
     const bool fitting = overflow != TextFit::Cut::None;
+    const uint64_t fonts = FontLibrary::Generation();
     if (m_LaidText == text && m_LaidSize == fontSize && m_LaidStyle == fontStyle && m_LaidWrap == wrap &&
-        m_LaidCut == overflow && m_LaidMin == minFontSize && m_LaidSpacing == lineSpacing &&
+        m_LaidFonts == fonts && m_LaidCut == overflow && m_LaidMin == minFontSize && m_LaidSpacing == lineSpacing &&
         ((!wrap && !fitting) || std::abs(m_LaidWidth - box.width) < 0.01f) &&
         (!fitting || std::abs(m_LaidHeight - box.height) < 0.01f))
         return;
+    m_LaidFonts = fonts;
     m_LaidText = text;
     m_LaidSize = fontSize;
     m_LaidStyle = fontStyle;

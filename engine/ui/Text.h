@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,7 @@ private:
     mutable float m_LaidSize = -1, m_LaidWidth = -1, m_LaidHeight = -1, m_LaidMin = -1, m_LaidSpacing = -1;
     mutable FontStyle m_LaidStyle = FontStyle::Regular;
     mutable bool m_LaidWrap = true;
+    mutable uint64_t m_LaidFonts = 0;
     mutable TextFit::Cut m_LaidCut = TextFit::Cut::End;
     mutable float m_FitSize = 0, m_NaturalWidth = 0;
     mutable size_t m_NaturalLines = 0;

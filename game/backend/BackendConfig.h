@@ -13,6 +13,8 @@ public:
     virtual ~HostedBackend() = default;
     // "http://127.0.0.1:PORT"
     virtual std::string Url() const = 0;
+    // "ws://127.0.0.1:PORT/online" when it serves online play; empty otherwise.
+    virtual std::string OnlineUrl() const { return ""; }
 };
 
 // Any server object with Url() as a hosted backend: HostedBy<Server::LocalBackend>.
@@ -22,6 +24,12 @@ public:
     template <typename... Args>
     explicit HostedBy(Args&&... args) : m_Server(std::forward<Args>(args)...) {}
     std::string Url() const override { return m_Server.Url(); }
+    std::string OnlineUrl() const override {
+        if constexpr (requires(const Server& s) { s.OnlineUrl(); })
+            return m_Server.OnlineUrl();
+        else
+            return "";
+    }
     Server& Get() { return m_Server; }
 
 private:

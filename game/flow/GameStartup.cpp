@@ -5,14 +5,17 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
+#include "engine/render/FontLibrary.h"
 #include "game/flow/SceneAudio.h"
 #include "game/backend/BackendConfig.h"
 #include "game/menus/BackKey.h"
+#include "game/online/OnlineAddress.h"
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/SaveData.h"
 #include "game/services/Logger.h"
 #include "game/services/Utils.h"
 #include "game/session/Session.h"
+#include "platform/AssetFolder.h"
 #include "platform/DeviceInfo.h"
 
 namespace Kestrune {
@@ -41,6 +44,8 @@ void PrepareEngine(Engine::Runtime& engine) {
     Session::Current().Attach(engine);
     // Anything a component lets escape becomes an error report, never a crash.
     engine.OnUncaughtError = [](const std::string& what) { Logger::LogError(what); };
+    // The list of fallback fonts (other scripts, emoji) sits with the game's assets.
+    Engine::FontLibrary::AddSearchDirectory(Platform::AssetFolder::Root() / "fonts");
     // The back button answers in every scene.
     engine.Service<UI::BackKey>();
     // Every scene mutes its effects with the sounds setting and clicks with its buttons.
@@ -63,6 +68,10 @@ std::string GameStartup(const StartupOptions& options) {
     if (!options.offline) {
         try {
             running->backend = PlayFab::BackendConfig::Connect(dir, options.backendUrl, options.titleId, options.startLocalBackend);
+            // Our own backend knows its online port; another one is asked at the next port.
+            OnlinePlay::OnlineAddress::Configure(!options.onlineUrl.empty() ? options.onlineUrl
+                                                 : running->backend        ? running->backend->OnlineUrl()
+                                                                           : "");
         } catch (const std::invalid_argument& e) {
             return std::string("--backend: ") + e.what();
         } catch (const std::exception& e) {

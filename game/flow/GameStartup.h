@@ -21,6 +21,7 @@ struct StartupOptions {
     // Starts the game's own backend when no address is given; the game executable brings it,
     // so the game's library does not hold the server. Without one, such a start plays offline.
     PlayFab::LocalBackendStarter startLocalBackend;
+    std::string onlineUrl;  // online play's ws:// address; empty: the backend's own
 };
 
 // The game's own start-up, between creating the engine and loading the first scene: start the

@@ -8,6 +8,10 @@ namespace Kestrune {
 class AvatarView : public Engine::Component {
 public:
     virtual void SetColor(Enums::PlayerColor color) = 0;
+    // Which of the match's faces it shows (-1 before one is given); a resumed match gives the
+    // same one back.
+    virtual int FaceNumber() const = 0;
+    virtual void SetFaceNumber(int number) = 0;
 };
 
 }  // namespace Kestrune

@@ -60,6 +60,19 @@ void Dice::ChooseDesign() {
         }
 }
 
+std::string Dice::DesignId() const { return m_Settings ? m_Settings->Id : std::string(); }
+
+void Dice::Resume(const std::string& designId, int lastFace) {
+    for (const auto& design : Designs)
+        if (design && design->Id == designId) m_Settings = design;
+    if (lastFace >= 1 && lastFace <= 6) {
+        m_RolledIdx = lastFace - 1;
+        m_ShowFaces = true;
+        if (DiceRollController* controller = RollController.Get()) controller->Show(m_Settings.get(), m_RolledIdx);
+    }
+    ApplyLook();
+}
+
 void Dice::EnableDice() {
     if (m_DiceEnabled) return;
     m_DiceEnabled = true;

@@ -59,6 +59,12 @@ public:
     const Scriptables::DiceSettingsScriptable* GetSettings() const { return m_Settings.get(); }
     // Whether the body shows its faces (false: the blank look).
     bool ShowsFaces() const { return m_ShowFaces; }
+    // The design it was given; empty without one.
+    std::string DesignId() const;
+    // The face (1-6) its last roll shows still; 0 while it looks blank.
+    int LastFace() const { return m_ShowFaces ? m_RolledIdx + 1 : 0; }
+    // A resumed match: the design it had, and the face its last roll showed (0: blank).
+    void Resume(const std::string& designId, int lastFace);
 
     // The record of the default dice design.
     static Inventory::InventoryItem Create() { return DataPersistence::DefaultItems::Dice(); }

@@ -8,18 +8,29 @@ namespace Kestrune {
 
 using namespace Engine;
 
+namespace {
+
+Vec3 FaceRotation(const Scriptables::DiceSettingsScriptable* settings, int index) {
+    if (settings)
+        for (const auto& info : settings->DiceFaceLocationInfos)
+            if (info.FaceIndex == index + 1) return info.Rotation;
+    return {};
+}
+
+}  // namespace
+
+void DiceRollController::Show(const Scriptables::DiceSettingsScriptable* settings, int index) {
+    m_Scale.Kill();
+    m_Spin.Kill();
+    GetTransform().SetLocalRotation(Quat::Euler(FaceRotation(settings, index)));
+}
+
 void DiceRollController::Roll(const Scriptables::DiceSettingsScriptable* settings, int index,
                               std::function<void()> done) {
     Transform& body = GetTransform();
     m_Scale.Kill();
     m_Spin.Kill();
-    Vec3 face{};
-    if (settings)
-        for (const auto& info : settings->DiceFaceLocationInfos)
-            if (info.FaceIndex == index + 1) {
-                face = info.Rotation;
-                break;
-            }
+    const Vec3 face = FaceRotation(settings, index);
     // The spin impulse: three random angles drawn when the roll starts.
     const Vec3 torque{Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f), Random::Range(0.0f, 360.0f)};
 

@@ -19,6 +19,8 @@ public:
     float JumpScale = 1.35f;
 
     // Lands on face index + 1 after 0.75 s, then calls `done`. A roll replaces a running one.
+    // Turns the die at once to show face `index` (0-5), as a finished roll leaves it.
+    void Show(const Scriptables::DiceSettingsScriptable* settings, int index);
     void Roll(const Scriptables::DiceSettingsScriptable* settings, int index, std::function<void()> done);
 
 protected:

@@ -66,7 +66,13 @@ void GamePlay::KeepSnapshot() {
     // is that turn unfinished: a resume gives it again from the same dice, so only the clock moves.
     DataPersistence::MatchSnapshot s = *m_TurnSnapshot;
     s.ClockSeconds = MatchState::Get().ClockSeconds();
+    m_ClockKept = s.ClockSeconds;
     DataPersistence::MatchSnapshotStore::Save(s);
+}
+
+void GamePlay::Update() {
+    if (m_GameOver || !m_TurnSnapshot) return;
+    if (MatchState::Get().ClockSeconds() - m_ClockKept >= ClockKeepSeconds) KeepSnapshot();
 }
 
 void GamePlay::KeepBombPaid(Player& seat) {
@@ -171,6 +177,7 @@ void GamePlay::GiveTurn(int index, bool forceSix) {
     // Every move before this turn is resolved: what a resume starts from.
     if (MatchState::Get().MatchSettings()) {
         m_TurnSnapshot = MatchSnapshotCapture::Take(m_Players, index, rules.ExtraTurnTaken, forceSix);
+        m_ClockKept = m_TurnSnapshot->ClockSeconds;
         DataPersistence::MatchSnapshotStore::Save(*m_TurnSnapshot);
     }
     if (forceSix)

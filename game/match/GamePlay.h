@@ -43,9 +43,14 @@ public:
     int GetTurnIndex() const;
     bool IsGameOver() const { return m_GameOver; }
 
+    // How often the turn's snapshot is written again with the clock of now: a kill, which gives
+    // no warning, loses at most this much of the match clock.
+    static constexpr double ClockKeepSeconds = 1.0;
+
 protected:
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -71,6 +76,7 @@ private:
     // Taken as the current turn was given: the last state with every move resolved.
     std::optional<DataPersistence::MatchSnapshot> m_TurnSnapshot;
     bool m_GameOver = false;
+    double m_ClockKept = 0;
 };
 
 }  // namespace Kestrune

@@ -3,7 +3,9 @@
 #include <array>
 
 #include "engine/core/Runtime.h"
+#include "game/match/AvatarView.h"
 #include "game/match/CarriedBomb.h"
+#include "game/match/Dice.h"
 #include "game/match/SeatBombs.h"
 #include "game/match/GameManager.h"
 #include "game/match/MatchState.h"
@@ -88,6 +90,11 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
             seat.HomeRollDue = true;
         seat.Score = p.GetScore();
         seat.Dice = match.CountsOf(p.Id);
+        if (const Dice* dice = p.PlayerDice.Get()) {
+            seat.DiceDesign = dice->DesignId();
+            seat.LastFace = dice->LastFace();
+        }
+        if (const AvatarView* avatar = p.GetAvatar()) seat.Face = avatar->FaceNumber();
         s.Seats.push_back(seat);
     }
     if (turn >= 0 && static_cast<size_t>(turn) < seats.size()) s.Turn = seats[static_cast<size_t>(turn)]->Id;

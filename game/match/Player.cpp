@@ -8,6 +8,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Random.h"
 #include "game/match/BotStrategy.h"
+#include "game/match/MatchSpeed.h"
 #include "game/common/Constants.h"
 #include "game/match/AvatarView.h"
 #include "game/match/BoardSetup.h"
@@ -215,8 +216,7 @@ void Player::AutoMoveOrWait() {
     if (bot || m_MovablePieces.size() == 1) ShowTimer(true);
     if (!bot) return;  // a person taps; with a single choice the timer's end moves it
     const float duration = TimerRef ? TimerRef->GetDuration() : 2.0f;
-    // Drawn between 1 s and Duration - 1 s, so a bot always moves before its timer runs out.
-    const float delay = Engine::Random::Range(1.0f, std::max(1.0f, duration - 1.0f));
+    const float delay = MatchSpeed::BotWait(duration);
     m_BotMove.Cancel();
     m_BotMove = YieldInstructions::After(*this, delay, [this] { StartAutoMove(); });
 }
@@ -334,6 +334,9 @@ void Player::Restore(const DataPersistence::MatchSnapshot::Seat& seat) {
             std::erase_if(m_Pieces, [piece](const Engine::Ref<Piece>& r) { return r.Get() == piece; });
         }
     }
+    // The seat looks as it did: its die's design and last face, its avatar's face.
+    if (Dice* dice = PlayerDice.Get()) dice->Resume(seat.DiceDesign, seat.LastFace);
+    if (AvatarView* avatar = AvatarRef.Get(); avatar && seat.Face >= 0) avatar->SetFaceNumber(seat.Face);
     if (Rules::SeatState* rules = CoreSeat()) {
         rules->SkipTurns = seat.SkipTurns;
         rules->ForcedSixTaken = seat.FreeTurnTaken;

@@ -10,6 +10,12 @@ void Avatar::SetAvatar(Engine::SpritePtr sprite) {
     if (Engine::Image* image = AvatarImage.Get()) image->SetSprite(std::move(sprite));
 }
 
+void Avatar::SetFaceNumber(int number) {
+    if (number < 0 || static_cast<size_t>(number) >= Faces.size()) return;
+    m_FaceNumber = number;
+    SetAvatar(Faces[static_cast<size_t>(number)]);
+}
+
 void Avatar::SetColor(Enums::PlayerColor color) {
     Engine::SpritePtr frame;
     switch (color) {

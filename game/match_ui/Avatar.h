@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Random.h"
 #include "engine/core/Ref.h"
@@ -23,7 +25,12 @@ public:
     Engine::Ref<Engine::Image> FrameImage;
     Engine::SpritePtr BlueFrame, RedFrame, GreenFrame, YellowFrame;
 
+    // The match's faces, by number.
+    std::vector<Engine::SpritePtr> Faces;
+
     void SetAvatar(Engine::SpritePtr sprite);
+    int FaceNumber() const override { return m_FaceNumber; }
+    void SetFaceNumber(int number) override;
     void SetColor(Enums::PlayerColor color) override;
     Enums::PlayerColor GetColor() const { return m_Color; }
     Engine::SpritePtr GetAvatarSprite() const { return m_Face; }
@@ -38,6 +45,7 @@ private:
 
     Enums::PlayerColor m_Color = Enums::PlayerColor::Blue;
     Engine::SpritePtr m_Face;
+    int m_FaceNumber = -1;
     // Blinks come every few seconds of play, so they draw from a source of their own: drawn
     // from the engine's, they would shift every later bot choice by how long the match ran,
     // and a resumed match could not go on as it would have.

@@ -10,8 +10,15 @@
 namespace Kestrune {
 
 void AvatarController::Start() {
-    std::vector<Engine::SpritePtr> pool = AvatarSprites;
-    if (auto it = std::find(pool.begin(), pool.end(), PlayerAvatar); it != pool.end()) pool.erase(it);
+    // Faces by their number among AvatarSprites, so a resumed match can give each seat its own.
+    std::vector<int> pool;
+    int own = -1;
+    for (size_t i = 0; i < AvatarSprites.size(); ++i) {
+        if (AvatarSprites[i] == PlayerAvatar && own < 0)
+            own = static_cast<int>(i);
+        else
+            pool.push_back(static_cast<int>(i));
+    }
     // Faces come from a generator of their own, so they never change the match's dice; seeded
     // runs (tests, tools) keep the same faces.
     const auto& options = Engine::Runtime::Current().Options();
@@ -20,13 +27,20 @@ void AvatarController::Start() {
                                    : static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
     for (const auto& ref : Avatars) {
         Avatar* avatar = ref.Get();
-        if (!avatar || pool.empty()) continue;
+        if (!avatar) continue;
+        avatar->Faces = AvatarSprites;
+        if (pool.empty()) continue;
         const auto i = static_cast<size_t>(faces.Range(0, static_cast<int>(pool.size())));
-        avatar->SetAvatar(pool[i]);
+        avatar->SetFaceNumber(pool[i]);
         pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(i));
     }
     if (!Avatars.empty())
-        if (Avatar* first = Avatars.front().Get()) first->SetAvatar(PlayerAvatar);
+        if (Avatar* first = Avatars.front().Get()) {
+            if (own >= 0)
+                first->SetFaceNumber(own);
+            else
+                first->SetAvatar(PlayerAvatar);
+        }
 }
 
 }  // namespace Kestrune

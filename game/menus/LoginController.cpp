@@ -65,10 +65,14 @@ void LoginController::Start() {
     Show(GoogleButton, platform != "iOS");
     HideMessages();
     Show(TryAgainButton, false);
-    if (IsLoggedIn() && !Utils::IsInternetReachable()) {
+    const bool online = Utils::IsInternetReachable();
+    if (IsLoggedIn() && !online) {
         ShowNetworkError();
         Show(Buttons, false);
+        Show(NetworkAlert, false);
         Show(TryAgainButton, true);
+    } else if (!online) {
+        Show(PlayOfflineButton, true);  // beside the network alert: playing never needs the network
     }
     SetLoading(false);
 }

@@ -32,6 +32,9 @@ public:
     // Shown with the network message: the game goes on with the device's progress, unsigned.
     Engine::Ref<Engine::GameObject> PlayOfflineButton;
     Engine::Ref<CloudConflictHandler> ConflictHandler;
+    // In place of the buttons while there is no network (its own retry); a remembered player's
+    // screen says so with the network message instead.
+    Engine::Ref<Engine::GameObject> NetworkAlert;
 
     void LoginWithGuest();
     void LoginWithFacebook();

@@ -344,6 +344,19 @@ SpritePtr MenuArt::ProfileIcon() {
     });
 }
 
+SpritePtr MenuArt::SpeedIcon() {
+    return Icon("speed", [](cairo_t* cr) {
+        cairo_set_line_width(cr, 8);
+        cairo_arc(cr, 50, 56, 32, 0, 2 * pi);
+        cairo_stroke(cr);
+        cairo_move_to(cr, 50, 56);
+        cairo_line_to(cr, 66, 40);
+        cairo_stroke(cr);
+        VA::RoundedRect(cr, 40, 8, 20, 10, 3);
+        cairo_fill(cr);
+    });
+}
+
 SpritePtr MenuArt::CaptureIcon() {
     return Icon("capture", [](cairo_t* cr) {
         cairo_arc(cr, 40, 30, 14, 0, 2 * pi);

@@ -34,6 +34,8 @@ public:
     static Engine::SpritePtr HomeIcon();
     static Engine::SpritePtr ProfileIcon();
     static Engine::SpritePtr TrophyIcon();
+    // A stopwatch: the match speed.
+    static Engine::SpritePtr SpeedIcon();
     // A pawn struck out: the pieces the player sent back to their yard.
     static Engine::SpritePtr CaptureIcon();
     static Engine::SpritePtr CalendarIcon();

@@ -5,6 +5,7 @@
 #include "game/common/Constants.h"
 #include "game/navigation/SceneLoader.h"
 #include "game/online/OnlineAddress.h"
+#include "game/online/OnlineInvite.h"
 #include "game/widgets/Popup.h"
 #include "online/EnumNames.h"
 #include "online/RoomCode.h"
@@ -74,7 +75,7 @@ void OnlineLobbyController::Connect() {
     OnlineLink& link = OnlineLink::Current();
     link.Connect(url, PlayFab::ClientApiTransport::SessionTicket());
     if (link.GetStatus() == Status::Ready) {
-        ShowPage(Page::Choices);
+        OnStatus(Status::Ready);
     } else {
         ShowMessage("Connecting", "Reaching the online service...", false);
     }
@@ -94,6 +95,7 @@ void OnlineLobbyController::OnStatus(Status status) {
     switch (status) {
         case Status::Ready:
             if (!m_InRoom) ShowPage(Page::Choices);
+            if (auto code = OnlinePlay::OnlineInvite::Take()) Send(Online::JoinRequest{*code});
             break;
         case Status::Unreachable:
             m_InRoom = false;
@@ -129,6 +131,7 @@ void OnlineLobbyController::Handle(const Online::ServerMessage& message) {
 
 void OnlineLobbyController::ShowPage(Page page) {
     m_Page = page;
+    PageShown.Raise(page, page == Page::Message && MessageTitle.Get() ? MessageTitle->text : "");
     SetActive(MessagePage, page == Page::Message);
     SetActive(ChoicesPage, page == Page::Choices);
     SetActive(RoomPage, page == Page::Room);
@@ -150,6 +153,7 @@ void OnlineLobbyController::ShowRoom(const Online::RoomUpdate& room) {
     for (const auto& p : room.Players)
         if (!p.Bot) ++people;
     if (quick && people < room.Seats) {
+        RoomShown.Raise(room);
         ShowMessage("Quick match", "Looking for players... " + std::to_string(people) + " of " + std::to_string(room.Seats),
                     false, true);
         return;
@@ -181,6 +185,7 @@ void OnlineLobbyController::ShowRoom(const Online::RoomUpdate& room) {
     SetActive(StartButton, room.Host && !quick);
     SetActive(BotLevelRow, room.Host && !quick);
     ShowPage(Page::Room);
+    RoomShown.Raise(room);
 }
 
 void OnlineLobbyController::ShowError(const Online::ErrorReply& error) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/InputField.h"
@@ -63,6 +64,9 @@ public:
     void OpenStore();
 
     Page Showing() const { return m_Page; }
+    // Heard by the trace (and tools): each page shown with its title, and each room update.
+    static inline Engine::Event<Page, const std::string&> PageShown;
+    static inline Engine::Event<const Online::RoomUpdate&> RoomShown;
     // The web build's link that opens the game on a room.
     static std::string RoomLinkFor(const std::string& code);
 

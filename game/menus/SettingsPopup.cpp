@@ -6,6 +6,7 @@
 #include "game/audio/AudioManager.h"
 #include "game/backend/PlayFabManager.h"
 #include "game/common/Constants.h"
+#include "game/match/MatchSpeed.h"
 #include "game/navigation/SceneLoader.h"
 #include "game/widgets/Popup.h"
 #include "game/services/Logger.h"
@@ -29,6 +30,7 @@ void SettingsPopup::ShowSwitches() {
     Show(MusicButton, AudioManager::IsMusicMuted());
     Show(SoundButton, AudioManager::IsSoundsMuted());
     Show(VibrationsButton, AudioManager::IsVibrationsMuted());
+    if (Engine::Text* t = MatchSpeedText.Get()) t->text = MatchSpeed::Name(MatchSpeed::Get());
 }
 
 void SettingsPopup::OnEnable() {
@@ -72,6 +74,7 @@ Engine::Task<void> SettingsPopup::Link(bool signedIn, LinkOperation link) {
     }
     if (!Utils::IsInternetReachable()) {
         SceneObjects::SetActive(NetworkError, true);
+        m_NetworkWanted = true;
         co_return;
     }
     SceneObjects::SetActive(FullScreenLoading, true);
@@ -106,6 +109,7 @@ Engine::Task<void> SettingsPopup::SignOut(double delay) {
 void SettingsPopup::DeleteAccount() {
     if (!Utils::IsInternetReachable()) {
         SceneObjects::SetActive(NetworkError, true);
+        m_NetworkWanted = true;
         return;
     }
     SceneObjects::SetActive(NetworkError, false);
@@ -137,6 +141,12 @@ void SettingsPopup::ToggleSounds() {
 void SettingsPopup::ToggleVibrations() {
     AudioManager::ToggleVibrations();
     Show(VibrationsButton, AudioManager::IsVibrationsMuted());
+}
+
+void SettingsPopup::ToggleMatchSpeed() {
+    using Speed = MatchSpeed::Speed;
+    MatchSpeed::Set(MatchSpeed::Get() == Speed::Fast ? Speed::Normal : Speed::Fast);
+    ShowSwitches();
 }
 
 void SettingsPopup::OpenFacebookUrl() { Platform::LinkOpener::Open(Constants::FacebookUrl()); }

@@ -28,10 +28,14 @@ public:
     Engine::Ref<Engine::GameObject> NetworkError;
     Engine::Ref<Engine::GameObject> FullScreenLoading;
     Engine::Ref<Engine::GameObject> LoginError;
+    // The match speed's button caption ("Normal" / "Fast"); none in the match's own settings.
+    Engine::Ref<Engine::Text> MatchSpeedText;
 
     void ToggleMusic();
     void ToggleSounds();
     void ToggleVibrations();
+    // Normal and Fast in turn; kept at once, and taken by the next match against bots.
+    void ToggleMatchSpeed();
 
     // Facebook / Google Play Games: connect, or (when signed in with it) ask to sign out.
     void ToggleFacebook();
@@ -53,6 +57,11 @@ public:
     void OpenYoutubeUrl();
     void OpenPrivacyUrl();
 
+    // An account action found no network since the flag was last cleared (the no-network
+    // overlay then covers the settings).
+    bool NetworkWanted() const { return m_NetworkWanted; }
+    void ClearNetworkWanted() { m_NetworkWanted = false; }
+
     // Shows every switch in its stored state.
     void ShowSwitches();
 
@@ -61,6 +70,7 @@ protected:
     void Start() override;
 
 private:
+    bool m_NetworkWanted = false;
     using LinkOperation = Engine::Task<bool> (*)();
     Engine::Task<void> Link(bool signedIn, LinkOperation link);
     Engine::Task<void> SignOut(double delay);

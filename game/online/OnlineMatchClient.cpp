@@ -10,8 +10,9 @@ bool OnlineMatchClient::Take(const Online::ServerMessage& message) {
     if (const auto* commit = std::get_if<Online::Commit>(&message)) {
         if (commit->Match != m_Match) Follow(commit->Match);
         m_Commit = commit->DiceCommit;
-        // Our share of the dice, chosen only after the server has committed to its own.
-        m_Link.Send(Online::ClientSeed{m_Match, Online::Hex::Encode(Online::DiceDerivation::RandomSeed())});
+        // Our share of the dice, chosen only after the server has committed to its own; once.
+        if (!m_Start && !m_SeedSent)
+            m_SeedSent = m_Link.Send(Online::ClientSeed{m_Match, Online::Hex::Encode(Online::DiceDerivation::RandomSeed())});
         return true;
     }
     if (const auto* start = std::get_if<Online::MatchStart>(&message)) {
@@ -63,6 +64,7 @@ void OnlineMatchClient::Follow(const std::string& match) {
     m_Phase = Phase::Waiting;
     m_Match = match;
     m_Commit.clear();
+    m_SeedSent = false;
     m_LastSeq = 0;
     m_Start.reset();
     m_Events.clear();

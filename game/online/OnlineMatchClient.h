@@ -56,6 +56,7 @@ private:
     Phase m_Phase = Phase::Waiting;
     std::string m_Match;
     std::string m_Commit;
+    bool m_SeedSent = false;
     int64_t m_LastSeq = 0;
     std::optional<Online::MatchStart> m_Start;
     std::vector<Online::OnlineEvent> m_Events;

@@ -132,6 +132,9 @@ std::string MatchSnapshot::Write(const MatchSnapshot& s) {
         o["DiceRandom"] = Counts(seat.Dice.Random);
         o["DiceForcedSixes"] = seat.Dice.ForcedSixes;
         o["DiceChosen"] = Counts(seat.Dice.Chosen);
+        o["DiceDesign"] = seat.DiceDesign;
+        o["LastFace"] = seat.LastFace;
+        o["Face"] = seat.Face;
         seats.push_back(o);
     }
     j["Seats"] = seats;
@@ -201,6 +204,13 @@ MatchSnapshot MatchSnapshot::Read(std::string_view text) {
         seat.Dice.Random = ReadCounts(o, "DiceRandom");
         seat.Dice.ForcedSixes = Int(o, "DiceForcedSixes");
         seat.Dice.Chosen = ReadCounts(o, "DiceChosen");
+        if (version >= 3) {
+            const json& design = Field(o, "DiceDesign");
+            if (!design.is_string()) Fail("\"DiceDesign\" is not a design's name");
+            seat.DiceDesign = design.get<std::string>();
+            seat.LastFace = Int(o, "LastFace");
+            seat.Face = Int(o, "Face");
+        }
         s.Seats.push_back(seat);
     }
     s.Turn = Enum<Enums::PlayerId>(j, "Turn", 0, 3);
@@ -233,6 +243,8 @@ void MatchSnapshot::Validate(const MatchSnapshot& s) {
         if (!ids.insert(static_cast<int>(seat.Id)).second) Fail(who + " is listed twice");
         if (!colors.insert(static_cast<int>(seat.Color)).second) Fail("two seats play the same colour");
         if (seat.Id == s.Turn) turnSeated = true;
+        if (seat.LastFace < 0 || seat.LastFace > 6) Fail(who + " shows a die face that is not 1 to 6");
+        if (seat.Face < -1) Fail(who + " has an avatar face that is not one");
         if (seat.SkipTurns < 0 || seat.Score < 0 || seat.BombsLeft < 0 || seat.Dice.ForcedSixes < 0)
             Fail(who + " holds a negative count");
         int home = 0;

@@ -18,7 +18,7 @@ namespace Kestrune::DataPersistence {
 // sources the match draws from (dice, bots, animations). Written as versioned JSON; reading checks that the position is one the
 // rules can reach and throws Kestrune::Exception saying why when it is not.
 struct MatchSnapshot {
-    static constexpr int Version = 2;
+    static constexpr int Version = 3;
     // Version 1 had no bots' stream: it is read with one seeded from its dice.
     static constexpr int OldestVersion = 1;
     static constexpr int PiecesPerSeat = 4;
@@ -53,6 +53,11 @@ struct MatchSnapshot {
         int Score = 0;
         int BombsLeft = 0;
         DiceFaceCounts Dice{};
+        // Only the screen's: the die's design, the face its last roll still shows (0: blank) and
+        // the number of the avatar's face (-1: none given); absent before version 3.
+        std::string DiceDesign;
+        int LastFace = 0;
+        int Face = -1;
         bool operator==(const Seat&) const = default;
     };
 

@@ -60,6 +60,26 @@ UI::SettingButtonUI* SwitchRow(GameObject* body, const std::string& name, Sprite
     return sw;
 }
 
+// "Match speed" with what Fast means, and a button that shows the speed and changes it.
+Text* SpeedRow(GameObject* body, float y, float width, SettingsPopup* popup) {
+    GameObject* row = B::MakeNode(body, "Match Speed", {0, y}, {width, 120});
+    B::MakeImage(row, "Plate", UiTheme::Pill(), {0, 0}, {width, 116}, Color::Rgb(0xeef1f8))->raycastTarget = false;
+    Image* disc = B::MakeImage(row, "Icon Plate", UiTheme::Circle(), {-width / 2 + 70, 0}, {84, 84}, UiTheme::Green);
+    disc->raycastTarget = false;
+    B::MakeImage(&disc->GetGameObject(), "Icon", MenuArt::SpeedIcon(), {0, 0}, {54, 54})->raycastTarget = false;
+    B::MakeLabel(row, "Label", "Match speed", 40, {-width / 2 + 330, 18}, {400, 56}, UiTheme::Ink, TextAnchor::MiddleLeft)
+        ->raycastTarget = false;
+    Text* hint = B::MakeLabel(row, "Hint", "Fast: bots wait 1 s at most", 28, {-width / 2 + 330, -26}, {400, 40},
+                              UiTheme::Muted, TextAnchor::MiddleLeft, FontStyle::Regular);
+    hint->raycastTarget = false;
+    hint->wrap = false;
+    LudoButton* button = WidgetBuilder::MakeLudoButton(row, "Speed", "Normal", {width / 2 - 120, 0}, {200, 90}, UiTheme::Green);
+    Wire(button, popup, &SettingsPopup::ToggleMatchSpeed);
+    Text* caption = button->GetGameObject().FindChild("Label")->GetComponent<Text>();
+    caption->fontSize = 36;
+    return caption;
+}
+
 // A wide coloured button with an icon at its left and a caption.
 Text* AccountButton(GameObject* body, const std::string& name, const std::string& caption, SpritePtr icon, Color color, float y,
                     float width, SettingsPopup* popup, Action action, LudoButton** made = nullptr) {
@@ -109,7 +129,7 @@ Popup* Confirm(const std::string& name, const std::string& title, const std::str
 }  // namespace
 
 SettingsPopup* SettingsPopupBuilder::Build(bool inMatch, int sortingOrder) {
-    const Vec2 panel = inMatch ? Vec2{900, 680} : Vec2{920, 1400};
+    const Vec2 panel = inMatch ? Vec2{900, 680} : Vec2{920, 1540};
     Popup* popup = WidgetBuilder::MakePopup("Settings Popup", "Settings", panel, sortingOrder);
     GameObject* root = &popup->GetGameObject();
     GameObject* content = popup->Content.Get();
@@ -131,7 +151,8 @@ SettingsPopup* SettingsPopupBuilder::Build(bool inMatch, int sortingOrder) {
                                            &SettingsPopup::ToggleVibrations);
     if (inMatch) return settings;
 
-    y -= 420;
+    settings->MatchSpeedText = SpeedRow(content, y - 420, width, settings);
+    y -= 560;
     Text* account = B::MakeLabel(content, "Account Caption", "ACCOUNT", 32, {0, y}, {width, 50}, UiTheme::Muted);
     account->raycastTarget = false;
     y -= 90;

@@ -7,11 +7,13 @@
 #include "engine/ui/UiTheme.h"
 #include "game/widgets/LudoButton.h"
 #include "game/widgets/ParticleBurst.h"
+#include "game/widgets/Popup.h"
 #include "game/widgets/WidgetBuilder.h"
 #include "game/scenes/EconomySounds.h"
 #include "game/menus/wallet/CoinsUI.h"
 #include "game/menus/wallet/GemsUI.h"
 #include "game/menus/wallet/PlayerXpUI.h"
+#include "game/menus/wallet/RewardOfferPopup.h"
 
 namespace Kestrune {
 
@@ -37,6 +39,37 @@ GameObject* Counter(GameObject* parent, const std::string& name, Vec2 position, 
     return display;
 }
 
+// The offer before a wallet's advertisement and the word after it, one per display.
+UI::RewardOfferPopup* OfferPopup(const std::string& name, SpritePtr icon) {
+    Popup* popup = UI::WidgetBuilder::MakePopup(name + " Offer", "Free " + name, {820, 600}, 65);
+    GameObject* body = popup->Content ? popup->Content->FindChild("Body") : nullptr;
+    auto* offer = popup->GetGameObject().AddComponent<UI::RewardOfferPopup>();
+    if (!body) return offer;
+    B::MakeImage(body, "Icon", std::move(icon), {0, 110}, {120, 120})->raycastTarget = false;
+    Text* message = B::MakeLabel(body, "Message", "", 38, {0, -10}, {700, 110}, UiTheme::Muted, TextAnchor::MiddleCenter,
+                                 FontStyle::Regular);
+    message->raycastTarget = false;
+    offer->MessageText = message;
+    Ref<UI::RewardOfferPopup> ref(offer);
+    GameObject* choices = B::MakeNode(body, "Choices", {0, -140}, {700, 120});
+    UI::WidgetBuilder::MakeLudoButton(choices, "No Thanks", "NO THANKS", {-180, 0}, {320, 116}, UiTheme::Muted)
+        ->Clicks.AddListener([ref] {
+            if (UI::RewardOfferPopup* o = ref.Get()) o->Close();
+        });
+    UI::WidgetBuilder::MakeLudoButton(choices, "Watch", "WATCH", {180, 0}, {320, 116}, UiTheme::Green)
+        ->Clicks.AddListener([ref] {
+            if (UI::RewardOfferPopup* o = ref.Get()) o->Watch();
+        });
+    offer->OfferButtons = choices;
+    LudoButton* ok = UI::WidgetBuilder::MakeLudoButton(body, "OK", "OK", {0, -140}, {320, 116}, UiTheme::Green);
+    ok->Clicks.AddListener([ref] {
+        if (UI::RewardOfferPopup* o = ref.Get()) o->Close();
+    });
+    offer->DoneButton = &ok->GetGameObject();
+    ok->GetGameObject().SetActive(false);
+    return offer;
+}
+
 template <typename Display>
 Display* Currency(GameObject* parent, const std::string& name, Vec2 position, SpritePtr icon, Color glint) {
     GameObject* object = Counter(parent, name, position, icon, true);
@@ -47,12 +80,13 @@ Display* Currency(GameObject* parent, const std::string& name, Vec2 position, Sp
     // The burst comes out of the icon, above the pill.
     GameObject* burst = B::MakeNode(object, "Particles", {-W::Width / 2 + 30, 0}, {10, 10});
     auto* particles = burst->AddComponent<UI::ParticleBurst>();
-    particles->ParticleSprite = std::move(icon);
+    particles->ParticleSprite = icon;
     particles->Tint = glint;
 
     auto* display = object->AddComponent<Display>();
     display->CountText = object->FindChild("Count")->GetComponent<Text>();
     display->Particles = particles;
+    display->Offer = OfferPopup(name, icon);
 
     LudoButton* plus = UI::WidgetBuilder::MakeLudoButton(object, "Add", "+", {W::Width / 2 - 44, 0}, {78, 78},
                                                          UiTheme::Green, Enums::LudoButtonAnimation::SelfScale);

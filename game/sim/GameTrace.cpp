@@ -6,6 +6,7 @@
 #include "engine/core/ObjectPath.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
+#include "game/menus/OnlineLobbyController.h"
 #include "game/scenes/GameScene.h"
 #include "game/sim/MatchTrace.h"
 
@@ -24,6 +25,16 @@ bool GameTrace::Start(const std::filesystem::path& file) {
     trace.m_SceneSub = engine.OnSceneLoaded.Subscribe([&trace](const std::string& name) { trace.OnScene(name); });
     // The match events are static: listening from now on hears each match from its set-up.
     trace.m_Match = std::make_unique<MatchTrace>([&trace](const json& line) { trace.Write(line); });
+    using Lobby = Controllers::OnlineLobbyController;
+    trace.m_PageSub = Lobby::PageShown.Subscribe([&trace](Lobby::Page page, const std::string& title) {
+        static const char* const names[] = {"Message", "Choices", "Room"};
+        trace.Write({{"e", "online"}, {"page", names[static_cast<int>(page)]}, {"title", title}});
+    });
+    trace.m_RoomSub = Lobby::RoomShown.Subscribe([&trace](const Online::RoomUpdate& room) {
+        json seats = json::array();
+        for (const auto& p : room.Players) seats.push_back({{"seat", p.Seat}, {"name", p.Name}, {"bot", p.Bot.has_value()}});
+        trace.Write({{"e", "room"}, {"code", room.Code}, {"seats", room.Seats}, {"host", room.Host}, {"players", seats}});
+    });
     return true;
 }
 

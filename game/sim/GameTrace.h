@@ -18,8 +18,8 @@ class MatchTrace;
 
 // What the running game shows and does, as JSON lines, for tools and end-to-end tests that
 // drive the real window: every scene loaded ("scene"), what a tap can reach whenever that
-// changes and settles ("tappables", window pixels), every click delivered ("click"), and the events of each
-// match (see MatchTrace). Each line is flushed at once, so a reader sees it while the game runs.
+// changes and settles ("tappables", window pixels), every click delivered ("click"), the online
+// lobby's pages and rooms ("online", "room"), and the events of each match (see MatchTrace). Each line is flushed at once, so a reader sees it while the game runs.
 class GameTrace : public Engine::EngineService {
 public:
     GameTrace();
@@ -40,7 +40,7 @@ private:
     std::string m_LastTappables, m_PendingTappables;
     int m_StableFrames = 0;
     std::unique_ptr<MatchTrace> m_Match;
-    Engine::Subscription m_SceneSub, m_ClickSub;
+    Engine::Subscription m_SceneSub, m_ClickSub, m_PageSub, m_RoomSub;
 };
 
 }  // namespace Kestrune

@@ -1,5 +1,7 @@
 #include "WindowSession.h"
 
+#include <cctype>
+
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -179,6 +181,12 @@ std::optional<WindowSession::Json> WindowSession::WaitForTappableWhere(const std
 bool WindowSession::Click(int x, int y) {
     return Run("xdotool mousemove --window " + m_Window + " " + std::to_string(x) + " " + std::to_string(y) +
                " mousedown 1 sleep 0.08 mouseup 1");
+}
+
+bool WindowSession::Type(const std::string& text) {
+    for (char c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c))) return false;
+    return Run("xdotool type --window " + m_Window + " --delay 80 " + text);
 }
 
 bool WindowSession::Click(const Json& item) { return Click(item.value("x", 0), item.value("y", 0)); }

@@ -46,6 +46,8 @@ public:
     // Clicks the middle of a tappable item from the trace, as a mouse does.
     bool Click(const Json& item);
     bool Click(int x, int y);
+    // Types `text` on the keyboard into the window (letters and digits only).
+    bool Type(const std::string& text);
     // Finds the tappable and clicks it; false when it never showed.
     bool Tap(const std::string& pathSuffix, double seconds = 20);
     // The X screen as a PNG.

@@ -3,51 +3,20 @@
 // Each step's screenshot is compared with the native game's offscreen picture of that screen.
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
-import { spawn, execFileSync } from 'node:child_process';
-import { mkdtempSync, mkdirSync, rmSync, existsSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, mkdirSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { join, resolve, delimiter } from 'node:path';
-import { fileURLToPath } from 'node:url';
-import { chromium } from 'playwright-core';
+import { join } from 'node:path';
 import { readPng, differingShare } from './png.mjs';
+import { bundle, native, shots, wait, phone, launchBrowser, startServer, traceOf, waitForTappable, tap,
+         signInAsGuest, guestAccount as accountOf } from './harness.mjs';
 
-const here = fileURLToPath(new URL('.', import.meta.url));
-const root = resolve(here, '../..');
-const bundle = resolve(process.env.KESTRUNE_WEB_BUNDLE ?? join(root, 'build/web/bundle'));
-const native = resolve(process.env.KESTRUNE_NATIVE_BUILD ?? join(root, 'build/release'));
-const shots = resolve(process.env.KESTRUNE_WEB_SHOTS ?? join(root, 'build/web/shots'));
 const seed = 1;
 // At most this share of pixels may differ by more than 24 levels from the native picture
 // (text anti-aliasing and the browser's GL filtering differ a little).
 const maxDifferingShare = 0.02;
-const wait = { timeout: 60000, polling: 100 };
-
-function findChromium() {
-  if (process.env.CHROMIUM) return process.env.CHROMIUM;
-  for (const dir of (process.env.PATH ?? '').split(delimiter)) {
-    for (const name of ['chromium', 'chromium-browser']) {
-      if (existsSync(join(dir, name))) return join(dir, name);
-    }
-  }
-  throw new Error('no chromium on PATH (set CHROMIUM)');
-}
 
 let server, serverUrl, browser, work;
-
-function startServer() {
-  return new Promise((resolvePromise, reject) => {
-    const program = join(native, 'app/kestrune-server/kestrune-server');
-    server = spawn(program, ['--listen', '127.0.0.1:0', '--db', join(work, 'backend.sqlite'), '--web-root', bundle],
-                   { stdio: ['ignore', 'pipe', 'inherit'] });
-    let out = '';
-    server.stdout.on('data', (chunk) => {
-      out += chunk;
-      const match = out.match(/listening on (http:\/\/\S+)/);
-      if (match) resolvePromise(match[1]);
-    });
-    server.on('exit', (code) => reject(new Error(`kestrune-server left with ${code}: ${out}`)));
-  });
-}
 
 // The native game's offscreen picture of a scene, the same size and seed.
 function nativePicture(name, args) {
@@ -61,15 +30,10 @@ function nativePicture(name, args) {
 }
 
 before(async () => {
-  assert.ok(existsSync(join(bundle, 'kestrune.wasm')), `no web bundle in ${bundle}: run scripts/web.sh`);
   work = mkdtempSync(join(tmpdir(), 'kestrune-web-test-'));
   mkdirSync(shots, { recursive: true });
-  serverUrl = await startServer();
-  browser = await chromium.launch({
-    executablePath: findChromium(),
-    args: ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-           '--disable-component-update', '--disable-sync'],
-  });
+  ({ process: server, url: serverUrl } = await startServer(work, bundle));
+  browser = await launchBrowser();
 });
 
 after(async () => {
@@ -78,28 +42,10 @@ after(async () => {
   if (work) rmSync(work, { recursive: true, force: true });
 });
 
-// The trace's lines so far, parsed.
-async function traceOf(page) {
-  const text = await page.evaluate(() => (window.kestruneTrace ? window.kestruneTrace() : ''));
-  return text.split('\n').filter((line) => line.trim()).map((line) => JSON.parse(line));
-}
-
-// Waits until the latest settled "tappables" line of `scene` offers `name`; returns that item.
-async function waitForTappable(page, scene, name) {
-  await page.waitForFunction(([s, n]) => {
-    if (!window.kestruneTrace) return false;
-    const lines = window.kestruneTrace().split('\n').filter((l) => l.includes('"tappables"'));
-    const last = lines.length ? JSON.parse(lines[lines.length - 1]) : null;
-    return !!last && last.scene === s && last.items.some((item) => item.name === n);
-  }, [scene, name], wait);
-  const lines = (await traceOf(page)).filter((line) => line.e === 'tappables');
-  return lines[lines.length - 1].items.find((item) => item.name === name);
-}
-
-async function tap(page, scene, name) {
-  const item = await waitForTappable(page, scene, name);
-  const ratio = await page.evaluate(() => window.devicePixelRatio);
-  await page.touchscreen.tap(item.x / ratio, item.y / ratio);
+// What the reload check compares: the account and its coins.
+async function guestAccount(page) {
+  const { deviceId, playFabId, coins } = await accountOf(page, serverUrl);
+  return { deviceId, playFabId, coins };
 }
 
 async function expectLooksNative(page, name, nativeArgs, t, rows = {}) {
@@ -110,32 +56,8 @@ async function expectLooksNative(page, name, nativeArgs, t, rows = {}) {
   assert.ok(share <= maxDifferingShare, `${name}: ${(share * 100).toFixed(2)}% of pixels differ`);
 }
 
-// The guest account the page's data folder names, as the backend knows it.
-async function guestAccount(page) {
-  const deviceId = await page.evaluate(() => FS.readFile('/kestrune/device_id', { encoding: 'utf8' }).trim());
-  const call = async (operation, body, ticket) => {
-    const reply = await fetch(`${serverUrl}/Client/${operation}`, {
-      method: 'POST',
-      headers: { 'Content-Type': 'application/json', ...(ticket ? { 'X-Authorization': ticket } : {}) },
-      body: JSON.stringify(body),
-    });
-    const json = await reply.json();
-    assert.equal(json.code, 200, `${operation}: ${JSON.stringify(json)}`);
-    return json.data;
-  };
-  const login = await call('LoginWithAndroidDeviceID', { AndroidDeviceId: deviceId, CreateAccount: false, TitleId: 'KESTRUNE' });
-  const inventory = await call('GetUserInventory', {}, login.SessionTicket);
-  return { deviceId, playFabId: login.PlayFabId, coins: inventory.VirtualCurrency };
-}
-
-async function signInAsGuest(page) {
-  await tap(page, '2. Login', 'Guest Button');
-  await waitForTappable(page, '3. Start', 'Pass and play');
-}
-
 test('a guest plays on a phone-sized touch screen', async (t) => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1,
-                                              hasTouch: true, isMobile: true });
+  const context = await browser.newContext(phone);
   const page = await context.newPage();
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));

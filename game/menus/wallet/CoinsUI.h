@@ -8,6 +8,7 @@ namespace Kestrune::UI {
 struct CoinsDisplay {
     using Manager = Managers::CoinsManager;
     static constexpr const char* AddEvent = LudoAnalytics::EventClickCoinsAdd;
+    static constexpr const char* Unit = "coins";
     static constexpr int Reward = 100;
 };
 

@@ -7,26 +7,46 @@
 #include "game/services/LudoAnalytics.h"
 #include "game/services/ads/AdsManager.h"
 #include "game/menus/wallet/CountUI.h"
+#include "game/menus/wallet/RewardOfferPopup.h"
 
 namespace Kestrune::UI {
 
 // A wallet display with its plus button: follows its manager's value, throws particles when it
-// rises, and tops the wallet up after a watched rewarded advertisement. `Kind` names the
-// manager, the analytics event of the plus button and the reward.
+// rises, and tops the wallet up after a watched rewarded advertisement. With an Offer, the plus
+// button first says what the advertisement gives and afterwards what it gave. `Kind` names the
+// manager, the analytics event of the plus button, the reward and its unit.
 template <typename Kind>
 class CurrencyUI : public CountUI {
 public:
     Engine::Ref<ParticleBurst> Particles;
+    Engine::Ref<RewardOfferPopup> Offer;
 
     // The plus button.
     void Add() {
         LudoAnalytics::LogEvent(Kind::AddEvent);
         Engine::Ref<CurrencyUI> self(this);
-        Ads::AdsManager::WatchRewardedAd([self](bool watched) {
-            if (!watched) return;
+        if (RewardOfferPopup* offer = Offer.Get()) {
+            offer->Ask(Kind::Reward, Kind::Unit, [self](int ticket) {
+                if (CurrencyUI* ui = self.Get()) ui->WatchAd(ticket);
+            });
+            return;
+        }
+        WatchAd(0);
+    }
+
+    // `ticket`: the offer's, which hears how the advertisement ended.
+    void WatchAd(int ticket) {
+        Engine::Ref<CurrencyUI> self(this);
+        Engine::Ref<RewardOfferPopup> offer = Offer;
+        Ads::AdsManager::WatchRewardedAd([self, offer, ticket](bool watched) {
+            if (!watched) {
+                if (RewardOfferPopup* o = offer.Get()) o->NotGiven(ticket);
+                return;
+            }
             // The reward is the player's even when the display went away meanwhile.
             if (CurrencyUI* ui = self.Get(); ui && ui->m_AudioSource) ui->m_AudioSource->Play();
             Kind::Manager::Add(Kind::Reward, true);
+            if (RewardOfferPopup* o = offer.Get()) o->Given(ticket, Kind::Reward, Kind::Unit);
         });
     }
 

@@ -8,6 +8,7 @@ namespace Kestrune::UI {
 struct GemsDisplay {
     using Manager = Managers::GemsManager;
     static constexpr const char* AddEvent = LudoAnalytics::EventClickGemsAdd;
+    static constexpr const char* Unit = "gems";
     static constexpr int Reward = 10;
 };
 

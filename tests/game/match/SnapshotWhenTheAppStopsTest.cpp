@@ -87,11 +87,14 @@ TEST_F(SnapshotWhenTheAppStopsTest, EachWayTheAppStopsWritesTheTurnUnderWayWithT
         const MatchSnapshot atTurn = Stored();
         ASSERT_TRUE(atTurn.ExtraTurnPending);
 
-        // Coming back and gaining the focus write nothing.
+        // Coming back and gaining the focus write nothing; only the clock moves on, as it is
+        // kept each second for a kill that gives no warning.
         m_Runner->RunFor(2);
         Engine::Application::OnPause.Raise(false);
         Engine::Application::OnFocus.Raise(true);
-        EXPECT_EQ(Stored(), atTurn);
+        const MatchSnapshot running = Stored();
+        EXPECT_EQ(WithClock(running, atTurn.ClockSeconds), atTurn);
+        EXPECT_NEAR(running.ClockSeconds, MatchState::Get().ClockSeconds(), GamePlay::ClockKeepSeconds);
 
         // Rolled, not yet moved: the turn is not over, so the snapshot is still its start.
         Roll(PlayerId::One, 4);

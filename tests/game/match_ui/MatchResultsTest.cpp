@@ -207,9 +207,11 @@ TEST_F(EconomyLoopTest, PayPlayResultsRewardNextMatchAndLobby) {
 
     // Next match: the set-up popup of this scene, titled by the type just played.
     Press("Next Match");
-    // The interstitial asked for on the way covers the screen until it closes.
+    // The interstitial asked for on the way covers the screen until it closes; the match's
+    // clock waits meanwhile, so the popup opens once it has gone.
     RunFor(Platform::AdNetwork::InterstitialSeconds + 0.2);
     EXPECT_FALSE(Platform::AdNetwork::IsInterstitialShowing());
+    RunFor(Popup::AnimationDuration);
     auto* handler = E().FindObjectOfType<GameStartHandler>();
     ASSERT_NE(handler, nullptr);
     EXPECT_TRUE(handler->GetComponent<Popup>()->IsOpen());

@@ -46,6 +46,7 @@ TEST_F(MatchSettingsTest, TheMatchMenuOffersTheSoundSwitchesOnly) {
     EXPECT_FALSE(s.SignInWithGoogleButton);
     EXPECT_EQ(s.GetGameObject().FindChild("Content/Sign Out"), nullptr);
     EXPECT_EQ(s.GetGameObject().FindChild("Content/Delete Account"), nullptr);
+    EXPECT_EQ(s.GetGameObject().FindChild("Content/Match Speed"), nullptr) << "the speed is chosen before a match";
 
     Engine::GameObject* menuButton = Engine::GameObject::Find("Menu Button");
     ASSERT_NE(menuButton, nullptr);

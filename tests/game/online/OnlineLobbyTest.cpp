@@ -11,8 +11,11 @@
 #include "game/match/GameFixture.h"
 #include "game/menus/OnlineLobbyController.h"
 #include "game/online/OnlineAddress.h"
+#include "game/online/OnlineInvite.h"
 #include "game/scenes/OnlineScene.h"
 #include "game/scenes/StartScene.h"
+#include "game/services/Utils.h"
+#include "game/widgets/NetworkChecker.h"
 
 namespace Kestrune::Testing {
 namespace {
@@ -74,6 +77,9 @@ TEST_F(OnlineLobbyTest, SaysWhyOnlinePlayCannotStartAndLeadsBack) {
         else
             PlayFab::ClientApiTransport::ForgetAllCredentials();
         LoadOnNewEngine<OnlineScene, StartScene>(3);
+        // The fixture starts the game offline; these cases have a network and a backend on loopback.
+        Utils::ForceOffline(false);
+        Utils::SetBackendIsLoopback(true);
         ASSERT_TRUE(m_Runner->RunUntil([&] { return Title() == c.title; }, 120)) << Title();
         EXPECT_EQ(Lobby().Showing(), Page::Message);
         EXPECT_FALSE(Visible("Choices"));
@@ -82,6 +88,22 @@ TEST_F(OnlineLobbyTest, SaysWhyOnlinePlayCannotStartAndLeadsBack) {
         ASSERT_TRUE(m_Runner->RunUntil([&] { return m_Runner->GetEngine().ActiveScene() == StartScene::Name; }, 2));
         StopGame();
     }
+}
+
+// Without the network the lobby is covered by the no-network overlay; its Close leads back to the
+// start screen, where offline play goes on.
+TEST_F(OnlineLobbyTest, WithoutTheNetworkTheOverlayLeadsBackToTheStartScreen) {
+    PlayFab::ClientApiTransport::Configure("http://127.0.0.1:" + std::to_string(ClosedPort() - 1), "T1");
+    Utils::ForceOffline(true);
+    LoadOnNewEngine<OnlineScene, StartScene>(3);
+    m_Runner->Step();
+    auto* checker = m_Runner->GetEngine().FindObjectOfType<NetworkChecker>();
+    ASSERT_TRUE(checker);
+    EXPECT_TRUE(checker->IsShown());
+    m_Runner->RunFor(0.5);
+    TapOn("Close");
+    ASSERT_TRUE(m_Runner->RunUntil([&] { return m_Runner->GetEngine().ActiveScene() == StartScene::Name; }, 2));
+    Utils::ForceOffline(false);
 }
 
 TEST(OnlineAddress, IsTheBackendsHostOnTheNextPort) {
@@ -100,6 +122,22 @@ TEST(OnlineAddress, IsTheBackendsHostOnTheNextPort) {
         {"http://host:8x", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(OnlinePlay::OnlineAddress::FromBackend(c.http), c.ws) << c.http;
+}
+
+TEST(OnlineInvite, KeepsARoomCodeOnceAndDropsAnythingElse) {
+    struct Case {
+        const char* link;
+        std::optional<std::string> code;
+    };
+    const Case cases[] = {{"kx7p2m", "KX7P2M"}, {" KX7P2M ", "KX7P2M"}, {"KX7P2O", std::nullopt}, {"", std::nullopt},
+                          {"KX7P2MM", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        OnlinePlay::OnlineInvite::Set(c.link);
+        EXPECT_EQ(OnlinePlay::OnlineInvite::Pending(), c.code.has_value());
+        EXPECT_EQ(OnlinePlay::OnlineInvite::Take(), c.code);
+        EXPECT_FALSE(OnlinePlay::OnlineInvite::Take()) << "taken once";
+    }
 }
 
 }  // namespace

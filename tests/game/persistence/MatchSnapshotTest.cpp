@@ -161,7 +161,7 @@ TEST_F(MatchSnapshotTest, AnUnreadableSnapshotIsKeptAsideReportedAndTheGameStart
         {"not JSON", "{\"Version\":1,\"Seats\":[", "not JSON"},
         {"cut short", good.substr(0, good.size() / 2), "not JSON"},
         {"a list", "[1,2,3]", "not a JSON object"},
-        {"a later version", edited([](auto& j) { j["Version"] = 3; }), "version 3"},
+        {"a later version", edited([](auto& j) { j["Version"] = 4; }), "version 4"},
         {"a version before the first", edited([](auto& j) { j["Version"] = 0; }), "version 0"},
         {"no version", edited([](auto& j) { j.erase("Version"); }), "\"Version\" is missing"},
         {"five pieces of one colour",

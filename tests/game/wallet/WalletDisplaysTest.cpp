@@ -16,6 +16,8 @@
 #include "game/wallet/GemsManager.h"
 #include "game/menus/wallet/GemsUI.h"
 #include "game/menus/wallet/PlayerXpUI.h"
+#include "game/menus/wallet/RewardOfferPopup.h"
+#include "game/widgets/Popup.h"
 #include "platform/AdNetwork.h"
 
 namespace Kestrune::TestSupport {
@@ -60,6 +62,19 @@ protected:
     void TapPlus(Engine::Vec2 displayAt) {
         Engine::Input::Get().InjectTap(displayAt + Engine::Vec2{WalletDisplayBuilder::Width / 2 - 44, 0});
         m_Runner->RunFor(0.4);  // the button's press animation runs before its action
+    }
+    // The display's offer, open, says what the advertisement gives; `answer` ("Watch" or "No
+    // Thanks") is tapped on it.
+    void Answer(UI::RewardOfferPopup& offer, const std::string& said, const char* answer) {
+        m_Runner->RunFor(Popup::AnimationDuration + 0.1);
+        ASSERT_TRUE(offer.GetComponent<Popup>()->IsOpen());
+        EXPECT_EQ(offer.MessageText->text, said);
+        EXPECT_FALSE(AdNetwork::IsRewardedVideoShowing()) << "no video before the answer";
+        Engine::GameObject* button = offer.GetGameObject().FindInChildren(answer);
+        ASSERT_TRUE(button);
+        const Engine::Vec3 p = button->GetTransform().Position();
+        Engine::Input::Get().InjectTap({p.x, p.y});
+        m_Runner->RunFor(0.4);
     }
 
     static constexpr Engine::Vec2 CoinsAt{-250, 700};
@@ -133,7 +148,7 @@ TEST_F(WalletDisplaysTest, ADisplayCountsToEachNewValueAndSparklesOnlyWhenItRise
 // closed or unavailable advertisement changes nothing.
 TEST_F(WalletDisplaysTest, ThePlusButtonsPayOnlyForAWatchedAdvertisement) {
     ASSERT_TRUE(m_Runner->RunUntil([] { return AdNetwork::IsInitialized(); }, 3));
-    enum class Ending { Watched, WatchedClosedFirst, ClosedEarly, NoAds };
+    enum class Ending { Watched, WatchedClosedFirst, ClosedEarly, NoAds, Declined };
     struct Case {
         const char* Name;
         bool Coins;
@@ -147,6 +162,7 @@ TEST_F(WalletDisplaysTest, ThePlusButtonsPayOnlyForAWatchedAdvertisement) {
         {"gems watched", false, Ending::Watched, 10},
         {"gems watched, closed reported first", false, Ending::WatchedClosedFirst, 10},
         {"gems without ads", false, Ending::NoAds, 0},
+        {"coins declined", true, Ending::Declined, 0},
     };
     int presses[2] = {0, 0};
     for (const auto& c : cases) {
@@ -161,13 +177,25 @@ TEST_F(WalletDisplaysTest, ThePlusButtonsPayOnlyForAWatchedAdvertisement) {
 
         TapPlus(c.Coins ? CoinsAt : GemsAt);
         ++presses[c.Coins ? 0 : 1];
-        EXPECT_EQ(AdNetwork::IsRewardedVideoShowing(), c.How != Ending::NoAds);
+        UI::RewardOfferPopup* offer = c.Coins ? coins->Offer.Get() : gems->Offer.Get();
+        ASSERT_TRUE(offer);
+        const int reward = c.Coins ? 100 : 10;
+        const char* unit = c.Coins ? "coins" : "gems";
+        Answer(*offer, UI::RewardOfferPopup::OfferLine(reward, unit), c.How == Ending::Declined ? "No Thanks" : "Watch");
+        EXPECT_EQ(AdNetwork::IsRewardedVideoShowing(), c.How != Ending::NoAds && c.How != Ending::Declined);
         if (c.How == Ending::ClosedEarly) AdNetwork::CloseAd();
         m_Runner->RunFor(AdNetwork::RewardedSeconds + 0.2);
 
         const int after = c.Coins ? CoinsManager::Get() : GemsManager::Get();
         EXPECT_EQ(after, before + c.Gain);
         EXPECT_EQ(sound->IsPlaying(), c.Gain > 0) << "the reward sound";
+        // Afterwards the popup says what the video gave; declined, it stays closed.
+        EXPECT_EQ(offer->GetComponent<Popup>()->IsOpen(), c.How != Ending::Declined);
+        if (c.How != Ending::Declined) {
+            EXPECT_EQ(offer->MessageText->text,
+                      c.Gain > 0 ? UI::RewardOfferPopup::GivenLine(reward, unit) : UI::RewardOfferPopup::NothingLine);
+            offer->Close();
+        }
         EXPECT_EQ(SaveData::State().Player.TotalEarnings, earnings + (c.Coins ? c.Gain : 0));
         m_Runner->RunFor(1);
         EXPECT_EQ(c.Coins ? CoinsManager::Get() : GemsManager::Get(), after) << "paid once";
