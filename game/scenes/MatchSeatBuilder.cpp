@@ -96,7 +96,7 @@ namespace {
 
 // A small die with a play mark: a face of your choice for watching a video.
 GameObject* BuildManualRollButton(GameObject* seat, Vec2 at) {
-    GameObject* button = B::MakeNode(seat, "Manual Roll Button", at, {96, 96});
+    GameObject* button = B::MakeNode(seat, "Manual Roll Button", at, {110, 110});  // a whole fingertip
     B::AddButton(button, MatchArt::Panel(Color::Rgb(0xffb23f), Color::Rgb(0xf07a1a), 26));
     button->AddComponent<CanvasGroup>();
     GameObject* die = B::MakeNode(button, "Icon", {-4, 4}, {62, 62});
@@ -106,7 +106,7 @@ GameObject* BuildManualRollButton(GameObject* seat, Vec2 at) {
     die->GetTransform().SetLocalRotation(Quat::Euler({-18, 26, 0}));
     Image* badge = B::MakeImage(button, "Play", MatchArt::Circle(Color::Rgb(0x2fbf5b)), {30, -30}, {40, 40});
     badge->raycastTarget = false;
-    Text* mark = B::MakeLabel(&badge->GetGameObject(), "Mark", "\u25B6", 20, {2, 0}, {36, 36}, Color::White());
+    Text* mark = B::MakeLabel(&badge->GetGameObject(), "Mark", "\u25B6", 28, {2, 0}, {36, 36}, Color::White());
     mark->raycastTarget = false;
     button->AddComponent<ManualRollButton>();
     return button;
