@@ -25,7 +25,7 @@ void GameStartHandler::Open(GameType gameType) {
     if (Engine::Text* t = SubtitleText.Get()) t->SetText(bots ? OfflineSubtitle : LocalSubtitle);
     Compact(!bots);
     GameManager::SetGameType(gameType);
-    if (Engine::GameObject* fee = EntryFeeDisplay.Get()) fee->SetActive(gameType == GameType::WithBot);
+    if (Engine::GameObject* fee = EntryFeeDisplay.Get()) fee->SetActive(GameManager::MatchRules().HasFeeAndRewards());
     if (Engine::GameObject* bots = BotLevelRow.Get()) bots->SetActive(gameType == GameType::WithBot);
     GameManager::SetBotLevel(RememberedBotLevel());
     for (const ChoiceRow& row : Rows)
@@ -95,7 +95,7 @@ void GameStartHandler::PlayGame(Engine::Button* button) {
 bool GameStartHandler::PayEntryFee() {
     // The chosen type, not the running match's (this popup also opens over a finished match).
     GameManager::SetEntryFeePaid(false);
-    if (GameManager::Chosen().Type != GameType::WithBot) return true;
+    if (!MatchState::RulesOf(GameManager::Chosen()).HasFeeAndRewards()) return true;
     if (CoinsManager::Get() < Constants::EntryFee) return false;
     CoinsManager::Use(Constants::EntryFee, true);
     GameManager::SetEntryFeePaid(true);
