@@ -10,7 +10,7 @@
 
 namespace Kestrune {
 
-Rules::MatchSettings MatchState::RulesOf(const Settings& settings) {
+Rules::MatchSettings MatchState::RulesSettings(const Settings& settings) {
     Rules::MatchSettings rules;
     rules.Mode = static_cast<Rules::GameMode>(settings.Mode);
     rules.Type = static_cast<Rules::GameType>(settings.Type);
@@ -24,7 +24,7 @@ Rules::MatchSettings MatchState::RulesOf(const Settings& settings) {
 void MatchState::Begin(const Settings& settings) {
     ClearFlags();
     m_Settings = settings;
-    const Rules::MatchSettings rules = RulesOf(settings);
+    const Rules::MatchSettings rules = RulesSettings(settings);
     m_Core = Rules::MatchState(rules);
     DiceCounts = {};
     // A seeded engine (replays, tests, the simulator) rolls the same dice again; otherwise the
