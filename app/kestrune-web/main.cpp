@@ -18,6 +18,7 @@
 #include "engine/render/RenderService.h"
 #include "engine/render/WindowRenderer.h"
 #include "game/flow/GameStartup.h"
+#include "game/online/OnlineInvite.h"
 #include "game/navigation/SceneNames.h"
 #include "game/flow/SceneRegistry.h"
 #include "game/sim/GameTrace.h"
@@ -139,6 +140,8 @@ void Frame() {
 int Start() {
     namespace K = Kestrune;
     auto options = QueryOptions();
+    // A room link (?room=CODE) works on the public page too: a code only ever names a room.
+    const std::string room = options.count("room") ? options["room"] : "";
 #if defined(KESTRUNE_WEB_RELEASE)
     // A public page must not let a link point the game at another server or change how it runs.
     options.clear();
@@ -174,6 +177,7 @@ int Start() {
         std::fprintf(stderr, "kestrune: %s\n", err.c_str());
         return 1;
     }
+    K::OnlinePlay::OnlineInvite::Set(room);
     const bool trace = options["trace"] == "1" && K::GameTrace::Start(TraceFile);
     WatchPage(trace ? TraceFile : nullptr);
 

@@ -282,11 +282,12 @@ void Piece::DrawLaidBomb() {
     if (cell) holder->Place(cell->GetTransform());
 }
 
-// Another seat's piece lays as it stops, where the rules laid it; seat One's pieces lay once
-// their seat has heard the move end.
+// A piece lays as it stops, where the rules laid it, unless its seat lays from its bombs button
+// once it has heard the move end.
 void Piece::LayOwnBomb() {
-    if (m_Player == Enums::PlayerId::One) return;
-    if (MatchState::Get().TakeDecided(Rules::MatchEvent::Kind::Lay, m_Player, m_Id)) DrawLaidBomb();
+    MatchState& match = MatchState::Get();
+    if (match.CoreAsIs().Settings.LaysFromButton(RulesRef().Seat)) return;
+    if (match.TakeDecided(Rules::MatchEvent::Kind::Lay, m_Player, m_Id)) DrawLaidBomb();
 }
 
 void Piece::HideOwnBomb() {

@@ -5,6 +5,7 @@
 #include "game/common/Constants.h"
 #include "game/navigation/SceneLoader.h"
 #include "game/online/OnlineAddress.h"
+#include "game/online/OnlineInvite.h"
 #include "game/widgets/Popup.h"
 #include "online/EnumNames.h"
 #include "online/RoomCode.h"
@@ -74,7 +75,7 @@ void OnlineLobbyController::Connect() {
     OnlineLink& link = OnlineLink::Current();
     link.Connect(url, PlayFab::ClientApiTransport::SessionTicket());
     if (link.GetStatus() == Status::Ready) {
-        ShowPage(Page::Choices);
+        OnStatus(Status::Ready);
     } else {
         ShowMessage("Connecting", "Reaching the online service...", false);
     }
@@ -94,6 +95,7 @@ void OnlineLobbyController::OnStatus(Status status) {
     switch (status) {
         case Status::Ready:
             if (!m_InRoom) ShowPage(Page::Choices);
+            if (auto code = OnlinePlay::OnlineInvite::Take()) Send(Online::JoinRequest{*code});
             break;
         case Status::Unreachable:
             m_InRoom = false;

@@ -7,6 +7,7 @@
 #include "game/navigation/SceneLoader.h"
 #include "game/backend/ClientApiTransport.h"
 #include "game/online/OnlineAddress.h"
+#include "game/online/OnlineInvite.h"
 #include "game/online/OnlineLink.h"
 #include "platform/NetworkState.h"
 #include "game/match/MatchResume.h"
@@ -78,6 +79,11 @@ void StartController::ShowResume() {
 void StartController::WatchOnline() {
     using PlayFab::ClientApiTransport;
     if (!ClientApiTransport::IsClientLoggedIn()) return;
+    // Opened on a room's link: straight on to the room.
+    if (OnlinePlay::OnlineInvite::Pending()) {
+        SceneLoader::Load(SceneLoader::Scene::Online);
+        return;
+    }
     const std::string& base = ClientApiTransport::BaseUrl();
     if (!Platform::NetworkState::IsLoopbackAddress(base) && !Platform::NetworkState::HasNonLoopbackInterfaceUpCached()) return;
     const std::string url = OnlinePlay::OnlineAddress::Current();
@@ -106,7 +112,15 @@ void StartController::ResumeMatch() {
     SceneLoader::LoadWithLoadingScene(SceneLoader::Scene::Game, std::move(resume));
 }
 
+void StartController::AskToAbandon() {
+    if (!m_Snapshot) return;
+    if (Engine::Text* message = AbandonMessage.Get())
+        message->SetText(m_Snapshot->FeePaid ? FeeLostText : ProgressLostText);
+    if (Popup* p = AbandonPopup.Get()) p->Open();
+}
+
 void StartController::AbandonMatch() {
+    if (Popup* p = AbandonPopup.Get()) p->Close();
     // Abandoning is leaving: the player's rolls of that match join the lifetime counts now, as
     // they would have when the closed match's scene went.
     if (m_Snapshot) {

@@ -16,7 +16,7 @@ OnlineLink::~OnlineLink() = default;
 
 OnlineLink& OnlineLink::Current() { return Session::Current().Get<OnlineLink>(); }
 
-void OnlineLink::Connect(const std::string& url, const std::string& ticket) {
+void OnlineLink::Connect(const std::string& url, const std::string& ticket, int protocol) {
     if (m_Client && m_Url == url && m_Status != Status::Refused) return;
     m_Url = url;
     m_Welcome.reset();
@@ -24,7 +24,7 @@ void OnlineLink::Connect(const std::string& url, const std::string& ticket) {
     m_WasReady = false;
     m_Problem.clear();
     m_Client = std::make_unique<Platform::WebSocketClient>(url);
-    m_Client->SetGreeting(Online::ClientCodec::Encode(Online::Hello{Online::Protocol::Version, ticket}));
+    m_Client->SetGreeting(Online::ClientCodec::Encode(Online::Hello{protocol, ticket}));
     m_Client->Start();
     m_Status = Status::Connecting;
 }

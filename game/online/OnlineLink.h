@@ -7,6 +7,7 @@
 
 #include "game/online/OnlineMatchClient.h"
 #include "online/ClientMessages.h"
+#include "online/Protocol.h"
 #include "online/ServerMessages.h"
 
 namespace Kestrune::Platform {
@@ -33,8 +34,9 @@ public:
     // The session's link.
     static OnlineLink& Current();
 
-    // Connects (or reconnects to another address); `ticket` is the login's session ticket.
-    void Connect(const std::string& url, const std::string& ticket);
+    // Connects (or reconnects to another address); `ticket` is the login's session ticket. The
+    // protocol is this build's; tests name an older one to see the update prompt.
+    void Connect(const std::string& url, const std::string& ticket, int protocol = Online::Protocol::Version);
     void Disconnect();
     // Drops the connection as a lost network would; it comes back by itself.
     void Drop();

@@ -82,7 +82,7 @@ void BuildHome(GameObject* content, StartController* controller) {
     Wire(WidgetBuilder::MakeLudoButton(resume, "Resume match", "RESUME", {-185, -75}, {400, 120}, UiTheme::Green),
          controller, &StartController::ResumeMatch);
     Wire(WidgetBuilder::MakeLudoButton(resume, "Abandon", "ABANDON", {215, -75}, {340, 120}, UiTheme::Red), controller,
-         &StartController::AbandonMatch);
+         &StartController::AskToAbandon);
     resume->SetActive(false);
     controller->ResumeRow = resume;
     GameObject* rejoin = B::MakeNode(content, "Rejoin row", {0, 150}, {860, 330});
@@ -163,6 +163,24 @@ Popup* LeavePopup(int sortingOrder, UI::MenuUI* menu) {
     return popup;
 }
 
+// Giving a stopped match up asks first: what it costs is said before the tap that costs it.
+Popup* AbandonPopup(StartController* controller, int sortingOrder) {
+    Popup* popup = WidgetBuilder::MakePopup("Confirm Abandon", "Give the match up?", {840, 600}, sortingOrder);
+    GameObject* content = popup->Content.Get();
+    Text* message = B::MakeLabel(content, "Message", StartController::FeeLostText, 38, {0, 40}, {720, 160}, UiTheme::Muted,
+                                 TextAnchor::MiddleCenter, FontStyle::Regular);
+    message->raycastTarget = false;
+    controller->AbandonMessage = message;
+    controller->AbandonPopup = popup;
+    Ref<Popup> ref(popup);
+    WidgetBuilder::MakeLudoButton(content, "Keep", "Keep it", {-180, -170}, {320, 116}, UiTheme::Green)->Clicks.AddListener([ref] {
+        if (Popup* p = ref.Get()) p->Close();
+    });
+    Wire(WidgetBuilder::MakeLudoButton(content, "Give up", "Give up", {180, -170}, {320, 116}, UiTheme::Red), controller,
+         &StartController::AbandonMatch);
+    return popup;
+}
+
 void BuildMenu(GameObject* canvas, GameObject* topBar, StartController* controller) {
     GameObject* menuObj = B::MakeNode(topBar, "Menu", {450, 0}, {120, 120});
     auto* menu = menuObj->AddComponent<UI::MenuUI>();
@@ -236,6 +254,7 @@ void StartScene::Build() {
 
     // The match set-up.
     controller->StartHandler = MatchSetupPopupBuilder::Build();
+    AbandonPopup(controller, 57);
     controller->NoticePopup = MessagePopup("Provider Name", "Account linked", "", 56);
 
     GameObject* contents = B::MakeNode(canvas, "Tab Contents", {0, 10}, ContentSize);

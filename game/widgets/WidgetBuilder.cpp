@@ -10,6 +10,7 @@
 #include "game/widgets/LudoButton.h"
 #include "game/widgets/NetworkChecker.h"
 #include "game/widgets/Popup.h"
+#include "game/widgets/Toast.h"
 #include "game/widgets/WidgetArt.h"
 
 namespace Kestrune::UI {
@@ -100,6 +101,23 @@ Popup* WidgetBuilder::MakePopup(const std::string& name, const std::string& titl
         root->GetComponent<Canvas>()->SetEnabled(false);
     }
     return popup;
+}
+
+Toast* WidgetBuilder::MakeToast(const std::string& name, float y, float width, int sortingOrder) {
+    Construction scope;
+    GameObject* root = B::MakeCanvas(name, sortingOrder);
+    Image* pill = B::MakeImage(root, "Toast", UiTheme::Pill(), {0, y}, {width, 110}, Color(0.09f, 0.1f, 0.2f, 0.92f));
+    pill->raycastTarget = false;
+    auto* group = pill->GetGameObject().AddComponent<CanvasGroup>();
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+    Text* label = B::MakeLabel(&pill->GetGameObject(), "Label", "", 36, {0, 0}, {width - 60, 96}, Color::White(),
+                               TextAnchor::MiddleCenter, FontStyle::Bold);
+    label->raycastTarget = false;
+    auto* toast = root->AddComponent<Toast>();
+    toast->Group = group;
+    toast->Label = label;
+    return toast;
 }
 
 std::vector<std::string> WidgetBuilder::DefaultWifiSteps() {

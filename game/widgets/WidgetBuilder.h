@@ -11,6 +11,7 @@ namespace Kestrune {
 class LudoButton;
 class Popup;
 class NetworkChecker;
+class Toast;
 }  // namespace Kestrune
 
 namespace Kestrune::UI {
@@ -41,6 +42,10 @@ public:
     // with one it fills that parent (a dialog over one part of a screen).
     static Popup* MakePopup(const std::string& name, const std::string& title, Engine::Vec2 panelSize,
                             int sortingOrder = 50, Engine::GameObject* parent = nullptr);
+
+    // A toast on a root canvas of its own, a pill of `width` at `y` (canvas units), hidden
+    // until shown; it never takes a tap.
+    static Toast* MakeToast(const std::string& name, float y, float width, int sortingOrder);
 
     // The no-network overlay: a root canvas above everything, shown only while offline; with
     // `withClose`, a Close button beside Try Again (NetworkChecker::Closed).

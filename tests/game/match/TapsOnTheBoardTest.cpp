@@ -13,7 +13,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/match_ui/ConfirmExitPopup.h"
+#include "game/match_ui/MatchDicePanel.h"
 #include "game/match_ui/PlayerNameTag.h"
+#include "game/widgets/Popup.h"
 #include "platform/AdNetwork.h"
 #include "platform/LinkOpener.h"
 
@@ -42,6 +44,14 @@ Rect Intersection(const Rect& a, const Rect& b) {
 
 class TapsOnTheBoard : public TestSupport::MatchFixture {
 protected:
+    // The banner's strip, once the match has shown it.
+    Rect BannerStrip() {
+        Rect strip{};
+        if (Engine::GameObject* banner = Platform::AdNetwork::BannerObject())
+            for (auto* g : banner->GetComponentsInChildren<Engine::Graphic>())
+                if (g->GetGameObject().Name() == "Background") strip = Drawn(*g);
+        return strip;
+    }
     void TapAt(Vec2 p) {
         Engine::Input::Get().InjectTap(p);
         m_Runner->Step();
@@ -198,6 +208,45 @@ TEST_F(TapsOnTheBoard, TheBannerCoversNoControlAndItsButtonOpensItsPage) {
     EXPECT_EQ(clicks, 1);
     ASSERT_EQ(Platform::LinkOpener::Requests().size(), 1u);
     EXPECT_EQ(Platform::LinkOpener::Requests()[0], BuildSettings::AdSampleUrl);
+}
+
+// No popup of the match puts anything a player can tap under the banner: each one opened as its
+// owner opens it (the Dice panel laid out for its seats), with every seat count and both modes.
+TEST_F(TapsOnTheBoard, NoPopupPutsAControlUnderTheBanner) {
+    struct Case {
+        GameType type;
+        PlayersCount count;
+        Enums::GameMode mode;
+    } cases[] = {{GameType::WithBot, PlayersCount::Four, Enums::GameMode::Battle},
+                 {GameType::WithBot, PlayersCount::Two, Enums::GameMode::Classic},
+                 {GameType::Local, PlayersCount::Four, Enums::GameMode::Classic}};
+    for (const Case& c : cases) {
+        // A new start of the app for each: the ad network starts again and shows the banner.
+        StopGame();
+        ResetProcessState();
+        StartMatch(c.type, c.count, c.mode, Enums::PlayerColor::Blue, 11);
+        ASSERT_TRUE(m_Runner->RunUntil([&] { return BannerStrip().height > 0; }, 3));
+        const Rect strip = BannerStrip();
+        ASSERT_GT(strip.height, 0.0f);
+        for (Popup* popup : Eng().FindObjectsOfType<Popup>(true)) {
+            const std::string name = popup->GetGameObject().Name();
+            SCOPED_TRACE(name + ", " + std::to_string(static_cast<int>(c.count)) + " seats");
+            if (auto* dice = popup->GetComponent<MatchDicePanel>())
+                dice->Open();
+            else
+                popup->Open();
+            m_Runner->RunFor(Popup::AnimationDuration + 0.1);
+            ASSERT_TRUE(popup->IsOpen());
+            for (auto* control : popup->GetGameObject().GetComponentsInChildren<Engine::Selectable>()) {
+                const auto* face = control->GetComponent<Engine::Graphic>();
+                ASSERT_NE(face, nullptr) << control->GetGameObject().Name();
+                const Rect hidden = Intersection(Drawn(*face), strip);
+                EXPECT_EQ(hidden.width * hidden.height, 0.0f) << control->GetGameObject().Name() << " is under the banner";
+            }
+            popup->Close();
+            m_Runner->RunFor(Popup::AnimationDuration + 0.1);
+        }
+    }
 }
 
 // The back button (Escape) asks whether to leave the match, and a second press closes that

@@ -11,6 +11,7 @@
 #include "game/match/GameFixture.h"
 #include "game/menus/OnlineLobbyController.h"
 #include "game/online/OnlineAddress.h"
+#include "game/online/OnlineInvite.h"
 #include "game/scenes/OnlineScene.h"
 #include "game/scenes/StartScene.h"
 #include "game/services/Utils.h"
@@ -121,6 +122,22 @@ TEST(OnlineAddress, IsTheBackendsHostOnTheNextPort) {
         {"http://host:8x", ""},
     };
     for (const Case& c : cases) EXPECT_EQ(OnlinePlay::OnlineAddress::FromBackend(c.http), c.ws) << c.http;
+}
+
+TEST(OnlineInvite, KeepsARoomCodeOnceAndDropsAnythingElse) {
+    struct Case {
+        const char* link;
+        std::optional<std::string> code;
+    };
+    const Case cases[] = {{"kx7p2m", "KX7P2M"}, {" KX7P2M ", "KX7P2M"}, {"KX7P2O", std::nullopt}, {"", std::nullopt},
+                          {"KX7P2MM", std::nullopt}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.link);
+        OnlinePlay::OnlineInvite::Set(c.link);
+        EXPECT_EQ(OnlinePlay::OnlineInvite::Pending(), c.code.has_value());
+        EXPECT_EQ(OnlinePlay::OnlineInvite::Take(), c.code);
+        EXPECT_FALSE(OnlinePlay::OnlineInvite::Take()) << "taken once";
+    }
 }
 
 }  // namespace
