@@ -282,7 +282,9 @@ TEST_F(MatchSnapshotTest, AVersionTwoSnapshotIsWrittenAgainAsTheCoresStateAndASc
     EXPECT_EQ(MatchSnapshot::Read(three), s);
     ASSERT_TRUE(MatchSnapshotStore::Save(*two));
     Restart();
-    EXPECT_EQ(nlohmann::json::parse(Store().GetString(MatchSnapshotStore::Key()))["Version"], 3);
+    const std::string stored = Store().GetString(MatchSnapshotStore::Key());
+    // The stored text carries its seal in front ("s1.<hex>."); the snapshot follows it.
+    EXPECT_EQ(nlohmann::json::parse(stored.substr(stored.find('{')))["Version"], 3);
     EXPECT_EQ(*MatchSnapshotStore::Load(), fromTwo);
     EXPECT_TRUE(CrashReports().empty());
 }

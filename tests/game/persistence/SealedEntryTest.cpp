@@ -22,10 +22,11 @@ MatchSnapshot MatchUnderWay() {
     MatchSnapshot s;
     s.Type = Enums::GameType::WithBot;
     s.Count = Enums::PlayersCount::Two;
+    // Two seats play One and Three.
     for (int i = 0; i < 2; ++i) {
         MatchSnapshot::Seat seat;
-        seat.Id = static_cast<Enums::PlayerId>(i);
-        seat.Color = static_cast<Enums::PlayerColor>(i);
+        seat.Id = static_cast<Enums::PlayerId>(2 * i);
+        seat.Color = static_cast<Enums::PlayerColor>(2 * i);
         if (i > 0) seat.Bot = Enums::BotLevel::Easy;
         seat.Pieces = {{{5}, {0}, {0}, {0}}};
         s.Seats.push_back(seat);
@@ -40,8 +41,9 @@ MatchSnapshot MatchUnderWay() {
 std::string ThreePiecesSetHome(const std::string& stored) {
     std::string edited = stored;
     int changed = 0;
-    for (size_t at = edited.find("\"Cell\":0"); at != std::string::npos && changed < 3; at = edited.find("\"Cell\":0", at)) {
-        edited.replace(at, 8, "\"Cell\":" + std::to_string(MatchSnapshot::PathLength));
+    const std::string yard = "\"Squares\":0";
+    for (size_t at = edited.find(yard); at != std::string::npos && changed < 3; at = edited.find(yard, at)) {
+        edited.replace(at, yard.size(), "\"Squares\":" + std::to_string(MatchSnapshot::PathLength));
         ++changed;
     }
     EXPECT_EQ(changed, 3) << "the snapshot's text no longer looks as this test expects";
