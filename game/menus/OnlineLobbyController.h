@@ -83,6 +83,7 @@ private:
     void ShowPage(Page page);
     void ShowRoom(const Online::RoomUpdate& room);
     void ShowError(const Online::ErrorReply& error);
+    void ShowEnd(const Online::MatchEnd& end);
     void Send(const Online::ClientMessage& message);
 
     Page m_Page = Page::Message;
