@@ -53,7 +53,7 @@ protected:
         onlinePort = FreePort();
         server = std::make_unique<Server::Tests::ServerProcess>(
             Server::Tests::ServerProcess::Binary(), (dir / "backend.sqlite").string(), "normal",
-            std::vector<std::string>{"--online-port", std::to_string(onlinePort), "--online-time-scale", "0.05"});
+            std::vector<std::string>{"--online-port", std::to_string(onlinePort), "--online-time-scale", "0.003"});
         ASSERT_NE(server->Port(), 0) << "kestrune-server did not start";
     }
     void TearDown() override {
@@ -133,6 +133,12 @@ TEST_F(OnlineWindowWalk, CreateRoomInOneWindowJoinItByCodeInTheOtherAndStart) {
     EXPECT_TRUE(OnlinePage(*guest, "Message", 20, guestBefore, "Match on")) << "the guest's match did not start";
     Shot(*host, "06-host-starting");
     Shot(*guest, "07-guest-starting");
+    // The server plays both seats on their deadlines (a fast time scale) to the end; each window
+    // then shows the result and that the match's dice were verified.
+    EXPECT_TRUE(OnlinePage(*host, "Message", 90, hostBefore, "Match over")) << "no end for the host";
+    EXPECT_TRUE(OnlinePage(*guest, "Message", 90, guestBefore, "Match over")) << "no end for the guest";
+    Shot(*host, "08-host-over");
+    Shot(*guest, "09-guest-over");
 }
 
 TEST_F(OnlineWindowWalk, QuickMatchSeatsTwoWindowsTogether) {
