@@ -17,11 +17,18 @@ struct NonFatalReport {
 };
 
 // Crash reporting stand-in: each non-fatal report is one JSON line in crashes.jsonl of the
-// data folder. Never throws towards the caller.
+// data folder. A report the disk has no room for (full, or not writable) waits in memory, in
+// order, and is written before the next report once there is room. Never throws towards the caller.
 class CrashSink {
 public:
-    // False when the report could not be written (a data folder that cannot be written).
+    // Reports kept in memory at most; past them, only how many more were lost is kept.
+    static constexpr size_t MaxWaiting = 64;
+
+    // False when the report could not be written now (it waits, see above).
     static bool RecordNonFatal(const NonFatalReport& report);
+    // Writes what waits; true when nothing is left waiting.
+    static bool WriteWaiting();
+    static size_t Waiting();
     static std::filesystem::path FilePath();
 };
 

@@ -10,6 +10,16 @@
 namespace Kestrune::Platform {
 namespace {
 
+constexpr auto OwnerOnly = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write;
+
+// The values are secrets of this install (the device id signs a guest in): no other user may read them.
+void MakeOwnerOnly(const std::filesystem::path& file) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || (status.permissions() & ~OwnerOnly) == std::filesystem::perms::none) return;
+    std::filesystem::permissions(file, OwnerOnly, std::filesystem::perm_options::replace, ec);
+}
+
 // Writes the value to a temp file that is then linked into place only if no file is there yet;
 // whatever is there then is the answer.
 std::string Create(const std::filesystem::path& path, const std::string& value,
@@ -21,6 +31,7 @@ std::string Create(const std::filesystem::path& path, const std::string& value,
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return {};
+        MakeOwnerOnly(temp);
         out << value << '\n';
         out.flush();
         if (!out) {
@@ -57,6 +68,7 @@ InstallFile::Result InstallFile::ReadOrCreate(const std::filesystem::path& file,
     Result result;
     if (const auto stored = ReadTrimmed(file)) {
         if (valid(*stored)) {
+            MakeOwnerOnly(file);  // a file written before it was kept owner-only
             result.Value = *stored;
             return result;
         }

@@ -9,7 +9,8 @@ namespace Kestrune::Platform {
 // A value made once per install and kept in a one-line file of the data folder (the device id,
 // the push token). Read when it is there; made and stored when it is not, so that two processes
 // starting together end up with the same value; a file that holds no valid value is moved aside
-// (never destroyed) and replaced.
+// (never destroyed) and replaced. The file is readable by its owner only (0600), an older one
+// made so when it is read.
 class InstallFile {
 public:
     struct Result {

@@ -21,11 +21,20 @@ bool JsonLinesFile::Append(const nlohmann::ordered_json& line) {
     }
     text.push_back('\n');
     std::lock_guard lock(m_Mutex);
-    std::ofstream out(Path(), std::ios::binary | std::ios::app);
-    if (!out) return false;
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    return static_cast<bool>(out);
+    const auto path = Path();
+    std::error_code ec;
+    const auto before = std::filesystem::is_regular_file(path, ec) ? std::filesystem::file_size(path, ec) : 0;
+    bool written = false;
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        if (!out) return false;
+        out.write(text.data(), static_cast<std::streamsize>(text.size()));
+        out.flush();
+        written = static_cast<bool>(out);
+    }
+    // A full disk may have taken part of the line: cut it off, so a later line starts clean.
+    if (!written && std::filesystem::is_regular_file(path, ec)) std::filesystem::resize_file(path, before, ec);
+    return written;
 }
 
 std::string JsonLinesFile::UtcNow() {

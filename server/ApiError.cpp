@@ -12,6 +12,7 @@ int DefaultStatus(ApiErrorCode code) {
         case ApiErrorCode::NotAuthenticated: return 401;
         case ApiErrorCode::APINotFound: return 404;
         case ApiErrorCode::BodyTooLarge: return 413;
+        case ApiErrorCode::APIClientRequestRateLimitExceeded: return 429;
         default: return 400;
     }
 }
@@ -40,6 +41,7 @@ const char* CodeName(ApiErrorCode code) {
         case ApiErrorCode::NotAuthenticated: return "NotAuthenticated";
         case ApiErrorCode::APIClientRequestsNotAllowed: return "APIClientRequestsNotAllowed";
         case ApiErrorCode::APINotFound: return "APINotFound";
+        case ApiErrorCode::APIClientRequestRateLimitExceeded: return "APIClientRequestRateLimitExceeded";
         case ApiErrorCode::InvalidAppleIdentityToken: return "InvalidAppleIdentityToken";
         case ApiErrorCode::ItemAlreadyOwned: return "ItemAlreadyOwned";
     }

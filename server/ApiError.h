@@ -28,6 +28,7 @@ enum class ApiErrorCode : int {
     NotAuthenticated = 1074,
     APIClientRequestsNotAllowed = 1082,
     APINotFound = 1123,
+    APIClientRequestRateLimitExceeded = 1199,
     InvalidAppleIdentityToken = 1227,
     ItemAlreadyOwned = 1228,
 };

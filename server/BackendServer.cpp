@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <iostream>
 #include <optional>
 #include <nlohmann/json.hpp>
 #include <regex>
@@ -17,6 +16,7 @@
 #include "server/ClientApi.h"
 #include "server/CrossOrigin.h"
 #include "server/Database.h"
+#include "server/ErrorLog.h"
 #include "server/ErrorReportRelay.h"
 #include "server/HttpServer.h"
 #include "server/ProviderSimulator.h"
@@ -160,7 +160,14 @@ void BackendServer::RegisterRoutes() {
             return ReplyError(res, ApiError(ApiErrorCode::InvalidRequest, "Send one X-Authorization header, not " +
                                                                               std::to_string(tickets)));
         }
-        ClientApi::Reply reply = m_Api->Handle(req.matches[1], req.get_header_value("X-Authorization"), req.body);
+        if (size_t ids = req.get_header_value_count("X-Request-Id"); ids > 1) {
+            return ReplyError(res, ApiError(ApiErrorCode::InvalidRequest, "Send one X-Request-Id header, not " +
+                                                                              std::to_string(ids)));
+        }
+        // remote_addr is already the client's behind a trusted proxy (RequestGatherer.h).
+        const ClientApi::Caller caller{req.get_header_value("X-Authorization"), req.get_header_value("X-Request-Id"),
+                                       req.remote_addr};
+        ClientApi::Reply reply = m_Api->Handle(req.matches[1], caller, req.body);
         res.status = reply.Status;
         res.set_content(reply.Body, "application/json");
     });
@@ -201,9 +208,9 @@ void BackendServer::RegisterRoutes() {
         try {
             if (error) std::rethrow_exception(error);
         } catch (const std::exception& e) {
-            std::cerr << "kestrune-server: " << req.path << " failed: " << e.what() << std::endl;
+            ErrorLog::Server().Write("kestrune-server: " + req.path + " failed: " + e.what());
         } catch (...) {
-            std::cerr << "kestrune-server: " << req.path << " failed" << std::endl;
+            ErrorLog::Server().Write("kestrune-server: " + req.path + " failed");
         }
         ReplyError(res, ApiError(ApiErrorCode::InternalServerError, "The server could not complete the request"));
     });

@@ -1,10 +1,12 @@
 #include "server/ClientApi.h"
 
 #include <chrono>
-#include <iostream>
 
 #include "server/ApiError.h"
+#include "server/ErrorLog.h"
+#include "server/GuestDeviceIds.h"
 #include "server/ProviderSimulator.h"
+#include "server/RequestLedger.h"
 #include "server/economy/EconomyRefusal.h"
 #include "server/TimeText.h"
 #include "text/DisplayName.h"
@@ -17,6 +19,22 @@ namespace {
 using nlohmann::json;
 
 std::string Dump(const json& value) { return value.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+// The request being handled on this thread, when it carries an id: its writes claim the id.
+thread_local const RequestLedger::Entry* t_Request = nullptr;
+
+// Refusals that a guess of a secret (a device id, a ticket, a provider credential) gets. A missing
+// or malformed ticket can never be right, so it is no guess and costs no database look-up.
+bool IsFailedCheck(ApiErrorCode code, bool login, const std::string& ticket) {
+    switch (code) {
+        case ApiErrorCode::NotAuthenticated: return SessionTickets::IsWellFormed(ticket);
+        case ApiErrorCode::AccountNotFound:
+        case ApiErrorCode::InvalidFacebookToken:
+        case ApiErrorCode::InvalidGoogleToken:
+        case ApiErrorCode::InvalidAppleIdentityToken: return login;
+        default: return false;
+    }
+}
 
 // Per-provider credential checks of the logins and links.
 struct ProviderLogin {
@@ -60,7 +78,7 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
                 throw ApiError(ApiErrorCode::InvalidDeviceID,
                                "AndroidDeviceId must be at most " + std::to_string(MaxDeviceIdBytes) + " bytes long");
             }
-            return *id;
+            return GuestDeviceIds::StoredSubject(*id);
         });
     };
     for (const ProviderLogin* provider : {&Facebook, &Apple, &Google}) {
@@ -149,6 +167,29 @@ ClientApi::ClientApi(Database& database, const TitleData& title, const SessionTi
     };
 }
 
+ClientApi::Reply ClientApi::Handle(const std::string& operation, const Caller& caller, const std::string& body) {
+    const bool login = operation.rfind("LoginWith", 0) == 0;
+    try {
+        if (!m_Failures.Allows(caller.Address, m_NowMs())) {
+            throw ApiError(ApiErrorCode::APIClientRequestRateLimitExceeded,
+                           "Too many failed sign-ins or ticket checks from this address; try again later");
+        }
+        auto entry = RequestLedger::For(operation, caller.Ticket, caller.RequestId, body, m_NowMs());
+        t_Request = entry ? &*entry : nullptr;
+        Reply reply = Handle(operation, caller.Ticket, body);
+        t_Request = nullptr;
+        if (reply.Status != 200) {
+            json error = json::parse(reply.Body, nullptr, false);
+            const int code = error.is_object() ? error.value("errorCode", 0) : 0;
+            if (IsFailedCheck(static_cast<ApiErrorCode>(code), login, caller.Ticket)) m_Failures.NoteFailure(caller.Address, m_NowMs());
+        }
+        return reply;
+    } catch (const ApiError& error) {
+        t_Request = nullptr;
+        return {error.HttpStatus(), error.ToReplyJson()};
+    }
+}
+
 ClientApi::Reply ClientApi::Handle(const std::string& operation, const std::string& ticket, const std::string& body) {
     try {
         auto handler = m_Handlers.find(operation);
@@ -169,10 +210,22 @@ ClientApi::Reply ClientApi::Handle(const std::string& operation, const std::stri
         return {error.HttpStatus(), error.ToReplyJson()};
     } catch (const std::exception& error) {
         // Storage faults are logged here only; the reply gives nothing away.
-        std::cerr << "kestrune-server: " << operation << " failed: " << error.what() << std::endl;
+        ErrorLog::Server().Write("kestrune-server: " + operation + " failed: " + error.what());
         ApiError internal(ApiErrorCode::InternalServerError, "The server could not complete the request");
         return {internal.HttpStatus(), internal.ToReplyJson()};
     }
+}
+
+Database::Work ClientApi::Once(Database::Work work, json& result) const {
+    if (!t_Request) return work;
+    return [entry = *t_Request, work = std::move(work), &result](SqlConnection& db) {
+        if (auto first = RequestLedger::Claim(db, entry)) {
+            result = std::move(*first);
+            return;
+        }
+        work(db);
+        RequestLedger::Answer(db, entry, result);
+    };
 }
 
 Database::Work ClientApi::AsPlayer(const std::string& ticket, const PlayerWork& work, json& result) {
@@ -192,13 +245,13 @@ json ClientApi::AsPlayerRead(const std::string& ticket, const PlayerWork& work) 
 
 json ClientApi::AsPlayerWrite(const std::string& ticket, const PlayerWork& work) {
     json result;
-    m_Database.Write(AsPlayer(ticket, work, result));
+    m_Database.Write(Once(AsPlayer(ticket, work, result), result));
     return result;
 }
 
 json ClientApi::AsPlayerUpdate(const std::string& ticket, const PlayerWork& work) {
     json result;
-    m_Database.WriteStatementChecked(AsPlayer(ticket, work, result));
+    m_Database.WriteStatementChecked(Once(AsPlayer(ticket, work, result), result));
     return result;
 }
 
@@ -210,7 +263,7 @@ json ClientApi::Login(const RequestReader& request, const std::string& provider,
     bool create = request.OptionalBool("CreateAccount", false);
     bool wantsInfo = request.WantsAccountInfo();
     json result;
-    m_Database.Write([&](SqlConnection& db) {
+    m_Database.Write(Once([&](SqlConnection& db) {
         int64_t now = m_NowMs();
         std::string identity = subject(db);
         auto player = m_Players.FindByIdentity(db, provider, identity);
@@ -222,6 +275,7 @@ json ClientApi::Login(const RequestReader& request, const std::string& provider,
         }
         auto previousLogin = m_Players.TouchLogin(db, *player, now);
         m_Tickets.PurgeExpired(db, now);
+        RequestLedger::PurgeExpired(db, now);
         result = {
             {"PlayFabId", *player},
             {"SessionTicket", m_Tickets.Issue(db, *player, now)},
@@ -230,7 +284,7 @@ json ClientApi::Login(const RequestReader& request, const std::string& provider,
         };
         if (previousLogin) result["LastLoginTime"] = TimeText::Iso8601(*previousLogin);
         if (wantsInfo) result["InfoResultPayload"] = {{"AccountInfo", m_Players.AccountInfo(db, *player)}};
-    });
+    }, result));
     return result;
 }
 

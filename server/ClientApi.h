@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "server/Database.h"
+#include "server/FailureLimiter.h"
 #include "server/PlayerStore.h"
 #include "server/RequestReader.h"
 #include "server/SessionTickets.h"
@@ -42,7 +43,17 @@ public:
     ClientApi(Database& database, const TitleData& title, const SessionTickets& tickets,
               std::function<int64_t()> nowMs, bool providerSimulator = true, EconomySettings economy = {});
 
+    // Who sent a request: its ticket, its X-Request-Id (empty: none) and the client's address.
+    struct Caller {
+        std::string Ticket;
+        std::string RequestId;
+        std::string Address;
+    };
+
     Reply Handle(const std::string& operation, const std::string& ticket, const std::string& body);
+    // A changing request with an id counts once (RequestLedger.h); an address that failed too many
+    // sign-ins or ticket checks is refused for a while (FailureLimiter.h).
+    Reply Handle(const std::string& operation, const Caller& caller, const std::string& body);
     bool HasOperation(const std::string& operation) const { return m_Handlers.count(operation) != 0; }
 
     static constexpr size_t MaxDisplayNameLength = 30;
@@ -59,6 +70,8 @@ private:
     using Handler = std::function<nlohmann::json(const std::string& ticket, const RequestReader& request)>;
     using PlayerWork = std::function<nlohmann::json(SqlConnection& db, const std::string& playerId)>;
 
+    // The write's work, counted once when the request carries an id.
+    Database::Work Once(Database::Work work, nlohmann::json& result) const;
     // The transaction's work: the ticket's player, then `work` for it, its reply kept in `result`.
     Database::Work AsPlayer(const std::string& ticket, const PlayerWork& work, nlohmann::json& result);
     nlohmann::json AsPlayerRead(const std::string& ticket, const PlayerWork& work);
@@ -90,6 +103,7 @@ private:
     std::function<int64_t()> m_NowMs;
     bool m_ProviderSimulator;
     std::unordered_map<std::string, Handler> m_Handlers;
+    FailureLimiter m_Failures;
 };
 
 }  // namespace Kestrune::Server

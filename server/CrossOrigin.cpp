@@ -24,7 +24,7 @@ bool CrossOrigin::Apply(const httplib::Request& req, httplib::Response& res) con
     if (req.method != "OPTIONS" || !req.has_header("Access-Control-Request-Method")) return false;
     // The game posts JSON with its session ticket; nothing else needs to cross.
     res.set_header("Access-Control-Allow-Methods", "GET, POST");
-    res.set_header("Access-Control-Allow-Headers", "Content-Type, X-Authorization");
+    res.set_header("Access-Control-Allow-Headers", "Content-Type, X-Authorization, X-Request-Id");
     res.set_header("Access-Control-Max-Age", "600");
     res.status = 204;
     return true;

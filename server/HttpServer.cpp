@@ -44,6 +44,7 @@ HttpServer::HttpServer(const ServerOptions& options)
     limits.MaxHeadBytes = options.MaxHeaderBytes;
     limits.MaxBodyBytes = options.MaxBodyBytes;
     limits.MaxConnectionsPerAddress = options.MaxConnectionsPerAddress;
+    limits.TrustedProxies = options.TrustedProxies;
     m_Gatherer = std::make_unique<RequestGatherer>(limits, [this](RequestGatherer::Request request) {
         m_Waiting.fetch_add(1);
         m_Workers->enqueue([this, shared = std::make_shared<RequestGatherer::Request>(std::move(request))] {
@@ -87,7 +88,7 @@ void HttpServer::Serve(RequestGatherer::Request request) {
         bool answered = false;
         bool clientCloses = false;
         try {
-            BufferedStream stream(request.Fd, request.Bytes, request.PeerAddress, request.PeerPort, m_WriteTimeout);
+            BufferedStream stream(request.Fd, request.Bytes, request.ClientAddress, request.PeerPort, m_WriteTimeout);
             answered = process_request(stream, last, clientCloses, nullptr);
             answered = stream.Flush() && answered;
         } catch (...) {

@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "server/PostgresError.h"
+#include "server/GuestDeviceIds.h"
+#include "server/RequestLedger.h"
 #include "server/SchemaMigrations.h"
 #include "server/economy/EconomySchema.h"
 
@@ -90,7 +92,10 @@ CREATE TABLE IF NOT EXISTS provider_credentials (
   subject TEXT NOT NULL,
   expires_ms BIGINT NOT NULL
 );
-)SQL", EconomySchema::Step("BIGINT")};
+)SQL",
+    EconomySchema::Step("BIGINT"),
+    RequestLedger::SchemaStep("BIGINT") + "ALTER TABLE tickets ADD COLUMN IF NOT EXISTS rowid BIGSERIAL NOT NULL;\n" +
+        GuestDeviceIds::SchemaStep("encode(sha256(convert_to(subject, 'UTF8')), 'hex')")};
 
 // Any constant shared by every server of this game: the lock that lets one of them migrate.
 constexpr const char* MigrationLock = "SELECT pg_advisory_xact_lock(7314159265)";

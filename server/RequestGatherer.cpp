@@ -132,7 +132,7 @@ void SendNow(int fd, std::string_view bytes) {
 }  // namespace
 
 RequestGatherer::RequestGatherer(Limits limits, Dispatch dispatch)
-    : m_Limits(limits), m_Dispatch(std::move(dispatch)) {}
+    : m_Limits(limits), m_Forwarded(limits.TrustedProxies), m_Dispatch(std::move(dispatch)) {}
 
 RequestGatherer::~RequestGatherer() {
     Stop();
@@ -182,23 +182,18 @@ void RequestGatherer::Adopt(int fd) {
     ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
     Connection connection;
     connection.Fd = fd;
-    PeerOf(fd, connection.Address, connection.Port);
+    PeerOf(fd, connection.Peer, connection.Port);
+    connection.Address = connection.Peer;
     connection.Deadline = Clock::now() + std::chrono::seconds(m_Limits.IdleSeconds);
-    bool refused = false;
     {
         std::lock_guard lock(m_Mutex);
         if (m_Stopping || !m_Running) {
             ::close(fd);
             return;
         }
-        size_t& open = m_PerAddress[connection.Address];
-        if (m_Limits.MaxConnectionsPerAddress > 0 && open >= m_Limits.MaxConnectionsPerAddress) {
-            refused = true;
-        } else {
-            ++open;
-            connection.HoldsSlot = true;
-        }
     }
+    // A trusted proxy's connection takes its client's slot once its request says who that is.
+    const bool refused = !m_Forwarded.IsTrusted(connection.Peer) && !TakeSlot(connection);
     if (refused) {
         Refuse(connection, 429, ApiErrorCode::InvalidRequest,
                "Too many open connections from " + connection.Address + " (at most " +
@@ -210,7 +205,8 @@ void RequestGatherer::Adopt(int fd) {
 void RequestGatherer::KeepAlive(Request request) {
     Connection connection;
     connection.Fd = request.Fd;
-    connection.Address = std::move(request.PeerAddress);
+    connection.Peer = std::move(request.PeerAddress);
+    connection.Address = std::move(request.ClientAddress);
     connection.Port = request.PeerPort;
     connection.Buffer = std::move(request.Rest);
     connection.Served = request.Served + 1;
@@ -223,6 +219,8 @@ bool RequestGatherer::TakeWhole(Request& request) const {
     const std::string& bytes = request.Rest;
     // Blank lines before a request are the gatherer's to drop.
     if (bytes.empty() || bytes.front() == '\r' || bytes.front() == '\n') return false;
+    // A proxy's next request may be another client's: the gatherer counts it first.
+    if (m_Forwarded.IsTrusted(request.PeerAddress)) return false;
     const size_t end = bytes.find("\r\n\r\n");
     if (end == std::string::npos || end + 4 > m_Limits.MaxHeadBytes) return false;
     const size_t headEnd = end + 4;
@@ -241,7 +239,8 @@ bool RequestGatherer::TakeWhole(Request& request) const {
 void RequestGatherer::Close(Request request) {
     Connection connection;
     connection.Fd = request.Fd;
-    connection.Address = std::move(request.PeerAddress);
+    connection.Peer = std::move(request.PeerAddress);
+    connection.Address = std::move(request.ClientAddress);
     connection.HoldsSlot = true;
     ::shutdown(connection.Fd, SHUT_WR);
     StartClosing(connection);
@@ -370,6 +369,11 @@ void RequestGatherer::Advance(int fd) {
         if (facts.Length > m_Limits.MaxBodyBytes) {
             return Refuse(c, 413, ApiErrorCode::BodyTooLarge, "The request body is too large");
         }
+        if (!CountAgainstClient(c)) {
+            return Refuse(c, 429, ApiErrorCode::InvalidRequest,
+                          "Too many open connections from " + c.Address + " (at most " +
+                              std::to_string(m_Limits.MaxConnectionsPerAddress) + ")");
+        }
         c.BodyLength = static_cast<size_t>(facts.Length);
         if (facts.ExpectBegin != std::string::npos) {
             // Answered here, so the HTTP layer, which sees the body already read, must not see it.
@@ -383,7 +387,8 @@ void RequestGatherer::Advance(int fd) {
     if (c.State == Phase::Body && c.Buffer.size() >= c.HeadEnd + c.BodyLength) {
         Request request;
         request.Fd = c.Fd;
-        request.PeerAddress = std::move(c.Address);
+        request.PeerAddress = std::move(c.Peer);
+        request.ClientAddress = std::move(c.Address);
         request.PeerPort = c.Port;
         request.Bytes = c.Buffer.substr(0, c.HeadEnd + c.BodyLength);
         request.Rest = c.Buffer.substr(c.HeadEnd + c.BodyLength);
@@ -440,6 +445,27 @@ void RequestGatherer::CloseNow(Connection& connection) {
     ReleaseSlot(connection);
     if (connection.Fd >= 0) ::close(connection.Fd);
     connection.Fd = -1;
+}
+
+bool RequestGatherer::TakeSlot(Connection& connection) {
+    std::lock_guard lock(m_Mutex);
+    size_t& open = m_PerAddress[connection.Address];
+    if (m_Limits.MaxConnectionsPerAddress > 0 && open >= m_Limits.MaxConnectionsPerAddress) {
+        if (open == 0) m_PerAddress.erase(connection.Address);
+        return false;
+    }
+    ++open;
+    connection.HoldsSlot = true;
+    return true;
+}
+
+bool RequestGatherer::CountAgainstClient(Connection& c) {
+    if (!m_Forwarded.IsTrusted(c.Peer)) return true;
+    const std::string client = m_Forwarded.ClientOf(std::string_view(c.Buffer).substr(0, c.HeadEnd), c.Peer);
+    if (c.HoldsSlot && client == c.Address) return true;
+    ReleaseSlot(c);
+    c.Address = client;
+    return TakeSlot(c);
 }
 
 void RequestGatherer::ReleaseSlot(Connection& connection) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "server/ApiError.h"
+#include "server/ForwardedFor.h"
 
 namespace Kestrune::Server {
 
@@ -27,12 +28,16 @@ public:
         size_t MaxHeadBytes = 16 * 1024;
         size_t MaxBodyBytes = 64 * 1024;
         size_t MaxConnectionsPerAddress = 0;  // 0: no bound
+        // Proxies whose X-Forwarded-For names the client (ForwardedFor.h): their connections are
+        // counted against the client's address, request by request, not against their own.
+        std::vector<std::string> TrustedProxies;
     };
 
     // One whole request, taken off its connection; the connection travels with it.
     struct Request {
         int Fd = -1;
-        std::string PeerAddress;
+        std::string PeerAddress;    // the socket's other end
+        std::string ClientAddress;  // whom the request is from: the peer, or the client behind a trusted proxy
         int PeerPort = 0;
         std::string Bytes;  // head and body of this request, nothing more
         std::string Rest;   // whatever came after it: the start of the next request
@@ -70,7 +75,8 @@ private:
 
     struct Connection {
         int Fd = -1;
-        std::string Address;
+        std::string Peer;     // the socket's other end
+        std::string Address;  // the client's, whose bound the connection counts against
         int Port = 0;
         std::string Buffer;
         Phase State = Phase::Idle;
@@ -92,8 +98,13 @@ private:
     void Drop(int fd);
     void CloseNow(Connection& connection);
     void ReleaseSlot(Connection& connection);
+    // Takes a slot of the connection's address; false when the address has none left.
+    bool TakeSlot(Connection& connection);
+    // A trusted proxy's request counts against its client: moves the connection's slot there.
+    bool CountAgainstClient(Connection& connection);
 
     Limits m_Limits;
+    ForwardedFor m_Forwarded;
     Dispatch m_Dispatch;
     std::thread m_Thread;
     int m_WakeRead = -1;

@@ -43,6 +43,10 @@ struct ServerOptions {
     // Open connections one client address may hold (0: no bound); further ones are answered
     // 429 and closed. Well above what one game or test client opens.
     size_t MaxConnectionsPerAddress = 256;
+    // Load balancers or proxies in front of the server (--trusted-proxy): a request that comes
+    // from one of them is from the client its X-Forwarded-For names, for the per-address bounds
+    // and the failed sign-in limit. Anyone else's X-Forwarded-For is ignored.
+    std::vector<std::string> TrustedProxies;
     // The sign-in provider simulator signs anyone in as any test identity they name, so by
     // default it is served only when the server listens on a loopback address. Off: provider
     // logins are refused (no credential is valid).

@@ -10,6 +10,10 @@ std::string SessionTickets::Issue(SqlConnection& db, const std::string& playerId
     db.Prepare("INSERT INTO tickets(ticket_hash, player_id, expires_ms) VALUES(?1, ?2, ?3)")
         .Bind(Crypto::Sha256Hex(ticket), playerId, nowMs + m_LifetimeMs)
         .Run();
+    db.Prepare("DELETE FROM tickets WHERE player_id = ?1 AND ticket_hash NOT IN (SELECT ticket_hash FROM tickets "
+               "WHERE player_id = ?1 ORDER BY expires_ms DESC, rowid DESC LIMIT ?2)")
+        .Bind(playerId, MaxLivePerPlayer)
+        .Run();
     return ticket;
 }
 

@@ -10,9 +10,13 @@ namespace Kestrune::Server {
 // cannot be used to act as a player.
 class SessionTickets {
 public:
+    // Tickets one account holds at once; a login past them revokes the oldest.
+    static constexpr int MaxLivePerPlayer = 5;
+
     explicit SessionTickets(int64_t lifetimeMs) : m_LifetimeMs(lifetimeMs) {}
 
-    // Issues a new ticket for the player, valid for the lifetime from now.
+    // Issues a new ticket for the player, valid for the lifetime from now, and revokes the player's
+    // oldest ones beyond MaxLivePerPlayer.
     std::string Issue(SqlConnection& db, const std::string& playerId, int64_t nowMs) const;
     // What is stored of a ticket (its SHA-256); throws NotAuthenticated when the ticket is absent or
     // not of the form Issue gives. Needs no database, so it is worked out before a transaction.

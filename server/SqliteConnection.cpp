@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "server/Crypto.h"
 #include "server/SqliteError.h"
 
 namespace Kestrune::Server {
@@ -21,6 +22,14 @@ void ConfigureSqliteOnce() {
         return true;
     }();
     (void)configured;
+}
+
+// sha256_hex(text): the schema steps hash stored secrets with it, as Crypto does.
+void Sha256Hex(sqlite3_context* context, int, sqlite3_value** values) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(values[0]));
+    if (!text) return sqlite3_result_null(context);
+    const std::string hex = Crypto::Sha256Hex(std::string(text, static_cast<size_t>(sqlite3_value_bytes(values[0]))));
+    sqlite3_result_text(context, hex.c_str(), static_cast<int>(hex.size()), SQLITE_TRANSIENT);
 }
 
 }  // namespace
@@ -57,6 +66,8 @@ SqliteConnection::SqliteConnection(const std::string& path) {
     // blocks, which the allocator hands back to the system after every statement (a call that
     // stops every other thread of the process for a moment).
     Execute("PRAGMA temp_store=MEMORY");
+    sqlite3_create_function_v2(m_Db, "sha256_hex", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &Sha256Hex,
+                               nullptr, nullptr, nullptr);
 }
 
 SqliteConnection::~SqliteConnection() {

@@ -6,6 +6,8 @@
 
 #include <pthread.h>
 
+#include "server/GuestDeviceIds.h"
+#include "server/RequestLedger.h"
 #include "server/SchemaMigrations.h"
 #include "server/economy/EconomySchema.h"
 #include "server/SpinWait.h"
@@ -100,7 +102,9 @@ CREATE TABLE IF NOT EXISTS provider_credentials (
   subject TEXT NOT NULL,
   expires_ms INTEGER NOT NULL
 );
-)SQL", EconomySchema::Step("INTEGER")};
+)SQL",
+    EconomySchema::Step("INTEGER"),
+    RequestLedger::SchemaStep("INTEGER") + GuestDeviceIds::SchemaStep("sha256_hex(subject)")};
 
 }  // namespace
 

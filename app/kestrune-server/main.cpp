@@ -12,6 +12,7 @@
 
 #include "server/BackendServer.h"
 #include "server/CrossOrigin.h"
+#include "server/ForwardedFor.h"
 #include "server/TitleData.h"
 
 namespace {
@@ -95,6 +96,10 @@ int main(int argc, char** argv) {
                    "an origin (https://host[:port]) whose pages may call the API from elsewhere; repeatable. "
                    "Without one no CORS header is sent")
         ->take_all();
+    app.add_option("--trusted-proxy", options.TrustedProxies,
+                   "the address of a load balancer or proxy in front of this server; repeatable. Its requests "
+                   "count as from the client its X-Forwarded-For names (per-address bounds, failed sign-ins)")
+        ->take_all();
     app.add_flag("--dev-client-economy", options.Economy.AllowClientEconomy,
                  "development only: let clients add currency and set statistics themselves "
                  "(AddUserVirtualCurrency, UpdatePlayerStatistics); off, money moves only through matches the "
@@ -117,6 +122,13 @@ int main(int argc, char** argv) {
         }
     } else if (const char* key = std::getenv("KESTRUNE_AD_SIGNING_KEY")) {
         options.Economy.AdSigningKey = key;
+    }
+    for (const auto& proxy : options.TrustedProxies) {
+        if (Kestrune::Server::ForwardedFor::Normalized(proxy).empty()) {
+            std::cerr << "kestrune-server: --trusted-proxy wants an IPv4 or IPv6 address, not \"" << proxy << "\""
+                      << std::endl;
+            return 2;
+        }
     }
     for (const auto& origin : options.AllowedOrigins) {
         if (!Kestrune::Server::CrossOrigin::IsValidOrigin(origin)) {

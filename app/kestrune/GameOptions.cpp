@@ -70,6 +70,7 @@ std::optional<int> GameOptions::Read(int argc, char** argv) {
     app.add_flag("--verbose", verbose, "Report start-up and frame timing on stderr");
     app.add_flag("--offline", offline, "Do not start or reach the game backend");
     app.add_flag("--no-ads", noAds, "Make every advertisement unavailable");
+    app.add_flag("--fps", showFps, "Show the frame rate in a corner of every scene (development)");
     app.add_option("--backend", backendUrl, "Game backend address (default: start our own on loopback)");
     app.add_option("--title-id", titleId, "Title id at that backend (default: the build's)");
     app.add_option("--online", onlineUrl, "Online play's address, ws://HOST:PORT/online (default: the backend's)");

@@ -37,7 +37,7 @@ struct GameOptions {
     std::string scriptPath;
     std::vector<Engine::UiScript::Step> script;
     bool offscreen = false, listUi = false;
-    bool verbose = false, offline = false, noAds = false;
+    bool verbose = false, offline = false, noAds = false, showFps = false;
     std::string backendUrl, titleId, onlineUrl;
     Match match;
     std::string tracePath;

@@ -11,6 +11,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/FontLibrary.h"
+#include "game/flow/FpsOverlay.h"
 #include "game/flow/GameStartup.h"
 #include "game/navigation/SceneNames.h"
 #include "game/flow/SceneRegistry.h"
@@ -75,6 +76,7 @@ int main(int argc, char** argv) {
     if (!engine.HasScene(start)) return Fail(2, "no scene named \"" + start + "\"");
 
     if (options.noAds) Platform::AdNetwork::SetAvailable(false);
+    Engine::Subscription fps = options.showFps ? FpsOverlay::ShowInEveryScene(engine) : Engine::Subscription{};
     auto pauseAds = Engine::Application::OnPause.Subscribe([](bool paused) { Ads::AdsManager::OnApplicationPause(paused); });
     if (std::string err = GameStartup(engine, Startup(options)); !err.empty()) return Fail(1, err);
     if (!options.tracePath.empty() && !GameTrace::Start(options.tracePath))

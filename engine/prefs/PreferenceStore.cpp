@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <set>
 #include <nlohmann/json.hpp>
 
 #include "engine/prefs/FloatText.h"
@@ -54,7 +55,20 @@ PreferenceStore::PreferenceStore(std::filesystem::path file) : m_File(std::move(
         m_CorruptCopy = kept->Copy;
         m_MayWrite = kept->MayWrite;
         m_OpenError = kept->Message;
+        if (m_CorruptCopy) KeepReadableEntries(*m_CorruptCopy);
     }
+}
+
+void PreferenceStore::KeepReadableEntries(const std::filesystem::path& copy) {
+    const StoreFile::ReadResult read = StoreFile::Read(copy, StoreFile::SalvageMaxBytes);
+    auto salvaged = read.Content ? Salvage(*read.Content) : std::nullopt;
+    if (!salvaged) return;
+    m_Values = std::move(salvaged->Values);
+    std::string list;
+    for (const auto& why : salvaged->SetAside) list += (list.empty() ? "" : "; ") + why;
+    m_OpenError = "preference file '" + m_File.string() + "' held entries that cannot be kept (" + list +
+                  "); they are set aside, the file as it was is kept as '" + copy.string() + "', and the other " +
+                  std::to_string(m_Values.size()) + " entries stay";
 }
 
 std::string PreferenceStore::Serialize(const std::map<std::string, Value>& values) {
@@ -113,7 +127,10 @@ PreferenceStore::Value ParseValue(const json& entry, const std::string& where) {
 
 }  // namespace
 
-std::map<std::string, PreferenceStore::Value> PreferenceStore::Parse(const std::string& text) {
+namespace {
+
+// The document around the entries; throws saying what is wrong with it.
+json ParseDocument(const std::string& text) {
     if (text.empty()) throw std::runtime_error("empty file");
     json doc;
     try {
@@ -125,30 +142,82 @@ std::map<std::string, PreferenceStore::Value> PreferenceStore::Parse(const std::
         throw std::runtime_error("not a preference file");
     if (!doc.contains("version") || !doc["version"].is_number_integer())
         throw std::runtime_error("format version missing");
-    if (doc["version"] != FormatVersion)
+    if (doc["version"] != PreferenceStore::FormatVersion)
         throw std::runtime_error("format version " + doc["version"].dump() +
-                                 " is not supported (this build reads " + std::to_string(FormatVersion) +
-                                 ")");
+                                 " is not supported (this build reads " +
+                                 std::to_string(PreferenceStore::FormatVersion) + ")");
     if (!doc.contains("entries") || !doc["entries"].is_array()) throw std::runtime_error("entries missing");
+    return doc;
+}
 
+// One entry; throws saying what is wrong with it. `key` is set as soon as it is known.
+PreferenceStore::Value ParseEntry(const json& entry, size_t index, std::string& key) {
+    std::string where = "entry " + std::to_string(index);
+    if (!entry.is_object() || entry.size() != 2) throw std::runtime_error(where + " must hold a key and one value");
+    if (entry.contains("key") && entry["key"].is_string())
+        key = entry["key"].get<std::string>();
+    else if (entry.contains("key_hex"))
+        key = HexField(entry, "key_hex", where);
+    else
+        throw std::runtime_error(where + " has no key");
+    return ParseValue(entry, where + " ('" + key + "')");
+}
+
+size_t SerializedSize(const std::string& key, const PreferenceStore::Value& value) {
+    return PreferenceStore::Serialize({{key, value}}).size();
+}
+
+}  // namespace
+
+std::map<std::string, PreferenceStore::Value> PreferenceStore::Parse(const std::string& text) {
+    const json doc = ParseDocument(text);
     std::map<std::string, Value> values;
     size_t index = 0;
     for (const json& entry : doc["entries"]) {
-        std::string where = "entry " + std::to_string(index++);
-        if (!entry.is_object() || entry.size() != 2)
-            throw std::runtime_error(where + " must hold a key and one value");
         std::string key;
-        if (entry.contains("key") && entry["key"].is_string())
-            key = entry["key"].get<std::string>();
-        else if (entry.contains("key_hex"))
-            key = HexField(entry, "key_hex", where);
-        else
-            throw std::runtime_error(where + " has no key");
-        where += " ('" + key + "')";
-        if (!values.emplace(key, ParseValue(entry, where)).second)
-            throw std::runtime_error(where + " appears twice");
+        Value value = ParseEntry(entry, index, key);
+        if (!values.emplace(key, std::move(value)).second)
+            throw std::runtime_error("entry " + std::to_string(index) + " ('" + key + "') appears twice");
+        ++index;
     }
     return values;
+}
+
+std::optional<PreferenceStore::Salvaged> PreferenceStore::Salvage(const std::string& text) {
+    json doc;
+    try {
+        doc = ParseDocument(text);
+    } catch (const std::exception&) {
+        return std::nullopt;  // nothing to tell one entry from another by
+    }
+    Salvaged salvaged;
+    std::set<std::string> twice;  // which of two values is right cannot be told: neither is kept
+    size_t index = 0;
+    for (const json& entry : doc["entries"]) {
+        std::string key;
+        try {
+            Value value = ParseEntry(entry, index, key);
+            if (!salvaged.Values.emplace(key, std::move(value)).second) twice.insert(key);
+        } catch (const std::exception& e) {
+            salvaged.SetAside.push_back(e.what());
+        }
+        ++index;
+    }
+    for (const auto& key : twice) {
+        salvaged.Values.erase(key);
+        salvaged.SetAside.push_back("'" + key + "' appears twice");
+    }
+    // Too large for a store file: the largest entries go first, until the rest fits.
+    while (Serialize(salvaged.Values).size() > StoreFile::MaxBytes && !salvaged.Values.empty()) {
+        auto largest = salvaged.Values.begin();
+        for (auto it = salvaged.Values.begin(); it != salvaged.Values.end(); ++it) {
+            if (SerializedSize(it->first, it->second) > SerializedSize(largest->first, largest->second)) largest = it;
+        }
+        salvaged.SetAside.push_back("'" + largest->first + "' is too large (" +
+                                    std::to_string(SerializedSize(largest->first, largest->second) / 1024) + " KiB)");
+        salvaged.Values.erase(largest);
+    }
+    return salvaged;
 }
 
 int PreferenceStore::GetInt(const std::string& key, int fallback) const {

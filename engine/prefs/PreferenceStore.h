@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "engine/prefs/StoreFile.h"
 
@@ -20,7 +21,8 @@ public:
 
     PreferenceStore() = default;  // in memory only; Flush does nothing
     // Opens (or creates on first flush) the store file. A corrupt file is moved aside to
-    // "<file>.corrupt-<time>", the store starts empty and LastOpenError() says what happened.
+    // "<file>.corrupt-<time>" and LastOpenError() says what happened; the store starts with the
+    // entries of it that still read (Salvage), or empty when none do.
     explicit PreferenceStore(std::filesystem::path file);
 
     int GetInt(const std::string& key, int fallback = 0) const;
@@ -49,6 +51,14 @@ public:
     static std::string Serialize(const std::map<std::string, Value>& values);
     // Throws std::runtime_error saying what is wrong with the text.
     static std::map<std::string, Value> Parse(const std::string& text);
+    // What a store keeps of a file Parse refuses: every entry that reads, as long as together they
+    // fit a store file (the largest go first), and why each other one was set aside. None when the
+    // text is no preference file at all.
+    struct Salvaged {
+        std::map<std::string, Value> Values;
+        std::vector<std::string> SetAside;
+    };
+    static std::optional<Salvaged> Salvage(const std::string& text);
 
     // A store file read as opening a store reads it, but left as it is whatever it holds: what
     // a tool that only looks must see, so it says what the game would.
@@ -62,6 +72,9 @@ public:
     static void SetCurrent(PreferenceStore* store);
 
 private:
+    // After the file was moved aside as `copy`: go on with what of it reads.
+    void KeepReadableEntries(const std::filesystem::path& copy);
+
     std::filesystem::path m_File;
     std::map<std::string, Value> m_Values;
     std::optional<std::string> m_OpenError;

@@ -93,7 +93,7 @@ std::string NotRegular(const fs::path& file, mode_t mode) {
 
 }  // namespace
 
-StoreFile::ReadResult StoreFile::Read(const fs::path& file) {
+StoreFile::ReadResult StoreFile::Read(const fs::path& file, size_t maxBytes) {
     ReadResult result;
     int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
@@ -132,8 +132,8 @@ StoreFile::ReadResult StoreFile::Read(const fs::path& file) {
         }
         if (n == 0) break;
         content.append(buffer, static_cast<size_t>(n));
-        if (content.size() > MaxBytes) {
-            result.Error = "'" + file.string() + "' is larger than " + std::to_string(MaxBytes / (1024 * 1024)) +
+        if (content.size() > maxBytes) {
+            result.Error = "'" + file.string() + "' is larger than " + std::to_string(maxBytes / (1024 * 1024)) +
                            " MiB, far more than any store holds";
             ::close(fd);
             return result;

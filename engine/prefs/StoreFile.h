@@ -49,9 +49,11 @@ public:
     // blocking, so a FIFO in its place cannot hang the caller, and refused unless fstat says it
     // is a regular file, so a link to an endless device is never read. Anything else is an
     // unreadable file whose Error says what it is.
-    static ReadResult Read(const std::filesystem::path& file);
+    static ReadResult Read(const std::filesystem::path& file, size_t maxBytes = MaxBytes);
     // Far above any store of ours (they hold a few kilobytes).
     static constexpr size_t MaxBytes = 8 * 1024 * 1024;
+    // What a store reads at most of a file past MaxBytes, to keep its entries but the huge ones.
+    static constexpr size_t SalvageMaxBytes = 64 * 1024 * 1024;
 
     // Writes `content` to "<file>.tmp" in the same folder, fsyncs it, renames it over `file`
     // and fsyncs the folder, so a crash at any moment leaves the old or the new file.

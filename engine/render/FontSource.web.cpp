@@ -29,10 +29,8 @@ Fonts& F() {
     static Fonts fonts = [] {
         Fonts f;
         std::FILE* in = std::fopen(CoverageFile, "r");
-        if (!in) {
-            std::fprintf(stderr, "kestrune: %s is missing: no fallback fonts\n", CoverageFile);
-            return f;
-        }
+        // The simulator under node draws no text and has no such file.
+        if (!in) return f;
         // "NAME first-last first-last ..." a line, in hexadecimal.
         std::string name;
         char word[256];

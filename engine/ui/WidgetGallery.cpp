@@ -47,7 +47,10 @@ GameObject* Counter(GameObject* parent, const char* name, Vec2 pos, SpritePtr ic
     B::MakeImage(g, "Icon", std::move(icon), {-130, 2}, {104, 104});
     B::MakeLabel(g, "Value", value, 40, {2, 0}, {170, 80}, Color::White(), TextAnchor::MiddleCenter);
     Button* add = B::MakeButton(g, "Add", "+", {130, 0}, {84, 84}, plus);
-    add->GetGameObject().FindChild("Label")->GetComponent<Text>()->fontSize = 56;
+    // The sign is bigger than a caption: its box is the whole face, so it fits at its own size.
+    GameObject* sign = add->GetGameObject().FindChild("Label");
+    sign->GetComponent<Text>()->fontSize = 56;
+    sign->GetRectTransform()->Place({0, 84 * 0.045f}, {84, 84 * 0.8f});
     return g;
 }
 }  // namespace

@@ -1,6 +1,7 @@
 #include "game/backend/ClientApiTransport.h"
 
 #include <exception>
+#include <random>
 #include <utility>
 
 #include "engine/net/HttpClient.h"
@@ -35,6 +36,23 @@ PlayFabError Unreadable(const std::string& operation, long status, const std::st
     e.ErrorCode = PlayFabError::JsonParseErrorCode;
     e.ErrorMessage = "The backend's reply could not be read: " + why;
     return e;
+}
+
+// Reads change nothing, so they need no id and are not sent again.
+bool IsChanging(const std::string& operation, const json& body) {
+    if (operation == "GetUserInventory") return false;
+    return !(operation == "ExecuteCloudScript" && body.value("FunctionName", std::string()) == "loadInitialData");
+}
+
+std::string NewRequestId() {
+    static std::mt19937_64 random(std::random_device{}());
+    static const char* digits = "0123456789abcdef";
+    std::string id;
+    for (int part = 0; part < 2; ++part) {
+        uint64_t bits = random();
+        for (int i = 0; i < 16; ++i, bits >>= 4) id += digits[bits & 0xF];
+    }
+    return id;
 }
 
 std::string TextOr(const json& body, const char* key, std::string fallback) {
@@ -128,11 +146,25 @@ void ClientApiTransport::Post(const std::string& operation, const json& body, bo
     request.Headers = {{"Content-Type", "application/json"}, {"Accept", "application/json"}};
     if (authenticated && !State().SessionTicket.empty())
         request.Headers.emplace_back("X-Authorization", State().SessionTicket);
+    const bool changing = IsChanging(operation, body);
+    // The backend answers a repeated id with its first answer, so a change sent again is not made twice.
+    if (changing) request.Headers.emplace_back(RequestIdHeader, NewRequestId());
     request.Body = body.dump(-1, ' ', false, json::error_handler_t::replace);
     request.TimeoutSeconds = TimeoutSeconds;
+    Send(std::move(request), operation, changing ? 1 : 0, std::move(onSuccess), std::move(onFailure));
+}
+
+void ClientApiTransport::Send(Engine::HttpRequest request, const std::string& operation, int retriesLeft,
+                              Success onSuccess, Failure onFailure) {
+    Engine::HttpRequest copy = retriesLeft > 0 ? request : Engine::HttpRequest{};
     Engine::HttpClient::Current().Send(
-        std::move(request), [operation, onSuccess = std::move(onSuccess),
-                             onFailure = std::move(onFailure)](const Engine::HttpResult& result) {
+        std::move(request), [operation, retriesLeft, copy = std::move(copy), onSuccess = std::move(onSuccess),
+                             onFailure = std::move(onFailure)](const Engine::HttpResult& result) mutable {
+            // No reply: the change may have been made all the same. Sent once more with its id, it
+            // is made at most once, and the answer tells what became of it.
+            if (!result.Ok && retriesLeft > 0) {
+                return Send(std::move(copy), operation, retriesLeft - 1, std::move(onSuccess), std::move(onFailure));
+            }
             json data;
             PlayFabError error;
             const std::string transportError = result.TimedOut ? "timed out" : result.Error;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/net/HttpRequest.h"
 #include "game/backend/PlayFabError.h"
 
 namespace Kestrune::PlayFab {
@@ -35,6 +36,8 @@ public:
     // Sends one request. With `authenticated` the session ticket goes along (without one the
     // backend refuses the call with its own error). Exactly one callback runs, on the main
     // thread in a later frame, never inside Post; an exception from a callback is reported.
+    // A changing request (anything but GetUserInventory and loadInitialData) carries a fresh
+    // X-Request-Id and, when no reply came, is sent once more with the same id.
     static void Post(const std::string& operation, const nlohmann::json& body, bool authenticated, Success onSuccess,
                      Failure onFailure);
 
@@ -43,6 +46,11 @@ public:
                           long httpStatus, const std::string& body, nlohmann::json& data, PlayFabError& error);
 
     static constexpr double TimeoutSeconds = 15;
+    static constexpr const char* RequestIdHeader = "X-Request-Id";
+
+private:
+    static void Send(Engine::HttpRequest request, const std::string& operation, int retriesLeft, Success onSuccess,
+                     Failure onFailure);
 };
 
 }  // namespace Kestrune::PlayFab

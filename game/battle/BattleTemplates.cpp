@@ -20,7 +20,10 @@
 #include "game/battle/BombsButton.h"
 #include "game/battle/ExplosionEffect.h"
 #include "game/battle/PieceBomb.h"
+#include "game/battle/UnlaidBombNotice.h"
+#include "game/widgets/Toast.h"
 #include "game/inventory/PurchaseBurst.h"
+#include "game/match/GameManager.h"
 #include "game/match/Piece.h"
 #include "game/match/Player.h"
 #include "game/widgets/LudoButton.h"
@@ -63,6 +66,12 @@ void BattleTemplates::AddBomb(GameObject& pieceObject, Piece& piece) {
     piece.BombRef = bomb;
     auto* holder = pieceObject.AddComponent<PieceBomb>();
     holder->BombRef = bomb;
+    // Armed, a pulsing ring round the pawn's base says which pawns lay a bomb when moved.
+    Image* ring = Picture(&pieceObject, "Armed Mark", UiTheme::Ring(), {0, -4}, {ArmedMarkSize, ArmedMarkSize});
+    ring->color = Color::Rgb(0xffd23f);
+    ring->GetGameObject().SetAsFirstSibling();
+    ring->GetGameObject().SetActive(false);
+    holder->ArmedMark = &ring->GetGameObject();
 }
 
 void BattleTemplates::FillBombsButton(GameObject& object, Popup* shop) {
@@ -176,6 +185,11 @@ GameObject* BattleTemplates::BuildExplosion(GameObject* parent) {
 
 void BattleTemplates::AddToGameScene() {
     Popup* shop = BuildShopPopup();
+    if (GameManager::GetGameMode() == Enums::GameMode::Battle) {
+        // Over the board's lower half, clear of the seats' controls.
+        Toast* toast = UI::WidgetBuilder::MakeToast("Bomb Toast", -300, 960, 25);
+        toast->GetGameObject().AddComponent<UnlaidBombNotice>()->Message = toast;
+    }
     for (Player* player : Kestrune::Engine::Runtime::Current().FindObjectsOfType<Player>(true))
         if (GameObject* place = player->BombsButton.Get(); place && !place->GetComponent<Kestrune::BombsButton>())
             FillBombsButton(*place, shop);

@@ -11,6 +11,7 @@ class Popup;
 class BattleTemplates {
 public:
     static constexpr float BombSize = 34;
+    static constexpr float ArmedMarkSize = 64;
     static constexpr float BombColliderRadius = 10;
 
     // Gives a piece its bomb holder and a hidden child "Bomb".

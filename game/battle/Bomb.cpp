@@ -5,6 +5,7 @@
 #include "game/battle/PieceBomb.h"
 #include "game/match/MatchPhysics.h"
 #include "game/match/Piece.h"
+#include "game/match/Square.h"
 
 namespace Kestrune {
 
@@ -15,6 +16,22 @@ void Bomb::Awake() { m_Transform = &GetTransform(); }
 Transform& Bomb::CachedTransform() {
     if (!m_Transform) m_Transform = &GetTransform();
     return *m_Transform;
+}
+
+void Bomb::Update() {
+    if (!m_Laid || m_Exploded) return;
+    const GameObject* cell = GetGameObject().Parent();
+    const Square* square = cell ? cell->GetComponent<Square>() : nullptr;
+    const bool covered = square && !square->GetCountedPieces().empty();
+    if (covered == m_Uncovered) return;
+    m_Uncovered = covered;
+    if (!m_Layer) {
+        m_Layer = GetGameObject().AddComponent<Canvas>();
+        m_Layer->sortingOrder = UncoveredSortingOrder;
+    }
+    m_Layer->overrideSorting = covered;
+    const float aside = covered ? UncoveredOffset : 0;
+    CachedTransform().SetLocalPosition({aside, -aside, 0});
 }
 
 void Bomb::OnEnable() {
@@ -106,6 +123,8 @@ void Bomb::PlaceBomb(Transform& t) {
     self.SetParent(&t.GetGameObject(), false);
     Transform& mine = CachedTransform();
     mine.SetLocalPosition({0, 0, 0});
+    m_Laid = true;
+    m_Uncovered = false;
     // Upright on the screen whichever way the board is turned.
     mine.SetRotation(Quat::Identity());
     StopPulse();

@@ -5,6 +5,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ref.h"
+#include "engine/ui/Canvas.h"
 #include "engine/render/Sprite.h"
 #include "engine/tween/Tween.h"
 #include "game/common/Constants.h"
@@ -28,6 +29,9 @@ public:
     static constexpr float PulseScale = 1.3f;
     static constexpr float PulseDuration = 0.25f;
     static constexpr float PlacedScale = 1.5f;
+    // A laid bomb under a piece moves to its square's corner and is drawn over the pieces.
+    static constexpr float UncoveredOffset = 22;
+    static constexpr int UncoveredSortingOrder = 4;
 
     // Raised by every bomb that goes off, with its world position.
     static inline const MatchEvent<Engine::Vec3> OnExplode{&MatchState::BombExplode};
@@ -52,11 +56,14 @@ public:
     void Trigger(Piece& other) override;
     // Lays the bomb on `t` (a square): re-parented, centred, at PlacedScale.
     void PlaceBomb(Engine::Transform& t);
+    // Laid on a square where a piece stands: moved aside and drawn over it.
+    bool IsUncovered() const { return m_Uncovered; }
 
 protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    void Update() override;
 
 private:
     void HandlePieceCollision(Piece& other);
@@ -68,6 +75,8 @@ private:
     Engine::Transform* m_Transform = nullptr;
     Engine::Tween m_Pulse;
     bool m_Exploded = false;
+    bool m_Laid = false, m_Uncovered = false;
+    Engine::Ref<Engine::Canvas> m_Layer;
 };
 
 }  // namespace Kestrune

@@ -1,6 +1,7 @@
 #include "game/battle/PieceBomb.h"
 
 #include "game/battle/Bomb.h"
+#include "engine/tween/TweenShortcuts.h"
 #include "game/match/Piece.h"
 #include "rules/MatchLayout.h"
 
@@ -16,6 +17,20 @@ Rules::PieceRef RefOf(const Piece& piece) { return {static_cast<Rules::PlayerId>
 
 void PieceBomb::Awake() {
     if (Bomb* bomb = BombRef.Get()) bomb->GetGameObject().SetActive(false);
+}
+
+void PieceBomb::OnDestroy() { m_MarkPulse.Kill(); }
+
+void PieceBomb::ShowMark(bool shown) {
+    Engine::GameObject* mark = ArmedMark.Get();
+    if (!mark || mark->ActiveSelf() == shown) return;
+    m_MarkPulse.Kill();
+    mark->SetActive(shown);
+    mark->GetTransform().SetLocalScale({1, 1, 1});
+    if (shown)
+        m_MarkPulse = Engine::DOScale(mark->GetTransform(), MarkPulseScale, MarkPulseSeconds)
+                          .SetLoops(-1, Engine::LoopType::Yoyo)
+                          .SetEase(Engine::Ease::InOutSine);
 }
 
 const Rules::PieceState* PieceBomb::State() const {
@@ -52,6 +67,7 @@ bool PieceBomb::IsArmed() const {
 void PieceBomb::Draw() {
     if (Bomb* bomb = BombRef.Get(); bomb && bomb->GetGameObject().ActiveSelf() != IsArmed())
         bomb->GetGameObject().SetActive(IsArmed());
+    ShowMark(BombRef.IsAlive() && IsArmed());
 }
 
 void PieceBomb::Show() {
@@ -72,6 +88,7 @@ void PieceBomb::DrawLaid(Engine::Transform& cell) {
     bomb->GetGameObject().SetActive(true);
     bomb->PlaceBomb(cell);
     BombRef.Reset();
+    ShowMark(false);
     m_LaidBomb = bomb;
 }
 
@@ -92,6 +109,7 @@ void PieceBomb::Spend() {
         Rules::MatchLayout::Spend(MatchState::Get().CoreAsIs(), RefOf(*piece));
     if (Bomb* bomb = BombRef.Get()) Engine::GameObject::Destroy(&bomb->GetGameObject());
     BombRef.Reset();
+    ShowMark(false);
 }
 
 }  // namespace Kestrune

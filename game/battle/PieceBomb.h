@@ -3,6 +3,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
+#include "engine/tween/Tween.h"
 #include "game/match/CarriedBomb.h"
 
 namespace Kestrune {
@@ -18,8 +19,13 @@ public:
     // A piece has laid its bomb: the piece and the square it lies on.
     static inline const MatchEvent<Piece&, Engine::GameObject&> OnPlaced{&MatchState::BombPlaced};
 
+    static constexpr float MarkPulseScale = 1.3f;
+    static constexpr float MarkPulseSeconds = 0.45f;
+
     // The bomb still held; none once it is laid.
     Engine::Ref<Bomb> BombRef;
+    // The ring round the pawn shown, pulsing, while it is armed.
+    Engine::Ref<Engine::GameObject> ArmedMark;
 
     bool IsAvailable() const override;
     // Its bomb has left it: laid, gone off, or never held (a Classic piece).
@@ -46,8 +52,11 @@ public:
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
+    void ShowMark(bool shown);
+    Engine::Tween m_MarkPulse;
     const Rules::PieceState* State() const;
     // The held bomb shows exactly when the core has it armed.
     void Draw();

@@ -353,15 +353,16 @@ void Player::Restore(const DataPersistence::MatchSnapshot::Seat& seat) {
     }
 }
 
-// The bombs as the rules left them once the move is over: seat One's pieces lay the bombs the
-// rules laid for them; every other shown bomb has been put away (a finished piece's too).
+// The bombs as the rules left them once the move is over: a seat that lays from its button lays
+// the bombs the rules laid for it; any other has put its shown bombs away (a finished piece's too).
 void Player::AfterMoveBombs(Piece* piece) {
     if (piece && piece->IsAtEnd())
         if (CarriedBomb* holder = piece->PieceBombRef()) holder->Hide();
     MatchState& match = MatchState::Get();
+    const bool fromButton = match.CoreAsIs().Settings.LaysFromButton(static_cast<Rules::PlayerId>(Id));
     for (Piece* p : GetPieces()) {
-        if (Id == PlayerId::One && match.TakeDecided(Rules::MatchEvent::Kind::Lay, Id, p->Id())) p->DrawLaidBomb();
-        if (Id != PlayerId::One)
+        if (fromButton && match.TakeDecided(Rules::MatchEvent::Kind::Lay, Id, p->Id())) p->DrawLaidBomb();
+        if (!fromButton)
             if (CarriedBomb* holder = p->PieceBombRef()) holder->Hide();
     }
 }

@@ -10,6 +10,7 @@
 #include "game/match/Player.h"
 #include "game/match_ui/Avatar.h"
 #include "game/match_ui/GameStartHandler.h"
+#include "game/match_ui/MatchClaim.h"
 #include "game/match_ui/RankUI.h"
 #include "game/widgets/Popup.h"
 #include "game/services/LudoAnalytics.h"
@@ -65,6 +66,9 @@ void GameResultsPopup::HandleGameEnd() {
         if (i < Ranks.size()) UpdateRankUI(i, *order[i], reward);
         if (order[i]->Id == PlayerId::One) RewardMainPlayer(reward);
     }
+    // The server pays and counts the match once it has proven its log; the device shows it now.
+    if (MatchState* match = MatchState::Find(); match && match->MatchSettings() && !match->MatchSettings()->SeatOneBot)
+        MatchClaim::File(match->Record);
     if (Engine::GameObject* canvas = CanvasObject.Get()) canvas->SetActive(true);
     if (Popup* p = m_Popup.Get()) p->Open();
     OnRanked.Raise(m_Ranking);
@@ -108,7 +112,8 @@ void GameResultsPopup::UpdateRankUI(size_t row, const Player& seat, int reward) 
 
 void GameResultsPopup::RewardMainPlayer(int reward) {
     if (GameManager::GetGameType() != Enums::GameType::WithBot) return;
-    Managers::CoinsManager::Add(reward, true);
+    // Shown now; the server pays it when it settles the match.
+    Managers::CoinsManager::Add(reward, false);
 }
 
 void GameResultsPopup::OnLobbyButtonClicked() {

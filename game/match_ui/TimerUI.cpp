@@ -3,6 +3,12 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/match/BombArming.h"
+#include "game/match/Player.h"
+
+#include <cmath>
+#include <string>
 
 namespace Kestrune {
 
@@ -33,7 +39,30 @@ float TimerUI::GetAlpha() const {
     return group ? group->alpha : 1.0f;
 }
 
+bool TimerUI::IsCountingDown() const {
+    const Engine::GameObject* badge = CountdownBadge.Get();
+    return badge && badge->ActiveSelf();
+}
+
+void TimerUI::ShowCountdown(bool shown) {
+    if (Engine::GameObject* badge = CountdownBadge.Get()) badge->SetActive(shown);
+}
+
+void TimerUI::Update() {
+    if (!IsCountingDown()) return;
+    if (Engine::Text* text = CountdownText.Get()) {
+        const std::string left = std::to_string(static_cast<int>(std::ceil(Duration * m_Fill)));
+        if (text->text != left) text->SetText(left);
+    }
+}
+
 void TimerUI::OnEnable() {
+    ShowCountdown(false);
+    // The seat's one piece moves itself when the ring runs out: once the player has armed, the
+    // seconds left are shown, so the move does not come as a surprise.
+    ListenWhileEnabled(BombArming::OnArmed.Subscribe([this](Player& seat, const std::vector<int>&) {
+        if (!seat.IsBot() && IsRunning() && GetGameObject().GetComponentInParent<Player>() == &seat) ShowCountdown(true);
+    }));
     SetFill(1);
     SetAlpha(0);
     m_AlphaTween = Engine::Tweens::To<float>(
@@ -49,6 +78,7 @@ void TimerUI::OnEnable() {
 }
 
 void TimerUI::OnDisable() {
+    ShowCountdown(false);
     // Stopped early: no OnTimerEnd.
     m_FillTween.Kill();
     m_AlphaTween.Kill();

@@ -74,6 +74,7 @@ Engine::Task<void> SettingsPopup::Link(bool signedIn, LinkOperation link) {
     }
     if (!Utils::IsInternetReachable()) {
         SceneObjects::SetActive(NetworkError, true);
+        m_NetworkWanted = true;
         co_return;
     }
     SceneObjects::SetActive(FullScreenLoading, true);
@@ -108,6 +109,7 @@ Engine::Task<void> SettingsPopup::SignOut(double delay) {
 void SettingsPopup::DeleteAccount() {
     if (!Utils::IsInternetReachable()) {
         SceneObjects::SetActive(NetworkError, true);
+        m_NetworkWanted = true;
         return;
     }
     SceneObjects::SetActive(NetworkError, false);

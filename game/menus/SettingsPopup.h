@@ -57,6 +57,11 @@ public:
     void OpenYoutubeUrl();
     void OpenPrivacyUrl();
 
+    // An account action found no network since the flag was last cleared (the no-network
+    // overlay then covers the settings).
+    bool NetworkWanted() const { return m_NetworkWanted; }
+    void ClearNetworkWanted() { m_NetworkWanted = false; }
+
     // Shows every switch in its stored state.
     void ShowSwitches();
 
@@ -65,6 +70,7 @@ protected:
     void Start() override;
 
 private:
+    bool m_NetworkWanted = false;
     using LinkOperation = Engine::Task<bool> (*)();
     Engine::Task<void> Link(bool signedIn, LinkOperation link);
     Engine::Task<void> SignOut(double delay);

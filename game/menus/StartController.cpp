@@ -112,7 +112,15 @@ void StartController::ResumeMatch() {
     SceneLoader::LoadWithLoadingScene(SceneLoader::Scene::Game, std::move(resume));
 }
 
+void StartController::AskToAbandon() {
+    if (!m_Snapshot) return;
+    if (Engine::Text* message = AbandonMessage.Get())
+        message->SetText(m_Snapshot->FeePaid ? FeeLostText : ProgressLostText);
+    if (Popup* p = AbandonPopup.Get()) p->Open();
+}
+
 void StartController::AbandonMatch() {
+    if (Popup* p = AbandonPopup.Get()) p->Close();
     // Abandoning is leaving: the player's rolls of that match join the lifetime counts now, as
     // they would have when the closed match's scene went.
     if (m_Snapshot) {

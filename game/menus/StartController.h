@@ -8,6 +8,7 @@
 
 namespace Kestrune::Engine {
 class GameObject;
+class Text;
 }
 
 namespace Kestrune {
@@ -30,11 +31,18 @@ public:
 
     // Shown while a match stopped before its end can be resumed.
     Engine::Ref<Engine::GameObject> ResumeRow;
+    // Asks before the stopped match is given up, and says what is lost.
+    Engine::Ref<Popup> AbandonPopup;
+    Engine::Ref<Engine::Text> AbandonMessage;
+    static constexpr const char* FeeLostText = "The match's 100-coin entry fee is lost: it is not paid back.";
+    static constexpr const char* ProgressLostText = "The match ends here and cannot be resumed.";
     // Shown while the server runs an online match of this player's (never as a resume).
     Engine::Ref<Engine::GameObject> RejoinRow;
 
     // Goes on with the stopped match through the Loading scene.
     void ResumeMatch();
+    // Asks whether to give the stopped match up (the Abandon button).
+    void AskToAbandon();
     // Gives the stopped match up, as leaving it does: no refund, no statistics.
     void AbandonMatch();
     bool CanResume() const { return m_Snapshot.has_value(); }

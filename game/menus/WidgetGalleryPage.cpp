@@ -228,7 +228,8 @@ void BusyCard(GameObject* page, std::shared_ptr<const Scriptables::TextArrayScri
     Caption(c, "dots", {-175, -75});
 
     float word = FontLibrary::LineWidth(FontStyle::Bold, 46, LoadingText::BaseText);
-    Text* loading = B::MakeLabel(c, "Loading", LoadingText::BaseText, 46, {90 - word / 2 + 120, 10}, {240, 70}, UiTheme::Ink,
+    // Room for the word and its three dots, so the growing text never has to shrink.
+    Text* loading = B::MakeLabel(c, "Loading", LoadingText::BaseText, 46, {90 - word / 2 + 150, 10}, {300, 70}, UiTheme::Ink,
                                  TextAnchor::MiddleLeft);
     loading->wrap = false;
     loading->GetGameObject().AddComponent<LoadingText>();

@@ -18,6 +18,7 @@
 #include "game/match_ui/Avatar.h"
 #include "game/match_ui/AvatarController.h"
 #include "game/scenes/ManualRollPopupBuilder.h"
+#include "game/match_ui/FullScreenAdPause.h"
 #include "game/scenes/MatchArt.h"
 #include "game/scenes/MatchBoardBuilder.h"
 #include "game/scenes/MatchDesigns.h"
@@ -77,7 +78,9 @@ void GameScene::Build() {
     paths->PathData = std::make_shared<Scriptables::PlayerPathsScriptable>();
     auto* controller = managers->AddComponent<GameController>();
     // The banner of the match and the interstitial on leaving go through it.
-    GameObject::Create("Ads Manager")->AddComponent<Ads::AdsManager>();
+    GameObject* ads = GameObject::Create("Ads Manager");
+    ads->AddComponent<Ads::AdsManager>();
+    ads->AddComponent<FullScreenAdPause>();
     auto* avatarController = managers->AddComponent<AvatarController>();
     for (int i = 0; i < 7; ++i) avatarController->AvatarSprites.push_back(MatchArt::AvatarFace(i));
     avatarController->PlayerAvatar = avatarController->AvatarSprites.front();

@@ -10,7 +10,9 @@
 #include "game/navigation/SceneLoader.h"
 #include "game/menus/MenuArt.h"
 #include "game/widgets/LoadingSpinnerUI.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/widgets/LudoButton.h"
+#include "game/widgets/NetworkAlertUI.h"
 #include "game/widgets/WidgetArt.h"
 #include "game/widgets/WidgetBuilder.h"
 #include "game/scenes/BrandHeader.h"
@@ -66,6 +68,37 @@ GameObject* Message(GameObject* parent, const std::string& name, const std::stri
                  FontStyle::Regular)
         ->raycastTarget = false;
     return c;
+}
+
+// Where the sign-in buttons are: the buttons with network; without, a card that says sign-in
+// needs the network, with its retry (the game starts over from the splash once it is back).
+GameObject* SignInNetworkAlert(GameObject* content, GameObject* buttons) {
+    GameObject* guard = B::MakeNode(content, "Sign-in Guard", {0, 0}, {10, 10});
+    GameObject* alert = B::MakeNode(content, "Sign-in Network Alert", {0, -400}, {860, 360});
+    B::AddImage(alert, UiTheme::Panel(), Color::White(), false);
+    B::MakeLabel(alert, "Headline", "No internet connection", 44, {0, 120}, {780, 60}, UiTheme::Ink)->raycastTarget = false;
+    B::MakeLabel(alert, "Advice", "Signing in needs the network. You can also play offline.", 34, {0, 55}, {780, 56},
+                 UiTheme::Muted, TextAnchor::MiddleCenter, FontStyle::Regular)
+        ->raycastTarget = false;
+    Text* error = B::MakeLabel(alert, "Still Offline", "Still no connection. Check your Wi-Fi or mobile data.", 30,
+                               {0, 5}, {780, 44}, UiTheme::Red, TextAnchor::MiddleCenter, FontStyle::Regular);
+    error->raycastTarget = false;
+    LudoButton* retry = WidgetBuilder::MakeLudoButton(alert, "Retry Sign-in", UI::NetworkAlertUI::TryAgainCaption,
+                                                      {0, -95}, {440, 120}, UiTheme::Orange);
+    retry->GetGameObject().AddComponent<CanvasGroup>();
+    auto* guardUi = guard->AddComponent<UI::NetworkAlertUI>();
+    guardUi->ContentObject = buttons;
+    guardUi->AlertObject = alert;
+    guardUi->NetworkError = &error->GetGameObject();
+    guardUi->ButtonRef = retry->GetButton();
+    guardUi->ButtonText = retry->GetGameObject().FindChild("Label")->GetComponent<Text>();
+    Ref<UI::NetworkAlertUI> ref(guardUi);
+    retry->Clicks.AddListener([ref] {
+        if (UI::NetworkAlertUI* a = ref.Get()) a->TryAgain();
+    });
+    error->GetGameObject().SetActive(false);
+    alert->SetActive(false);
+    return alert;
 }
 
 }  // namespace
@@ -132,6 +165,7 @@ void LoginSceneBuilder::Build() {
     login->AppleButton = apple;
     login->GoogleButton = google;
     login->ConflictHandler = CloudConflictPopupBuilder::Make();
+    login->NetworkAlert = SignInNetworkAlert(content, buttons);
     // The buttons wait for the first frame to show what fits the sign-in and the network.
     loading->SetActive(false);
     tryAgain->GetGameObject().SetActive(false);

@@ -74,8 +74,29 @@ ManualRollHandler* ManualRollPopupBuilder::Build(Player* seatOne) {
 
     if (seatOne)
         if (Engine::GameObject* button = seatOne->ManualRollButton.Get())
-            if (auto* manual = button->GetComponent<ManualRollButton>()) manual->Handler = handler;
+            if (auto* manual = button->GetComponent<ManualRollButton>()) {
+                manual->Handler = handler;
+                manual->Offer = BuildOffer(manual);
+            }
     return handler;
+}
+
+Popup* ManualRollPopupBuilder::BuildOffer(ManualRollButton* button) {
+    Popup* popup = UI::WidgetBuilder::MakePopup("Manual Roll Offer", "Choose your roll", {840, 560}, SortingOrder);
+    GameObject* content = popup->Content.Get();
+    Text* line = B::MakeLabel(content, "Message", ManualRollButton::OfferText, 38, {0, 40}, {720, 130}, UiTheme::Muted,
+                              TextAnchor::MiddleCenter, FontStyle::Regular);
+    line->raycastTarget = false;
+    Ref<ManualRollButton> ref(button);
+    UI::WidgetBuilder::MakeLudoButton(content, "No thanks", "No thanks", {-180, -150}, {320, 116}, UiTheme::Blue)
+        ->Clicks.AddListener([ref] {
+            if (ManualRollButton* b = ref.Get()) b->Decline();
+        });
+    UI::WidgetBuilder::MakeLudoButton(content, "Watch ad", "Watch ad", {180, -150}, {320, 116}, UiTheme::Green)
+        ->Clicks.AddListener([ref] {
+            if (ManualRollButton* b = ref.Get()) b->WatchAd();
+        });
+    return popup;
 }
 
 }  // namespace Kestrune

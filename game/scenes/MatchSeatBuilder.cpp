@@ -66,6 +66,16 @@ TimerUI* BuildTimer(GameObject* seat, Vec2 at) {
     auto* timer = timerObj->AddComponent<TimerUI>();
     timer->Duration = GameScene::TimerDuration;
     for (int c = 0; c < 4; ++c) timer->Rings[static_cast<size_t>(c)] = MatchArt::TimerRing(static_cast<PlayerColor>(c));
+    // The seconds left, on a badge at the ring's upper outer edge, shown after an arming.
+    Image* badge = B::MakeImage(timerObj, "Countdown", MatchArt::Circle(Color::Rgb(0xe0506a)), {62, 62}, {64, 64});
+    badge->raycastTarget = false;
+    Text* seconds = B::MakeLabel(&badge->GetGameObject(), "Seconds", "", 38, {0, 1}, {60, 56}, Color::White(),
+                                 TextAnchor::MiddleCenter, FontStyle::Bold);
+    seconds->raycastTarget = false;
+    seconds->wrap = false;
+    badge->GetGameObject().SetActive(false);
+    timer->CountdownBadge = &badge->GetGameObject();
+    timer->CountdownText = seconds;
     return timer;
 }
 
@@ -96,7 +106,7 @@ namespace {
 
 // A small die with a play mark: a face of your choice for watching a video.
 GameObject* BuildManualRollButton(GameObject* seat, Vec2 at) {
-    GameObject* button = B::MakeNode(seat, "Manual Roll Button", at, {96, 96});
+    GameObject* button = B::MakeNode(seat, "Manual Roll Button", at, {110, 110});  // a whole fingertip
     B::AddButton(button, MatchArt::Panel(Color::Rgb(0xffb23f), Color::Rgb(0xf07a1a), 26));
     button->AddComponent<CanvasGroup>();
     GameObject* die = B::MakeNode(button, "Icon", {-4, 4}, {62, 62});
@@ -104,11 +114,14 @@ GameObject* BuildManualRollButton(GameObject* seat, Vec2 at) {
     view->raycastTarget = false;
     view->motionTrail = false;
     die->GetTransform().SetLocalRotation(Quat::Euler({-18, 26, 0}));
-    Image* badge = B::MakeImage(button, "Play", MatchArt::Circle(Color::Rgb(0x2fbf5b)), {30, -30}, {40, 40});
+    // The badge is tinted by the button: green with a play sign while live, grey with a cross not.
+    Image* badge = B::MakeImage(button, "Play", MatchArt::Circle(Color::White()), {30, -30}, {40, 40}, Color::Rgb(0x2fbf5b));
     badge->raycastTarget = false;
-    Text* mark = B::MakeLabel(&badge->GetGameObject(), "Mark", "\u25B6", 20, {2, 0}, {36, 36}, Color::White());
+    Text* mark = B::MakeLabel(&badge->GetGameObject(), "Mark", ManualRollButton::LiveMark, 28, {2, 0}, {36, 36}, Color::White());
     mark->raycastTarget = false;
-    button->AddComponent<ManualRollButton>();
+    auto* manual = button->AddComponent<ManualRollButton>();
+    manual->Badge = badge;
+    manual->Mark = mark;
     return button;
 }
 

@@ -13,6 +13,7 @@
 #include "game/scenes/SceneAudioBuilder.h"
 #include "game/scenes/WalletDisplayBuilder.h"
 #include "game/widgets/LudoButton.h"
+#include "game/widgets/NetworkChecker.h"
 #include "game/widgets/Popup.h"
 #include "game/widgets/SelectableButtons.h"
 #include "game/widgets/WidgetArt.h"
@@ -223,6 +224,13 @@ void OnlineScene::Build() {
     choices->SetActive(false);
     room->SetActive(false);
     lobby->UpdatePopup = UpdatePopup(lobby);
+    // Online play needs the network: without it the overlay says so, and Close goes back to the
+    // start screen, where offline play goes on.
+    NetworkChecker* checker = WidgetBuilder::MakeNetworkChecker(90, true);
+    Ref<Lobby> lobbyRef(lobby);
+    checker->Closed = [lobbyRef] {
+        if (Lobby* l = lobbyRef.Get()) l->Back();
+    };
     lobby->FaceFor = [](const std::string& avatar) {
         // Avatar ids are the faces' numbers; anything else still gets a steady face of its own.
         int index = 0;

@@ -20,6 +20,7 @@
 #include "game/menus/tabs/TabUI.h"
 #include "game/widgets/DieView.h"
 #include "game/widgets/LudoButton.h"
+#include "game/widgets/NetworkChecker.h"
 #include "game/widgets/Popup.h"
 #include "game/widgets/SwipeDetector.h"
 #include "game/widgets/WidgetBuilder.h"
@@ -81,7 +82,7 @@ void BuildHome(GameObject* content, StartController* controller) {
     Wire(WidgetBuilder::MakeLudoButton(resume, "Resume match", "RESUME", {-185, -75}, {400, 120}, UiTheme::Green),
          controller, &StartController::ResumeMatch);
     Wire(WidgetBuilder::MakeLudoButton(resume, "Abandon", "ABANDON", {215, -75}, {340, 120}, UiTheme::Red), controller,
-         &StartController::AbandonMatch);
+         &StartController::AskToAbandon);
     resume->SetActive(false);
     controller->ResumeRow = resume;
     GameObject* rejoin = B::MakeNode(content, "Rejoin row", {0, 150}, {860, 330});
@@ -162,6 +163,24 @@ Popup* LeavePopup(int sortingOrder, UI::MenuUI* menu) {
     return popup;
 }
 
+// Giving a stopped match up asks first: what it costs is said before the tap that costs it.
+Popup* AbandonPopup(StartController* controller, int sortingOrder) {
+    Popup* popup = WidgetBuilder::MakePopup("Confirm Abandon", "Give the match up?", {840, 600}, sortingOrder);
+    GameObject* content = popup->Content.Get();
+    Text* message = B::MakeLabel(content, "Message", StartController::FeeLostText, 38, {0, 40}, {720, 160}, UiTheme::Muted,
+                                 TextAnchor::MiddleCenter, FontStyle::Regular);
+    message->raycastTarget = false;
+    controller->AbandonMessage = message;
+    controller->AbandonPopup = popup;
+    Ref<Popup> ref(popup);
+    WidgetBuilder::MakeLudoButton(content, "Keep", "Keep it", {-180, -170}, {320, 116}, UiTheme::Green)->Clicks.AddListener([ref] {
+        if (Popup* p = ref.Get()) p->Close();
+    });
+    Wire(WidgetBuilder::MakeLudoButton(content, "Give up", "Give up", {180, -170}, {320, 116}, UiTheme::Red), controller,
+         &StartController::AbandonMatch);
+    return popup;
+}
+
 void BuildMenu(GameObject* canvas, GameObject* topBar, StartController* controller) {
     GameObject* menuObj = B::MakeNode(topBar, "Menu", {450, 0}, {120, 120});
     auto* menu = menuObj->AddComponent<UI::MenuUI>();
@@ -201,6 +220,22 @@ void BuildMenu(GameObject* canvas, GameObject* topBar, StartController* controll
     });
 
     menu->SettingsPopup = SettingsPopupBuilder::Build(false, 60)->GetComponent<Popup>();
+    // The settings are where a player signs in from here: an account action tried offline brings
+    // the overlay over them, and Close gives the screen back, so offline play goes on.
+    NetworkChecker* checker = WidgetBuilder::MakeNetworkChecker(90, true);
+    Popup* settingsPopup = menu->SettingsPopup.Get();
+    Ref<Popup> settingsRef(settingsPopup);
+    Ref<SettingsPopup> accountsRef(settingsPopup ? settingsPopup->GetComponent<SettingsPopup>() : nullptr);
+    checker->Needed = [settingsRef, accountsRef] {
+        Popup* p = settingsRef.Get();
+        SettingsPopup* accounts = accountsRef.Get();
+        const bool open = p && (p->IsOpen() || p->IsOpening()) && !p->IsClosing();
+        if (!open && accounts) accounts->ClearNetworkWanted();  // each opening starts afresh
+        return open && accounts && accounts->NetworkWanted();
+    };
+    checker->Closed = [settingsRef] {
+        if (Popup* p = settingsRef.Get()) p->Close();
+    };
     menu->ConfirmPopup = LeavePopup(70, menu);
 }
 
@@ -219,6 +254,7 @@ void StartScene::Build() {
 
     // The match set-up.
     controller->StartHandler = MatchSetupPopupBuilder::Build();
+    AbandonPopup(controller, 57);
     controller->NoticePopup = MessagePopup("Provider Name", "Account linked", "", 56);
 
     GameObject* contents = B::MakeNode(canvas, "Tab Contents", {0, 10}, ContentSize);

@@ -40,7 +40,7 @@ nlohmann::ordered_json SlackReport::Build(const Exception& exception) {
                              (exception.InnerException ? exception.InnerException->ToString() : std::string())));
     blocks.push_back(Section("*Data:* " + DataAsJson(exception.Data)));
     blocks.push_back(Section("*Device name:* " + DeviceInfo::DeviceName() + "\n" + "*Device model:* " +
-                             DeviceInfo::DeviceModel() + "\n" + "Device id: " + Utils::GetDeviceId()));
+                             DeviceInfo::DeviceModel() + "\n" + "Device id hash: " + Utils::GetDeviceIdDigest()));
 
     nlohmann::ordered_json report;
     report["text"] = "(" + platform + ") " + message;

@@ -1,5 +1,7 @@
 #include "game/services/Utils.h"
 
+#include <openssl/evp.h>
+
 #include "game/session/Session.h"
 #include "platform/DeviceId.h"
 #include "platform/NetworkState.h"
@@ -22,6 +24,21 @@ bool Utils::IsInternetReachable() {
 }
 
 std::string Utils::GetDeviceId() { return Platform::DeviceId::Get(); }
+
+std::string Utils::GetDeviceIdDigest() {
+    const std::string id = GetDeviceId();
+    if (id.empty()) return {};
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int size = 0;
+    if (EVP_Digest(id.data(), id.size(), digest, &size, EVP_sha256(), nullptr) != 1) return {};
+    static const char* hex = "0123456789abcdef";
+    std::string text;
+    for (unsigned int i = 0; i < 6 && i < size; ++i) {
+        text += hex[digest[i] >> 4];
+        text += hex[digest[i] & 0xF];
+    }
+    return text;
+}
 
 void Utils::SetBackendIsLoopback(bool loopback) { State().BackendIsLoopback = loopback; }
 

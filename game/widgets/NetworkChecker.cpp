@@ -16,15 +16,17 @@ void NetworkChecker::Awake() { m_Canvas = GetComponent<Canvas>(); }
 void NetworkChecker::Start() { CheckConnectivity(); }
 
 void NetworkChecker::Update() {
-    bool reachable = Utils::IsInternetReachable();
-    if (reachable != m_PrevInternetReachable) CheckConnectivity();
+    const bool reachable = Utils::IsInternetReachable();
+    const bool wanted = !reachable && (!Needed || Needed());
+    if (reachable != m_PrevInternetReachable || wanted != m_Shown) CheckConnectivity();
     m_PrevInternetReachable = reachable;
 }
 
 void NetworkChecker::OnDestroy() { m_Animation.Cancel(); }
 
 void NetworkChecker::CheckConnectivity() {
-    bool offline = !Utils::IsInternetReachable();
+    const bool offline = !Utils::IsInternetReachable() && (!Needed || Needed());
+    m_Shown = offline;
     if (Canvas* c = m_Canvas.Get()) c->SetEnabled(offline);
     m_Animation.Cancel();
     if (!offline) return;
@@ -49,5 +51,10 @@ void NetworkChecker::ShowNextFrame() {
 }
 
 void NetworkChecker::TryAgain() { SceneLoader::Load(SceneLoader::Scene::Splash); }
+
+void NetworkChecker::Close() {
+    if (Closed) Closed();
+    CheckConnectivity();
+}
 
 }  // namespace Kestrune

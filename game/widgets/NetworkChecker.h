@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,9 @@
 namespace Kestrune {
 
 // An overlay that covers the screen while the device has no network, with an animated icon.
-// It looks at the network every frame, so losing it shows the overlay in that same frame.
+// It looks at the network every frame, so losing it shows the overlay in that same frame. With
+// `Needed`, only while that holds too (a screen where the network is needed, such as sign-in);
+// with `Closed`, its Close button gives the screen back without the network.
 class NetworkChecker : public Engine::Component {
 public:
     static constexpr float FrameInterval = 1.0f;
@@ -21,8 +24,14 @@ public:
     // Animation frames: hexadecimal code points of glyphs of the label's font ("25CC").
     std::vector<std::string> WifiSteps;
 
+    std::function<bool()> Needed;
+    std::function<void()> Closed;
+
     // Bound to the overlay's button: starts the game over from the splash screen.
     void TryAgain();
+    // Bound to the Close button: hands the screen back (Closed), offline.
+    void Close();
+    bool IsShown() const { return m_Shown; }
 
     bool IsAnimating() const { return m_Animation.Pending(); }
     int NextFrameIndex() const { return m_Index; }
@@ -40,6 +49,7 @@ private:
     Engine::Ref<Engine::Canvas> m_Canvas;
     int m_Index = 0;
     bool m_PrevInternetReachable = false;
+    bool m_Shown = false;
     Engine::CallHandle m_Animation;
 };
 

@@ -10,6 +10,7 @@
 #include "game/widgets/LudoButton.h"
 #include "game/widgets/NetworkChecker.h"
 #include "game/widgets/Popup.h"
+#include "game/widgets/Toast.h"
 #include "game/widgets/WidgetArt.h"
 
 namespace Kestrune::UI {
@@ -102,6 +103,23 @@ Popup* WidgetBuilder::MakePopup(const std::string& name, const std::string& titl
     return popup;
 }
 
+Toast* WidgetBuilder::MakeToast(const std::string& name, float y, float width, int sortingOrder) {
+    Construction scope;
+    GameObject* root = B::MakeCanvas(name, sortingOrder);
+    Image* pill = B::MakeImage(root, "Toast", UiTheme::Pill(), {0, y}, {width, 110}, Color(0.09f, 0.1f, 0.2f, 0.92f));
+    pill->raycastTarget = false;
+    auto* group = pill->GetGameObject().AddComponent<CanvasGroup>();
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+    Text* label = B::MakeLabel(&pill->GetGameObject(), "Label", "", 36, {0, 0}, {width - 60, 96}, Color::White(),
+                               TextAnchor::MiddleCenter, FontStyle::Bold);
+    label->raycastTarget = false;
+    auto* toast = root->AddComponent<Toast>();
+    toast->Group = group;
+    toast->Label = label;
+    return toast;
+}
+
 std::vector<std::string> WidgetBuilder::DefaultWifiSteps() {
     // ● ◉ ◎ ○ : a dot that sends out a ring, then the ring widens and fades.
     return {"25CF", "25C9", "25CE", "25CB"};
@@ -112,7 +130,7 @@ std::vector<Color> WidgetBuilder::BackgroundPalette() {
             Color::Rgb(0xf08a2a), Color::Rgb(0x3aa657)};
 }
 
-NetworkChecker* WidgetBuilder::MakeNetworkChecker(int sortingOrder) {
+NetworkChecker* WidgetBuilder::MakeNetworkChecker(int sortingOrder, bool withClose) {
     Construction scope;
     GameObject* root = B::MakeCanvas("Network Checker", sortingOrder);
     // Covers (and takes the taps of) the whole screen while offline.
@@ -131,9 +149,16 @@ NetworkChecker* WidgetBuilder::MakeNetworkChecker(int sortingOrder) {
     Text* msg = B::MakeLabel(c, "Message", "Check your Wi-Fi or mobile data. You can play again as soon as you are back online.",
                              36, {0, -85}, {720, 130}, UiTheme::Muted, TextAnchor::UpperCenter, FontStyle::Regular);
     msg->lineSpacing = 1.1f;
-    LudoButton* retry = MakeLudoButton(c, "Try Again", "TRY AGAIN", {0, -255}, {460, 140}, UiTheme::Green);
+    LudoButton* retry = withClose ? MakeLudoButton(c, "Try Again", "TRY AGAIN", {185, -255}, {360, 140}, UiTheme::Green)
+                                  : MakeLudoButton(c, "Try Again", "TRY AGAIN", {0, -255}, {460, 140}, UiTheme::Green);
 
     auto* checker = root->AddComponent<NetworkChecker>();
+    if (withClose) {
+        Ref<NetworkChecker> closeRef(checker);
+        MakeLudoButton(c, "Close", "CLOSE", {-185, -255}, {300, 140}, UiTheme::Muted)->Clicks.AddListener([closeRef] {
+            if (closeRef) closeRef->Close();
+        });
+    }
     checker->IconText = icon;
     checker->WifiSteps = DefaultWifiSteps();
     Ref<NetworkChecker> ref(checker);

@@ -11,6 +11,7 @@ namespace Kestrune {
 class LudoButton;
 class Popup;
 class NetworkChecker;
+class Toast;
 }  // namespace Kestrune
 
 namespace Kestrune::UI {
@@ -42,8 +43,13 @@ public:
     static Popup* MakePopup(const std::string& name, const std::string& title, Engine::Vec2 panelSize,
                             int sortingOrder = 50, Engine::GameObject* parent = nullptr);
 
-    // The no-network overlay: a root canvas above everything, shown only while offline.
-    static NetworkChecker* MakeNetworkChecker(int sortingOrder = 500);
+    // A toast on a root canvas of its own, a pill of `width` at `y` (canvas units), hidden
+    // until shown; it never takes a tap.
+    static Toast* MakeToast(const std::string& name, float y, float width, int sortingOrder);
+
+    // The no-network overlay: a root canvas above everything, shown only while offline; with
+    // `withClose`, a Close button beside Try Again (NetworkChecker::Closed).
+    static NetworkChecker* MakeNetworkChecker(int sortingOrder = 500, bool withClose = false);
     // The icon frames of the overlay: a signal ping widening into rings, in glyphs of the UI font.
     static std::vector<std::string> DefaultWifiSteps();
     // The background colours the Loading scene picks from.

@@ -78,7 +78,7 @@ std::unique_ptr<SqlConnection> Connect(const TestDatabase& database) {
 }
 
 // The players' tables, then the economy's.
-constexpr int64_t CurrentVersion = 2;
+constexpr int64_t CurrentVersion = 3;
 
 int64_t VersionOf(const TestDatabase& database) { return SchemaMigrations::Version(*Connect(database)); }
 

@@ -14,7 +14,9 @@
 #include "game/backend/PlayFabManager.h"
 #include "game/common/Constants.h"
 #include "game/scenes/shop/InventoryManager.h"
+#include "engine/tween/Tweens.h"
 #include "game/widgets/DieView.h"
+#include "game/widgets/ImageColorTransition.h"
 #include "game/persistence/SaveData.h"
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
@@ -132,6 +134,9 @@ void InventoryItemUI::UpdateUI(bool isPurchased, bool isActive) {
         g->interactable = true;
         g->alpha = 1;
     }
+    const bool becomesActive = m_Shown && !m_IsActive && isPurchased && isActive;
+    m_Shown = true;
+    StopColourChange();
     if (Engine::Image* image = m_ButtonImage.Get()) image->color = InactiveColor;
 
     // A design given away needs no price face: taking it is only activating it.
@@ -143,12 +148,30 @@ void InventoryItemUI::UpdateUI(bool isPurchased, bool isActive) {
         Show(ActivateButtonIndicator, true);
         return;
     }
-    if (Engine::Image* image = m_ButtonImage.Get()) image->color = ActiveColor;
+    if (becomesActive)
+        ShowColourChange();  // a tap made it the one in use: the card turns to its colour
+    else if (Engine::Image* image = m_ButtonImage.Get())
+        image->color = ActiveColor;
     Show(ActiveIndicator, true);
     Show(ActivateButtonIndicator, true);
     if (Engine::Text* t = ActivateIndicatorText.Get()) t->text = ActiveText;
     m_IsActive = true;
     OnActivate.Raise(this);
+}
+
+void InventoryItemUI::ShowColourChange() {
+    if (!m_ButtonImage) return;
+    auto* fade = GetGameObject().AddComponent<Utility::ImageColorTransition>();
+    fade->StartColor = InactiveColor;
+    fade->EndColor = ActiveColor;
+    fade->Duration = ActiveFadeSeconds;
+    fade->Ease = Engine::Ease::OutQuad;
+    if (Engine::Image* image = m_ButtonImage.Get()) image->color = InactiveColor;
+}
+
+void InventoryItemUI::StopColourChange() {
+    if (Engine::Image* image = m_ButtonImage.Get()) Engine::Tweens::KillTweensOf(image);
+    if (auto* fade = GetComponent<Utility::ImageColorTransition>()) Engine::GameObject::Destroy(fade);
 }
 
 void InventoryItemUI::DisabledUI() {

@@ -61,6 +61,8 @@ public:
     static constexpr const char* PurchaseFailedText = "Purchase failed, try again";
     static constexpr const char* ActivationFailedText = "Not saved, try again";
     static constexpr float NoticeSeconds = 2.5f;
+    // A card that a tap made the one in use fades to ActiveColor over this long.
+    static constexpr float ActiveFadeSeconds = 0.35f;
 
     void Initialize(std::shared_ptr<const Scriptables::InventoryItemScriptableBase> settings,
                     const PlayFab::CatalogItem& catalogItem, std::optional<PlayFab::ItemInstance> inventoryInstance,
@@ -94,6 +96,8 @@ private:
                                        std::string userDataKey, std::optional<PlayFab::ItemInstance> instance);
     void ShowNotice(const char* text);
     void StartPurchase();
+    void ShowColourChange();
+    void StopColourChange();
     void FindParts();
 
     Engine::Ref<Engine::CanvasGroup> m_CanvasGroup;
@@ -103,6 +107,7 @@ private:
     std::shared_ptr<const Scriptables::InventoryItemScriptableBase> m_Settings;
     bool m_IsActive = false;
     int m_Price = 0;
+    bool m_Shown = false;
     std::string m_UserDataKey;
     bool m_Loading = false;
     bool m_Disabled = false;

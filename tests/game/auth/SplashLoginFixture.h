@@ -51,7 +51,7 @@ public:
     std::vector<std::string> Visible() {
         std::vector<std::string> shown;
         for (const char* n : {"Buttons", "Network Error Message", "Login Failed Message", "Sign-in Cancelled Message",
-                              "Try Again Button", "Play Offline Button", "Loading"})
+                              "Try Again Button", "Play Offline Button", "Sign-in Network Alert", "Loading"})
             if (Shown(n)) shown.push_back(n);
         return shown;
     }

@@ -14,6 +14,7 @@
 #include "game/auth/adapters/GooglePlayGamesAdapter.h"
 #include "engine/ui/Text.h"
 #include "game/menus/tabs/TabControls.h"
+#include "game/widgets/NetworkAlertUI.h"
 #include "platform/FacebookClient.h"
 #include "platform/PlayGamesPlatform.h"
 
@@ -190,13 +191,31 @@ TEST_F(SplashLoginFlow, WithoutNetworkTheSplashLandsOnLoginWithTheNetworkMessage
     ASSERT_TRUE(WaitFor(SceneNames::Start));
     EXPECT_EQ(SaveData::State().Player.TotalGames, 5);
 
-    // Nobody remembered: the buttons, and a sign-in attempt only says there is no network.
+    // Nobody remembered: the sign-in buttons give way to the network alert, playing offline stays
+    // offered, and the alert's retry says when the network is still away.
     AuthScreen::Logout();
     SaveData::State().Player.TotalGames = 3;
     SaveData::SaveLocal();
     ASSERT_EQ(Launch(), SceneNames::Login);
     StepUntil([] { return false; }, 0.05);
+    EXPECT_EQ(Visible(), (Parts{"Play Offline Button", "Sign-in Network Alert"}));
+    auto* alert = E().FindObjectOfType<UI::NetworkAlertUI>();
+    ASSERT_TRUE(alert);
+    alert->TryAgain();
+    m_Runner->Step();
+    EXPECT_EQ(E().ActiveScene(), SceneNames::Login);
+    EXPECT_TRUE(Shown("Still Offline"));
+    // Back online, the retry starts over from the splash, which offers the buttons again.
+    Utils::ForceOffline(false);
+    alert->TryAgain();
+    m_Runner->Step();
+    EXPECT_EQ(E().ActiveScene(), SceneNames::Splash);
+    ASSERT_TRUE(WaitFor(SceneNames::Login));
+    StepUntil([] { return false; }, 0.05);
     EXPECT_EQ(Visible(), (Parts{"Buttons"}));
+
+    // The network lost on the screen: a sign-in attempt only says there is no network.
+    Utils::ForceOffline(true);
     Login()->LoginWithGuest();
     m_Runner->Step();
     EXPECT_EQ(Visible(), (Parts{"Buttons", "Network Error Message", "Play Offline Button"}));

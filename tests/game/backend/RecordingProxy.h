@@ -22,12 +22,17 @@ public:
         std::string Operation;
         nlohmann::json Body;
         bool HasTicket = false;
+        std::string RequestId;  // X-Request-Id, empty when none came
     };
     struct Reply {
         int Status = 200;
         std::string Body;
         // Pass the request on first and drop the backend's answer: a reply lost on the way back.
         bool Forward = false;
+        // Cut the connection after the head instead of answering: the game gets no reply at all.
+        bool Sever = false;
+        // How many of the operation's next requests get this reply; 0: all of them.
+        int Times = 0;
     };
 
     explicit RecordingProxy(int backendPort) : m_Backend("127.0.0.1", backendPort) {
@@ -38,24 +43,28 @@ public:
             {
                 std::lock_guard lock(m_Mutex);
                 m_Sent.push_back({operation, nlohmann::json::parse(req.body, nullptr, false),
-                                  req.has_header("X-Authorization")});
-                if (auto it = m_Inject.find(operation); it != m_Inject.end()) injected = it->second;
+                                  req.has_header("X-Authorization"), req.get_header_value("X-Request-Id")});
+                if (auto it = m_Inject.find(operation); it != m_Inject.end()) {
+                    injected = it->second;
+                    if (it->second.Times > 0 && --it->second.Times == 0) m_Inject.erase(it);
+                }
             }
+            const httplib::Headers headers = PassedOn(req);
             if (injected && injected->Forward) {
-                httplib::Headers headers;
-                if (req.has_header("X-Authorization"))
-                    headers.emplace("X-Authorization", req.get_header_value("X-Authorization"));
                 std::lock_guard forward(m_ForwardMutex);
                 m_Backend.Post(req.path, headers, req.body, "application/json");
+            }
+            if (injected && injected->Sever) {
+                // The head goes out, then the body never does: the connection is closed mid-reply.
+                res.set_content_provider(64, "application/json",
+                                         [](size_t, size_t, httplib::DataSink&) { return false; });
+                return;
             }
             if (injected) {
                 res.status = injected->Status;
                 res.set_content(injected->Body, "application/json");
                 return;
             }
-            httplib::Headers headers;
-            if (req.has_header("X-Authorization"))
-                headers.emplace("X-Authorization", req.get_header_value("X-Authorization"));
             std::lock_guard forward(m_ForwardMutex);
             auto answer = m_Backend.Post(req.path, headers, req.body, "application/json");
             if (!answer) {
@@ -104,6 +113,14 @@ public:
     }
 
 private:
+    static httplib::Headers PassedOn(const httplib::Request& req) {
+        httplib::Headers headers;
+        for (const char* name : {"X-Authorization", "X-Request-Id"}) {
+            if (req.has_header(name)) headers.emplace(name, req.get_header_value(name));
+        }
+        return headers;
+    }
+
     httplib::Server m_Http;
     httplib::Client m_Backend;
     std::thread m_Thread;

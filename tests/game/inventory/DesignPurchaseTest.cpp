@@ -4,6 +4,7 @@
 
 #include "game/scenes/shop/InventoryManager.h"
 #include "game/inventory/RotateJob.h"
+#include "engine/ui/Image.h"
 #include "game/widgets/Popup.h"
 #include "game/match_ui/InsufficientGemsPopup.h"
 #include "game/persistence/SaveData.h"
@@ -149,6 +150,11 @@ TEST_F(ShopTest, AGemPurchaseIsAskedOnceWithPriceAndBalance) {
     Press(ask->GetGameObject(), "Buy");
     ask->Buy();  // a second yes buys nothing more
     StepUntil([&] { return !wood->IsLoading(); });
+    // The card turns to the colour of the design in use, over a moment.
+    auto* card = wood->GetComponent<Engine::Image>();
+    EXPECT_NE(card->color, wood->ActiveColor);
+    m_Runner->RunFor(InventoryItemUI::ActiveFadeSeconds + 0.1);
+    EXPECT_EQ(card->color, wood->ActiveColor);
     Drain();
     EXPECT_EQ(Requests("PurchaseItem"), 1);
     EXPECT_EQ(Balance("GM"), 300 - price);
@@ -164,6 +170,7 @@ TEST_F(ShopTest, AGemPurchaseIsAskedOnceWithPriceAndBalance) {
     StepUntil([&] { return !classic->IsLoading(); });
     Drain();
     EXPECT_EQ(Face(*classic), "Active marked");
+    EXPECT_EQ(card->color, wood->InactiveColor) << "the card given up is plain again at once";
     EXPECT_EQ(SaveData::State().Currency.Gems, 300 - price);
 }
 

@@ -8,6 +8,8 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/match/ManualRollButton.h"
 #include "game/match/ManualRollHandler.h"
+#include "engine/core/Time.h"
+#include "game/match_ui/FullScreenAdPause.h"
 #include "game/widgets/Popup.h"
 
 namespace Kestrune::TestSupport {
@@ -52,9 +54,24 @@ protected:
         ASSERT_TRUE(m_Runner->RunUntil([&] { return m_Turns.back().seat == PlayerId::One && m_Turns.size() > 3; }, 30));
         m_Runner->Step();
     }
-    void PressButton() {
+    ManualRollButton& Manual() { return *Button()->GetComponent<ManualRollButton>(); }
+    // The seat's button, then the offer's answer: the advertisement starts only from "Watch ad".
+    void PressButton(bool watch = true) {
         Button()->GetComponent<Engine::Button>()->Press();
         m_Runner->Step();
+        Popup* offer = Manual().Offer.Get();
+        ASSERT_NE(offer, nullptr);
+        m_Runner->RunFor(Popup::AnimationDuration);
+        ASSERT_TRUE(offer->IsOpen()) << "the offer comes before the advertisement";
+        EXPECT_FALSE(AdNetwork::IsRewardedVideoShowing());
+        Engine::GameObject* answer = offer->Content->FindChild(watch ? "Watch ad" : "No thanks");
+        ASSERT_NE(answer, nullptr);
+        answer->GetComponent<Engine::Button>()->Press();
+        m_Runner->RunFor(0.3);  // the answer's press animation
+    }
+    long Logged(const std::string& name) const {
+        const auto events = Events();
+        return std::count(events.begin(), events.end(), name);
     }
 
     Engine::Subscription m_Steer;
@@ -123,6 +140,63 @@ TEST_F(ManualRollTest, WithoutAWatchedAdvertisementNothingHappens) {
         EXPECT_TRUE(ButtonLive()) << "still seat One's turn";
         AdNetwork::SetAvailable(true);
     }
+}
+
+// The offer says what the advertisement gives; declining it shows none, and the press is
+// logged once either way.
+TEST_F(ManualRollTest, TheOfferSaysWhatTheAdGivesAndDecliningShowsNone) {
+    StartFresh();
+    ToSeatOnesSecondTurn();
+    const long clicks = Logged("click_manual_roll");
+    PressButton(false);
+    EXPECT_EQ(Logged("click_manual_roll"), clicks + 1);
+    Popup* offer = Manual().Offer.Get();
+    EXPECT_EQ(offer->Content->FindChild("Message")->GetComponent<Engine::Text>()->text, ManualRollButton::OfferText);
+    m_Runner->RunFor(Popup::AnimationDuration);
+    EXPECT_FALSE(offer->IsOpen());
+    EXPECT_FALSE(AdNetwork::IsRewardedVideoShowing());
+    EXPECT_EQ(AdNetwork::OverlayObject(), nullptr) << "no advertisement was asked for";
+    EXPECT_TRUE(ButtonLive()) << "still seat One's turn";
+}
+
+// While the advertisement covers the match, the match waits: the turn timer does not run out
+// (it would move the piece) and no bot plays; afterwards the turn goes on where it was.
+TEST_F(ManualRollTest, TheMatchWaitsWhileTheAdShows) {
+    StartFresh();
+    ToSeatOnesSecondTurn();
+    const size_t turns = m_Turns.size();
+    PressButton();
+    ASSERT_TRUE(AdNetwork::IsRewardedVideoShowing());
+    auto* pause = Eng().FindObjectOfType<FullScreenAdPause>();
+    ASSERT_NE(pause, nullptr);
+    const double matchTime = Eng().GetTime().time;
+    // Far longer than any turn timer: an ad left on screen, then closed early.
+    m_Runner->RunFor(AdNetwork::RewardedSeconds - 0.5);
+    EXPECT_TRUE(pause->IsHolding());
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+    EXPECT_LT(Eng().GetTime().time - matchTime, 0.1) << "the match's clock stood still";
+    EXPECT_EQ(m_Turns.size(), turns) << "no turn passed behind the advertisement";
+    m_Runner->RunFor(1.0);
+    EXPECT_FALSE(pause->IsHolding());
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+    m_Runner->RunFor(Popup::AnimationDuration);
+    EXPECT_TRUE(Handler()->GetComponent<Popup>()->IsOpen());
+    EXPECT_EQ(m_Turns.size(), turns);
+    EXPECT_TRUE(ButtonLive() || Seat(PlayerId::One)->IsManualRollEnabled()) << "seat One's turn goes on";
+}
+
+// The half-dimmed button also says plainly that it cannot be used: its badge turns grey with a
+// cross, and back to green with the play sign when it can.
+TEST_F(ManualRollTest, TheUnavailableButtonReadsAsUnavailable) {
+    StartFresh();
+    m_Runner->Step();
+    EXPECT_FALSE(ButtonLive());
+    EXPECT_EQ(Manual().Mark->text, ManualRollButton::UnavailableMark);
+    const Engine::Color grey = Manual().Badge->color;
+    ToSeatOnesSecondTurn();
+    ASSERT_TRUE(ButtonLive());
+    EXPECT_EQ(Manual().Mark->text, ManualRollButton::LiveMark);
+    EXPECT_NE(Manual().Badge->color.r, grey.r);
 }
 
 // Pass-and-play hides the button; against bots only seat One has one.

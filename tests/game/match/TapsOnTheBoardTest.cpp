@@ -13,7 +13,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/match_ui/ConfirmExitPopup.h"
+#include "game/match_ui/MatchDicePanel.h"
 #include "game/match_ui/PlayerNameTag.h"
+#include "game/widgets/Popup.h"
 #include "platform/AdNetwork.h"
 #include "platform/LinkOpener.h"
 
@@ -42,6 +44,14 @@ Rect Intersection(const Rect& a, const Rect& b) {
 
 class TapsOnTheBoard : public TestSupport::MatchFixture {
 protected:
+    // The banner's strip, once the match has shown it.
+    Rect BannerStrip() {
+        Rect strip{};
+        if (Engine::GameObject* banner = Platform::AdNetwork::BannerObject())
+            for (auto* g : banner->GetComponentsInChildren<Engine::Graphic>())
+                if (g->GetGameObject().Name() == "Background") strip = Drawn(*g);
+        return strip;
+    }
     void TapAt(Vec2 p) {
         Engine::Input::Get().InjectTap(p);
         m_Runner->Step();
@@ -92,13 +102,50 @@ TEST_F(TapsOnTheBoard, WherePiecesOverlapTheMovableOneTakesTheTap) {
     ASSERT_FALSE(theirs->IsEnabled());
     const Rect overlap = Intersection(PictureOf(mine), PictureOf(theirs));
     ASSERT_GT(overlap.width * overlap.height, 0.0f) << "the pieces are drawn over each other";
-    // The other seat's piece alone never takes a tap, even where nothing else is under it.
-    EXPECT_EQ(Engine::EventSystem::Get().HandlerAt(PictureOf(theirs).Center()), nullptr);
+    // The other seat's piece never takes a tap (there, the movable piece's fingertip-wide area
+    // reaches over it).
+    EXPECT_NE(Engine::EventSystem::Get().HandlerAt(PictureOf(theirs).Center()), theirs->GetComponent<Engine::Button>());
     EXPECT_EQ(Engine::EventSystem::Get().HandlerAt(overlap.Center()), mine->GetComponent<Engine::Button>());
     int moves = 0;
     auto sub = mine->MoveStart.Subscribe([&moves](Piece*) { ++moves; });
     TapAt(overlap.Center());
     EXPECT_EQ(moves, 1);
+}
+
+// A movable piece takes taps over a whole fingertip (110 canvas units either way, 48 dp on a
+// phone), alone on its cell and when two share one and are drawn smaller; each of the two can
+// still be reached, and a tap there moves the piece it reaches.
+TEST_F(TapsOnTheBoard, EveryMovablePieceIsAFingertipWideAlsoWhenTwoShareACell) {
+    struct Case {
+        const char* name;
+        int pieces;  // seat One's pieces on the same square
+    } cases[] = {{"alone", 1}, {"two on one cell", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(GameType::WithBot, PlayersCount::Two);
+        for (int i = 0; i < c.pieces; ++i) Place(PlayerId::One, i, 10);
+        m_Runner->RunFor(0.6);
+        TapDie(PlayerId::One, 3);
+        std::vector<Engine::EventSystem::Tappable> reached;
+        for (const auto& t : Engine::EventSystem::Get().Tappables())
+            for (int i = 0; i < c.pieces; ++i)
+                if (&t.handler->GetGameObject() == &PieceOf(PlayerId::One, i)->GetGameObject()) reached.push_back(t);
+        ASSERT_EQ(reached.size(), static_cast<size_t>(c.pieces)) << "each piece can be reached";
+        for (const auto& t : reached) {
+            EXPECT_GE(t.bounds.width + 0.01f, 110.0f);
+            EXPECT_GE(t.bounds.height + 0.01f, 110.0f);
+        }
+        Piece* target = static_cast<Piece*>(nullptr);
+        for (int i = 0; i < c.pieces; ++i)
+            if (&reached.back().handler->GetGameObject() == &PieceOf(PlayerId::One, i)->GetGameObject())
+                target = PieceOf(PlayerId::One, i);
+        ASSERT_TRUE(target);
+        int moves = 0;
+        auto sub = target->MoveStart.Subscribe([&moves](Piece*) { ++moves; });
+        TapAt(reached.back().tapPoint);
+        EXPECT_EQ(moves, 1);
+        StopGame();
+    }
 }
 
 // The die rolls from a tap on its body, and only on its own seat's turn.
@@ -161,6 +208,45 @@ TEST_F(TapsOnTheBoard, TheBannerCoversNoControlAndItsButtonOpensItsPage) {
     EXPECT_EQ(clicks, 1);
     ASSERT_EQ(Platform::LinkOpener::Requests().size(), 1u);
     EXPECT_EQ(Platform::LinkOpener::Requests()[0], BuildSettings::AdSampleUrl);
+}
+
+// No popup of the match puts anything a player can tap under the banner: each one opened as its
+// owner opens it (the Dice panel laid out for its seats), with every seat count and both modes.
+TEST_F(TapsOnTheBoard, NoPopupPutsAControlUnderTheBanner) {
+    struct Case {
+        GameType type;
+        PlayersCount count;
+        Enums::GameMode mode;
+    } cases[] = {{GameType::WithBot, PlayersCount::Four, Enums::GameMode::Battle},
+                 {GameType::WithBot, PlayersCount::Two, Enums::GameMode::Classic},
+                 {GameType::Local, PlayersCount::Four, Enums::GameMode::Classic}};
+    for (const Case& c : cases) {
+        // A new start of the app for each: the ad network starts again and shows the banner.
+        StopGame();
+        ResetProcessState();
+        StartMatch(c.type, c.count, c.mode, Enums::PlayerColor::Blue, 11);
+        ASSERT_TRUE(m_Runner->RunUntil([&] { return BannerStrip().height > 0; }, 3));
+        const Rect strip = BannerStrip();
+        ASSERT_GT(strip.height, 0.0f);
+        for (Popup* popup : Eng().FindObjectsOfType<Popup>(true)) {
+            const std::string name = popup->GetGameObject().Name();
+            SCOPED_TRACE(name + ", " + std::to_string(static_cast<int>(c.count)) + " seats");
+            if (auto* dice = popup->GetComponent<MatchDicePanel>())
+                dice->Open();
+            else
+                popup->Open();
+            m_Runner->RunFor(Popup::AnimationDuration + 0.1);
+            ASSERT_TRUE(popup->IsOpen());
+            for (auto* control : popup->GetGameObject().GetComponentsInChildren<Engine::Selectable>()) {
+                const auto* face = control->GetComponent<Engine::Graphic>();
+                ASSERT_NE(face, nullptr) << control->GetGameObject().Name();
+                const Rect hidden = Intersection(Drawn(*face), strip);
+                EXPECT_EQ(hidden.width * hidden.height, 0.0f) << control->GetGameObject().Name() << " is under the banner";
+            }
+            popup->Close();
+            m_Runner->RunFor(Popup::AnimationDuration + 0.1);
+        }
+    }
 }
 
 // The back button (Escape) asks whether to leave the match, and a second press closes that

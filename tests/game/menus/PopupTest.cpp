@@ -129,6 +129,49 @@ TEST_F(PopupTest, BackdropTakesTheTapsOfWhatIsBelow) {
     EXPECT_EQ(clicks, 1);
 }
 
+// From the moment it starts to close, a popup takes only the taps on its own buttons: the rest
+// reach the screen behind it at once. Its opener, though, finds it open until it has gone, and
+// once open again it blocks as before.
+TEST_F(PopupTest, AClosingPopupLetsTapsThroughButItsOwnButtonsAndItsOpener) {
+    int under = 0, own = 0, opener = 0;
+    Engine::GameObject* screen = Engine::UiBuilder::MakeCanvas("Screen", 0);
+    Engine::UiBuilder::MakeButton(screen, "Under", "", {0, 0}, {1080, 1920}, Engine::Color::White())
+        ->onClick.AddListener([&] { ++under; });
+    Engine::UiBuilder::MakeButton(screen, "Opener", "", {0, 800}, {300, 150}, Engine::Color::White())
+        ->onClick.AddListener([&] {
+            ++opener;
+            popup->Open();
+        });
+    Engine::UiBuilder::MakeButton(popup->Content->FindChild("Body"), "Own", "", {0, -150}, {300, 120},
+                                  Engine::Color::White())
+        ->onClick.AddListener([&] { ++own; });
+    runner.Step();
+    struct Case {
+        const char* name;
+        Engine::Vec2 at;
+        int under, own;
+    } cases[] = {{"the backdrop", {0, -800}, 1, 0}, {"the panel's surface", {0, 150}, 1, 0}, {"its own button", {0, -200}, 0, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        popup->Open();
+        RunFor(0.6);
+        under = own = 0;
+        Tap(c.at);
+        EXPECT_EQ(under, 0) << "an open popup covers the screen";
+        popup->Close();
+        runner.Step();
+        own = 0;
+        Tap(c.at);
+        EXPECT_EQ(under, c.under);
+        EXPECT_EQ(own, c.own);
+        Tap({0, 800});
+        EXPECT_TRUE(popup->IsClosing()) << "the opener's tap does not reopen a closing popup";
+        RunFor(0.6);
+        EXPECT_FALSE(popup->IsOpen());
+    }
+    EXPECT_EQ(opener, 3);
+}
+
 TEST_F(PopupTest, DestroyedWhileOpeningStopsItsTweens) {
     popup->Open();
     RunFor(0.1);

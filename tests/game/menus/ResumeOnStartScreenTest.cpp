@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/HeadlessRunner.h"
+#include "engine/input/Input.h"
+#include "engine/ui/Text.h"
+#include "game/widgets/Popup.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/match/GameManager.h"
 #include "game/match/GameFixture.h"
@@ -44,6 +47,14 @@ protected:
     }
     Controllers::StartController& Controller() {
         return *m_Runner->GetEngine().FindObjectOfType<Controllers::StartController>();
+    }
+    // A finger on the middle of a named, shown button, then its press animation.
+    void Press(const std::string& name) {
+        Engine::GameObject* g = Engine::GameObject::Find(name);
+        ASSERT_NE(g, nullptr) << "no " << name << " is shown";
+        const Engine::Vec3 p = g->GetTransform().Position();
+        Engine::Input::Get().InjectTap({p.x, p.y});
+        m_Runner->RunFor(0.3);
     }
     bool RowShown() {
         Engine::GameObject* row = Controller().ResumeRow.Get();
@@ -98,6 +109,40 @@ TEST_F(ResumeOnStartScreenTest, ResumingHandsTheMatchAndItsSettingsToTheNextBoar
     ASSERT_NE(handed, nullptr);
     ASSERT_TRUE(handed->Snapshot);
     EXPECT_EQ(*handed->Snapshot, TwoSeatMatch());
+}
+
+// Abandon asks first and says what is lost (the fee of a paid match); keeping the match keeps it.
+TEST_F(ResumeOnStartScreenTest, AbandonAsksFirstAndSaysTheFeeIsLost) {
+    struct Case {
+        const char* name;
+        bool feePaid;
+        const char* answer;
+        const char* message;
+        bool kept;
+    } cases[] = {{"a paid match, kept", true, "Keep", Controllers::StartController::FeeLostText, true},
+                 {"a paid match, given up", true, "Give up", Controllers::StartController::FeeLostText, false},
+                 {"a free match, given up", false, "Give up", Controllers::StartController::ProgressLostText, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchSnapshot s = TwoSeatMatch();
+        s.Type = c.feePaid ? Enums::GameType::WithBot : Enums::GameType::Local;
+        s.FeePaid = c.feePaid;
+        ASSERT_TRUE(MatchSnapshotStore::Save(s));
+        Open();
+        Press("Abandon");
+        m_Runner->RunFor(Popup::AnimationDuration);
+        Popup* ask = Controller().AbandonPopup.Get();
+        ASSERT_NE(ask, nullptr);
+        EXPECT_TRUE(ask->IsOpen());
+        EXPECT_EQ(Controller().AbandonMessage->text, c.message);
+        EXPECT_TRUE(MatchSnapshotStore::Has()) << "one tap never throws the match away";
+        Press(c.answer);
+        m_Runner->RunFor(Popup::AnimationDuration);
+        EXPECT_FALSE(ask->IsOpen());
+        EXPECT_EQ(MatchSnapshotStore::Has(), c.kept);
+        EXPECT_EQ(RowShown(), c.kept);
+        MatchSnapshotStore::Delete();
+    }
 }
 
 // Abandoning is leaving: the player's rolls of the closed match join the lifetime counts once.

@@ -17,6 +17,8 @@
 #include "game/menus/tabs/TabControls.h"
 #include "game/match/MatchSpeed.h"
 #include "game/menus/SettingsPopup.h"
+#include "game/services/Utils.h"
+#include "game/widgets/NetworkChecker.h"
 #include "platform/AppExit.h"
 
 namespace Kestrune::TestSupport {
@@ -112,6 +114,43 @@ TEST_F(StartMenuFlow, TheSettingsTurnTheMatchSpeed) {
         EXPECT_EQ(MatchSpeed::Get(), expected);
         EXPECT_EQ(settings->MatchSpeedText->text, MatchSpeed::Name(expected));
     }
+}
+
+// Offline, the start screen plays on: the no-network overlay comes up only when a sign-in is
+// tried from the settings, and its Close gives the screen back.
+TEST_F(StartMenuFlow, TheNoNetworkOverlayComesOnlyWithASignInTriedOffline) {
+    Utils::ForceOffline(true);
+    m_Runner->LoadScene("3. Start");
+    m_Runner->Step();
+    auto* checker = E().FindObjectOfType<NetworkChecker>();
+    ASSERT_TRUE(checker);
+    EXPECT_FALSE(checker->IsShown()) << "offline play is not blocked";
+    Press("Pass and play");
+    RunFor(Popup::AnimationDuration);
+    auto* setup = E().FindObjectOfType<GameStartHandler>();
+    EXPECT_TRUE(setup->GetComponent<Popup>()->IsOpen());
+    setup->Close();
+    RunFor(Popup::AnimationDuration);
+
+    Press("Menu Button");
+    Press("Settings");
+    RunFor(Popup::AnimationDuration);
+    EXPECT_FALSE(checker->IsShown()) << "the switches work offline";
+    Press("Facebook", &E().FindObjectOfType<SettingsPopup>()->GetGameObject());
+    m_Runner->Step();
+    EXPECT_TRUE(checker->IsShown()) << "signing in needs the network";
+    Press("Close", &checker->GetGameObject());
+    RunFor(Popup::AnimationDuration);
+    EXPECT_FALSE(checker->IsShown());
+    EXPECT_FALSE(E().FindObjectOfType<SettingsPopup>()->GetComponent<Popup>()->IsOpen());
+
+    // Opened again, the settings start afresh.
+    Press("Menu Button");
+    Press("Settings");
+    RunFor(Popup::AnimationDuration);
+    EXPECT_FALSE(checker->IsShown());
+    EXPECT_TRUE(E().FindObjectOfType<SettingsPopup>()->GetComponent<Popup>()->IsOpen());
+    Utils::ForceOffline(false);
 }
 
 // The menu with its set-up popup open, as a player sees it, for both types; and the offer of

@@ -14,6 +14,8 @@
 #include "game/online/OnlineInvite.h"
 #include "game/scenes/OnlineScene.h"
 #include "game/scenes/StartScene.h"
+#include "game/services/Utils.h"
+#include "game/widgets/NetworkChecker.h"
 
 namespace Kestrune::Testing {
 namespace {
@@ -75,6 +77,9 @@ TEST_F(OnlineLobbyTest, SaysWhyOnlinePlayCannotStartAndLeadsBack) {
         else
             PlayFab::ClientApiTransport::ForgetAllCredentials();
         LoadOnNewEngine<OnlineScene, StartScene>(3);
+        // The fixture starts the game offline; these cases have a network and a backend on loopback.
+        Utils::ForceOffline(false);
+        Utils::SetBackendIsLoopback(true);
         ASSERT_TRUE(m_Runner->RunUntil([&] { return Title() == c.title; }, 120)) << Title();
         EXPECT_EQ(Lobby().Showing(), Page::Message);
         EXPECT_FALSE(Visible("Choices"));
@@ -83,6 +88,22 @@ TEST_F(OnlineLobbyTest, SaysWhyOnlinePlayCannotStartAndLeadsBack) {
         ASSERT_TRUE(m_Runner->RunUntil([&] { return m_Runner->GetEngine().ActiveScene() == StartScene::Name; }, 2));
         StopGame();
     }
+}
+
+// Without the network the lobby is covered by the no-network overlay; its Close leads back to the
+// start screen, where offline play goes on.
+TEST_F(OnlineLobbyTest, WithoutTheNetworkTheOverlayLeadsBackToTheStartScreen) {
+    PlayFab::ClientApiTransport::Configure("http://127.0.0.1:" + std::to_string(ClosedPort() - 1), "T1");
+    Utils::ForceOffline(true);
+    LoadOnNewEngine<OnlineScene, StartScene>(3);
+    m_Runner->Step();
+    auto* checker = m_Runner->GetEngine().FindObjectOfType<NetworkChecker>();
+    ASSERT_TRUE(checker);
+    EXPECT_TRUE(checker->IsShown());
+    m_Runner->RunFor(0.5);
+    TapOn("Close");
+    ASSERT_TRUE(m_Runner->RunUntil([&] { return m_Runner->GetEngine().ActiveScene() == StartScene::Name; }, 2));
+    Utils::ForceOffline(false);
 }
 
 TEST(OnlineAddress, IsTheBackendsHostOnTheNextPort) {

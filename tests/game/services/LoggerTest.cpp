@@ -9,6 +9,7 @@
 #include "WebhookPump.h"
 #include "WebhookServer.h"
 #include "game/services/Utils.h"
+#include "platform/CrashSink.h"
 
 namespace Kestrune {
 namespace {
@@ -48,7 +49,7 @@ std::string ExpectedReportFor(const std::string& message) {
            block("*Stack Trace:* ") + "," + block("*Source:* ") + "," + block("*Target Site:* ") + "," +
            block("*Inner Exception:* ") + "," + block("*Data:* {}") + "," +
            block("*Device name:* " + Platform::DeviceInfo::DeviceName() + "\n*Device model:* " +
-                 Platform::DeviceInfo::DeviceModel() + "\nDevice id: " + Utils::GetDeviceId()) +
+                 Platform::DeviceInfo::DeviceModel() + "\nDevice id hash: " + Utils::GetDeviceIdDigest()) +
            "]}";
 }
 
@@ -93,6 +94,38 @@ TEST_F(LoggerTest, LogErrorPostsTheExactChatReport) {
     EXPECT_EQ(requests[0].Path, "/services/hook");
     EXPECT_EQ(requests[0].ContentType, "application/json");
     EXPECT_EQ(requests[0].Body, ExpectedReportFor(message));
+    // The device id is a guest's only secret: the report names it by a short hash only.
+    ASSERT_FALSE(Utils::GetDeviceId().empty());
+    EXPECT_EQ(requests[0].Body.find(Utils::GetDeviceId()), std::string::npos);
+    EXPECT_EQ(Utils::GetDeviceIdDigest().size(), 12u);
+}
+
+// A full disk: the reports wait in memory, and the first report that finds room writes them, in order.
+TEST_F(LoggerTest, CrashReportsWaitWhileTheDiskIsFullAndAreWrittenInOrder) {
+    const auto file = m_Dir.Path() / "crashes.jsonl";
+    std::filesystem::create_symlink("/dev/full", file);  // every write: no space left on the device
+    Logger::LogError("while full 1");
+    Logger::LogError("while full 2");
+    EXPECT_EQ(Platform::CrashSink::Waiting(), 2u);
+    EXPECT_FALSE(Platform::CrashSink::WriteWaiting());
+    std::filesystem::remove(file);  // room again
+    Logger::LogError("with room");
+    std::vector<std::string> messages;
+    for (const auto& line : Crashes()) messages.push_back(line["message"]);
+    EXPECT_EQ(messages, (std::vector<std::string>{"while full 1", "while full 2", "with room"}));
+    EXPECT_EQ(Platform::CrashSink::Waiting(), 0u);
+
+    // Past what memory holds, the count of the lost ones is written instead.
+    std::filesystem::remove(file);
+    std::filesystem::create_symlink("/dev/full", file);
+    for (size_t i = 0; i < Platform::CrashSink::MaxWaiting + 3; ++i) Logger::LogError("flood " + std::to_string(i));
+    std::filesystem::remove(file);
+    EXPECT_TRUE(Platform::CrashSink::WriteWaiting());
+    const auto crashes = Crashes();
+    ASSERT_EQ(crashes.size(), Platform::CrashSink::MaxWaiting + 1);
+    EXPECT_EQ(crashes.front()["message"], "flood 0");
+    EXPECT_EQ(crashes.back()["type"], "Kestrune.LostReports");
+    EXPECT_EQ(crashes.back()["message"].get<std::string>().rfind("3 crash reports were lost", 0), 0u);
 }
 
 TEST_F(LoggerTest, LogErrorRecordsOneNonFatalCrashLine) {

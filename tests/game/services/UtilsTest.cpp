@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <regex>
 
 #include "TempDataDir.h"
@@ -59,6 +62,34 @@ TEST_F(UtilsTest, DeviceIdWrittenByAnEarlierRunIsKept) {
     // An id from an older build, with the line break some editors add.
     std::ofstream(m_Dir.Path() / "device_id") << "  Legacy-Id_0123456789\r\n";
     EXPECT_EQ(Utils::GetDeviceId(), "Legacy-Id_0123456789");
+}
+
+// The id signs its guest in: no other user of the machine may read it, whoever wrote the file.
+TEST_F(UtilsTest, TheDeviceIdFileIsOwnerOnly) {
+    using std::filesystem::perms;
+    struct Case {
+        const char* Name;
+        std::optional<perms> Before;  // none: the game makes the file
+    };
+    const Case cases[] = {
+        {"made now", std::nullopt},
+        {"an older build's, readable by all", perms::owner_read | perms::owner_write | perms::group_read | perms::others_read},
+        {"writable by all", perms::all},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TempDataDir dir;
+        const auto file = dir.Path() / "device_id";
+        if (c.Before) {
+            std::ofstream(file) << "older-id-0123456789\n";
+            std::filesystem::permissions(file, *c.Before);
+        }
+        const std::string id = Utils::GetDeviceId();
+        if (c.Before) {
+            EXPECT_EQ(id, "older-id-0123456789");
+        }
+        EXPECT_EQ(std::filesystem::status(file).permissions(), perms::owner_read | perms::owner_write);
+    }
 }
 
 TEST_F(UtilsTest, CorruptDeviceIdFileIsKeptAsideAndReplaced) {
