@@ -139,7 +139,8 @@ void OnlineLobbyController::Handle(const Online::ServerMessage& message) {
 
 void OnlineLobbyController::ShowPage(Page page) {
     m_Page = page;
-    PageShown.Raise(page, page == Page::Message && MessageTitle.Get() ? MessageTitle->text : "");
+    const bool message = page == Page::Message && MessageTitle.Get() && MessageText.Get();
+    PageShown.Raise(page, message ? MessageTitle->text : "", message ? MessageText->text : "");
     SetActive(MessagePage, page == Page::Message);
     SetActive(ChoicesPage, page == Page::Choices);
     SetActive(RoomPage, page == Page::Room);

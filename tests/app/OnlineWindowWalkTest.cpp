@@ -135,8 +135,14 @@ TEST_F(OnlineWindowWalk, CreateRoomInOneWindowJoinItByCodeInTheOtherAndStart) {
     Shot(*guest, "07-guest-starting");
     // The server plays both seats on their deadlines (a fast time scale) to the end; each window
     // then shows the result and that the match's dice were verified.
-    EXPECT_TRUE(OnlinePage(*host, "Message", 90, hostBefore, "Match over")) << "no end for the host";
-    EXPECT_TRUE(OnlinePage(*guest, "Message", 90, guestBefore, "Match over")) << "no end for the guest";
+    auto hostEnd = OnlinePage(*host, "Message", 90, hostBefore, "Match over");
+    auto guestEnd = OnlinePage(*guest, "Message", 90, guestBefore, "Match over");
+    ASSERT_TRUE(hostEnd && guestEnd) << "no end in one of the windows";
+    const std::string hostText = host->Lines()[*hostEnd]["text"], guestText = guest->Lines()[*guestEnd]["text"];
+    // One window won and the other came second, and both checked the dice.
+    EXPECT_NE(hostText.find("finished"), std::string::npos) << hostText;
+    EXPECT_NE(hostText.substr(0, 16), guestText.substr(0, 16)) << hostText << " / " << guestText;
+    for (const std::string& text : {hostText, guestText}) EXPECT_NE(text.find("dice were verified"), std::string::npos) << text;
     Shot(*host, "08-host-over");
     Shot(*guest, "09-guest-over");
 }
