@@ -6,6 +6,7 @@
 #include "game/persistence/MatchSnapshot.h"
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/SaveData.h"
+#include "game/persistence/SealedEntry.h"
 #include "game/services/Exception.h"
 #include "rules/MatchStateText.h"
 
@@ -282,9 +283,7 @@ TEST_F(MatchSnapshotTest, AVersionTwoSnapshotIsWrittenAgainAsTheCoresStateAndASc
     EXPECT_EQ(MatchSnapshot::Read(three), s);
     ASSERT_TRUE(MatchSnapshotStore::Save(*two));
     Restart();
-    const std::string stored = Store().GetString(MatchSnapshotStore::Key());
-    // The stored text carries its seal in front ("s1.<hex>."); the snapshot follows it.
-    EXPECT_EQ(nlohmann::json::parse(stored.substr(stored.find('{')))["Version"], 3);
+    EXPECT_EQ(nlohmann::json::parse(SealedEntry::Read(Store().Values(), MatchSnapshotStore::Key()).Text)["Version"], 3);
     EXPECT_EQ(*MatchSnapshotStore::Load(), fromTwo);
     EXPECT_TRUE(CrashReports().empty());
 }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <regex>
 
+#include <nlohmann/json.hpp>
+
 #include "SaveStoreFixture.h"
 #include "game/persistence/GameStateJson.h"
 #include "game/persistence/MatchSnapshot.h"
@@ -17,18 +19,17 @@
 namespace Kestrune::DataPersistence {
 namespace {
 
-// A match against bots a few moves in: seat one the person, one piece out.
+// A match against three bots a few moves in: seat one the person, one piece of each seat out.
 MatchSnapshot MatchUnderWay() {
     MatchSnapshot s;
     s.Type = Enums::GameType::WithBot;
-    s.Count = Enums::PlayersCount::Two;
-    // Two seats play One and Three.
-    for (int i = 0; i < 2; ++i) {
+    s.Count = Enums::PlayersCount::Four;
+    for (int i = 0; i < 4; ++i) {
         MatchSnapshot::Seat seat;
-        seat.Id = static_cast<Enums::PlayerId>(2 * i);
-        seat.Color = static_cast<Enums::PlayerColor>(2 * i);
+        seat.Id = static_cast<Enums::PlayerId>(i);
+        seat.Color = static_cast<Enums::PlayerColor>(i);
         if (i > 0) seat.Bot = Enums::BotLevel::Easy;
-        seat.Pieces = {{{5}, {0}, {0}, {0}}};
+        seat.Pieces = {{{5 + i}, {0}, {0}, {0}}};
         s.Seats.push_back(seat);
     }
     s.DiceRandom = {1, 2, 3, 4};
@@ -37,17 +38,17 @@ MatchSnapshot MatchUnderWay() {
     return s;
 }
 
+std::string WithoutSeal(const std::string& stored);
+
 // Finding 4: three of the person's pieces set home by hand, keeping whatever seal there was.
 std::string ThreePiecesSetHome(const std::string& stored) {
-    std::string edited = stored;
-    int changed = 0;
-    const std::string yard = "\"Squares\":0";
-    for (size_t at = edited.find(yard); at != std::string::npos && changed < 3; at = edited.find(yard, at)) {
-        edited.replace(at, yard.size(), "\"Squares\":" + std::to_string(MatchSnapshot::PathLength));
-        ++changed;
-    }
-    EXPECT_EQ(changed, 3) << "the snapshot's text no longer looks as this test expects";
-    return edited;
+    const std::string text = WithoutSeal(stored);
+    nlohmann::json j = nlohmann::json::parse(text);
+    auto& pieces = j["Rules"]["Seats"][0]["Pieces"];
+    for (int i = 1; i <= 3; ++i) pieces[i]["Squares"] = MatchSnapshot::PathLength;
+    EXPECT_EQ(MatchSnapshot::Read(j.dump()).Seats[0].Pieces[3].Cell, MatchSnapshot::PathLength)
+        << "the edit must be one the game would otherwise resume";
+    return stored.substr(0, stored.size() - text.size()) + j.dump();
 }
 
 std::string WithoutSeal(const std::string& stored) { return std::regex_replace(stored, std::regex("^s1\\.[0-9a-f]{64}\\."), ""); }
@@ -73,7 +74,7 @@ TEST_F(SealedEntryTest, AnEditedSnapshotIsSetAsideReportedAndNeverResumed) {
     };
     const Case cases[] = {
         {"three pieces set home, seal kept", [](const std::string& s) { return ThreePiecesSetHome(s); }},
-        {"three pieces set home, seal removed", [](const std::string& s) { return ThreePiecesSetHome(WithoutSeal(s)); }},
+        {"three pieces set home, seal removed", [](const std::string& s) { return WithoutSeal(ThreePiecesSetHome(s)); }},
         {"the seal of another text", [](const std::string& s) { return SealedEntry::Sealed("{}").substr(0, 68) + WithoutSeal(s); }},
     };
     for (const Case& c : cases) {
