@@ -200,10 +200,10 @@ void OnlineLobbyController::ShowRoom(const Online::RoomUpdate& room) {
 void OnlineLobbyController::ShowEnd(const Online::MatchEnd& end) {
     const OnlinePlay::OnlineMatchClient& match = OnlineLink::Current().Match();
     const int you = match.Started() ? match.Started()->You : -1;
+    static const char* const places[] = {"first", "second", "third", "fourth"};
     std::string place;
-    for (size_t i = 0; i < end.Ranking.size(); ++i)
-        if (end.Ranking[i] == you)
-            place = "You finished " + std::to_string(i + 1) + " of " + std::to_string(end.Ranking.size()) + ". ";
+    for (size_t i = 0; i < end.Ranking.size() && i < 4; ++i)
+        if (end.Ranking[i] == you) place = std::string("You came ") + places[i] + " of " + std::to_string(end.Ranking.size()) + ". ";
     ShowMessage("Match over", place + match.DiceVerdict(), false);
 }
 

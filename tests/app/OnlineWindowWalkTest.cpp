@@ -140,7 +140,7 @@ TEST_F(OnlineWindowWalk, CreateRoomInOneWindowJoinItByCodeInTheOtherAndStart) {
     ASSERT_TRUE(hostEnd && guestEnd) << "no end in one of the windows";
     const std::string hostText = host->Lines()[*hostEnd]["text"], guestText = guest->Lines()[*guestEnd]["text"];
     // One window won and the other came second, and both checked the dice.
-    EXPECT_NE(hostText.find("finished"), std::string::npos) << hostText;
+    EXPECT_NE(hostText.find("You came"), std::string::npos) << hostText;
     EXPECT_NE(hostText.substr(0, 16), guestText.substr(0, 16)) << hostText << " / " << guestText;
     for (const std::string& text : {hostText, guestText}) EXPECT_NE(text.find("dice were verified"), std::string::npos) << text;
     Shot(*host, "08-host-over");
