@@ -24,6 +24,7 @@
 #include "server/TimeText.h"
 #include "server/TitleData.h"
 #include "server/WebRoot.h"
+#include "server/online/OnlineServer.h"
 
 namespace Kestrune::Server {
 
@@ -68,6 +69,12 @@ BackendServer::~BackendServer() { Stop(); }
 std::string BackendServer::Url() const {
     std::string host = m_Options.Host.find(':') != std::string::npos ? "[" + m_Options.Host + "]" : m_Options.Host;
     return "http://" + host + ":" + std::to_string(m_Port);
+}
+
+std::string BackendServer::OnlineUrl() const {
+    if (m_OnlinePort == 0) return {};
+    std::string host = m_Options.Host.find(':') != std::string::npos ? "[" + m_Options.Host + "]" : m_Options.Host;
+    return "ws://" + host + ":" + std::to_string(m_OnlinePort) + "/online";
 }
 
 bool BackendServer::IsLoopbackHost(const std::string& host) {
@@ -122,6 +129,21 @@ void BackendServer::Start() {
         m_Database.reset();
         throw std::runtime_error("cannot listen on " + m_Options.Host + ":" + std::to_string(m_Options.Port));
     }
+    if (m_Options.Online.Enabled) {
+        m_Online = std::make_unique<OnlineServer>(m_Options.Online, m_Options.Host, *m_Database, *m_Title, *m_Tickets,
+                                                  m_Options.Economy, m_Options.NowMs);
+        try {
+            m_OnlinePort = m_Online->Start();
+        } catch (...) {
+            m_Online.reset();
+            m_Http.reset();
+            m_Api.reset();
+            m_Providers.reset();
+            m_Tickets.reset();
+            m_Database.reset();
+            throw;
+        }
+    }
     m_Http->WidenBacklog();
     m_Http->StartServing();
     m_Port = port;
@@ -137,6 +159,9 @@ void BackendServer::Stop() {
     if (m_ListenThread.joinable()) m_ListenThread.join();
     m_Http->StopServing();
     m_Http.reset();
+    if (m_Online) m_Online->Stop();
+    m_Online.reset();
+    m_OnlinePort = 0;
     m_Reports.reset();
     m_Api.reset();
     m_Providers.reset();

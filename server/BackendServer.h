@@ -15,6 +15,7 @@ class ProviderSimulator;
 class HttpServer;
 class CrossOrigin;
 class WebRoot;
+class OnlineServer;
 class ErrorReportRelay;
 
 // The local game backend: the Client API under /Client/ (ClientApi.h) and the sign-in provider
@@ -49,6 +50,10 @@ public:
     bool IsRunning() const { return m_Running; }
 
     int Port() const { return m_Port; }
+    // Online play's WebSocket port (ServerOptions::Online); 0 when it is off.
+    int OnlinePort() const { return m_OnlinePort; }
+    // "ws://127.0.0.1:PORT/online", empty when it is off.
+    std::string OnlineUrl() const;
     // Whether /provider/ is served: by default only on a loopback host.
     bool ServesProviderSimulator() const;
     // 127.a.b.c, ::1 or localhost.
@@ -70,6 +75,8 @@ private:
     std::unique_ptr<HttpServer> m_Http;
     std::unique_ptr<CrossOrigin> m_CrossOrigin;
     std::unique_ptr<WebRoot> m_WebRoot;
+    std::unique_ptr<OnlineServer> m_Online;
+    int m_OnlinePort = 0;
     std::unique_ptr<ErrorReportRelay> m_Reports;
     std::thread m_ListenThread;
     int m_Port = 0;

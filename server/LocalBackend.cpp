@@ -27,6 +27,8 @@ LocalBackend::LocalBackend(const std::filesystem::path& dataDir) {
     options.KeepAliveMaxRequests = 1;
     // The ad network stand-in of this data folder signs with the same key.
     options.Economy.AdSigningKey = Platform::AdRewardToken::KeyFor(dataDir);
+    // Online play on a free loopback port of its own, for the online screens and their tests.
+    options.Online.Enabled = true;
     m_Server = std::make_unique<BackendServer>(std::move(options));
     m_Server->Start();
 }
@@ -38,5 +40,7 @@ LocalBackend::~LocalBackend() {
 std::string LocalBackend::Url() const { return m_Server->Url(); }
 
 int LocalBackend::Port() const { return m_Server->Port(); }
+
+std::string LocalBackend::OnlineUrl() const { return m_Server->OnlineUrl(); }
 
 }  // namespace Kestrune::Server

@@ -20,6 +20,8 @@ public:
     // "http://127.0.0.1:PORT"
     std::string Url() const;
     int Port() const;
+    // "ws://127.0.0.1:PORT/online": online play on this backend.
+    std::string OnlineUrl() const;
 
     static constexpr const char* DatabaseFileName = "backend.sqlite";
 

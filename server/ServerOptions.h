@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "server/economy/EconomySettings.h"
+#include "server/online/OnlineOptions.h"
 
 namespace Kestrune::Server {
 
@@ -65,6 +66,8 @@ struct ServerOptions {
     // secret: from the environment, never in a page). Empty: reports are checked and dropped.
     std::string ErrorWebhookUrl;
     std::function<int64_t()> NowMs;  // empty: the system clock; tests move time with their own
+    // Online play's WebSocket port (off unless Online.Enabled).
+    OnlineOptions Online;
 };
 
 }  // namespace Kestrune::Server

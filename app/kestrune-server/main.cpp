@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -112,6 +113,15 @@ int main(int argc, char** argv) {
     app.add_option("--error-webhook", options.ErrorWebhookUrl,
                    "the chat webhook that error reports posted to /report/error go on to (default: "
                    "$KESTRUNE_ERROR_WEBHOOK_URL, which keeps it out of the process list); without one they are dropped");
+    int onlinePort = -1;
+    app.add_option("--online-port", onlinePort,
+                   "online play's WebSocket port (ws://HOST:PORT/online); default: the HTTP port + 1, or a free "
+                   "one when the HTTP port is chosen by the system; -1: no online play")
+        ->check(CLI::Range(-1, 65535));
+    app.add_option("--online-time-scale", options.Online.TimeScale,
+                   "multiplies every wait of an online match (deadlines, bots' pace, away); for tests")
+        ->check(CLI::Range(0.0, 100.0))
+        ->capture_default_str();
     CLI11_PARSE(app, argc, argv);
     if (!adKeyFile.empty()) {
         std::ifstream in(adKeyFile);
@@ -146,6 +156,12 @@ int main(int argc, char** argv) {
         std::cerr << "kestrune-server: --listen wants HOST:PORT, not \"" << listen << "\"" << std::endl;
         return 2;
     }
+    if (onlinePort == -1 && app.count("--online-port") == 0) {
+        onlinePort = options.Port == 0 ? 0 : options.Port + 1;
+        options.Online.AnyPortWhenTaken = true;
+    }
+    options.Online.Enabled = onlinePort >= 0;
+    options.Online.Port = std::max(onlinePort, 0);
 
     // The server threads must not take the stop signals; the main thread waits for them.
     sigset_t stopSignals;
@@ -163,6 +179,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::cout << "listening on " << server.Url() << std::endl;
+    if (server.OnlinePort() != 0) std::cout << "online play on " << server.OnlineUrl() << std::endl;
     if (!server.ServesProviderSimulator() && simulator == "loopback" && !noSimulator) {
         std::cerr << "kestrune-server: not a loopback address, so the sign-in provider simulator is off "
                      "(--provider-simulator on serves it anyway)"

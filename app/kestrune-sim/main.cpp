@@ -14,8 +14,30 @@
 #include "game/session/Session.h"
 #include "game/sim/MatchSimulator.h"
 #include "game/sim/RulesSimulator.h"
+#ifdef KESTRUNE_SIM_ONLINE
+#include "OnlineSimulation.h"
+#endif
 #include "platform/AnalyticsSink.h"
 #include "platform/DeviceInfo.h"
+
+#ifdef KESTRUNE_SIM_ONLINE
+namespace {
+
+int RunOnline(Kestrune::OnlineSimulation::Options online, int players, int matches, Kestrune::Enums::GameMode mode,
+              unsigned long long seed, const std::string& tracePath) {
+    online.Players = players;
+    online.Matches = matches;
+    online.Mode = static_cast<Kestrune::Rules::GameMode>(mode);
+    online.Seed = seed;
+    std::unique_ptr<std::ofstream> trace;
+    if (!tracePath.empty()) trace = std::make_unique<std::ofstream>(tracePath, std::ios::binary | std::ios::trunc);
+    const auto summary = Kestrune::OnlineSimulation(online).Run(trace.get());
+    std::fputs(Kestrune::OnlineSimulation::Format(summary).c_str(), stdout);
+    return summary.Failure.empty() && summary.Problems == 0 && summary.Verified == summary.Matches ? 0 : 3;
+}
+
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
     using namespace Kestrune;
@@ -45,6 +67,15 @@ int main(int argc, char** argv) {
     bool rulesOnly = false;
     app.add_flag("--rules-only", rulesOnly,
                  "Play the matches on the rules core alone, without the engine: the same trace, far faster");
+#ifdef KESTRUNE_SIM_ONLINE
+    OnlineSimulation::Options online;
+    app.add_option("--online", online.HttpUrl,
+                   "Play online matches through the backend at this address (http://HOST:PORT): --players "
+                   "simulated players (2-4), each its own guest account, --matches matches");
+    app.add_option("--online-socket", online.SocketUrl, "The backend's online port (default ws://HOST:PORT+1/online)");
+    app.add_option("--drop", online.Drop, "Online: chance per event that a client drops its connection and comes back")
+        ->check(CLI::Range(0.0, 1.0));
+#endif
     CLI11_PARSE(app, argc, argv);
 
     const auto t = Enums::ParseGameType(type);
@@ -58,6 +89,9 @@ int main(int argc, char** argv) {
                      !t ? "--type" : !m ? "--mode" : !c ? "--color" : !b ? "--bots" : "--seat-one");
         return 2;
     }
+#ifdef KESTRUNE_SIM_ONLINE
+    if (!online.HttpUrl.empty()) return RunOnline(online, players, options.Matches, *m, seed, tracePath);
+#endif
     options.Bots = *b;
     options.SeatOne = one;
     options.Seed = seed;

@@ -63,6 +63,11 @@ Piece* GameManager::GetLastPieceKiller() {
 
 MatchState::Settings GameManager::Chosen() { return State().Chosen; }
 
+Rules::MatchSettings GameManager::MatchRules() {
+    if (const MatchState* m = MatchState::Find(); m && m->MatchSettings()) return m->CoreAsIs().Settings;
+    return MatchState::RulesSettings(State().Chosen);
+}
+
 bool GameManager::SeatPlays(Enums::PlayerId seat, Enums::PlayersCount count) {
     return Rules::MatchSettings::SeatPlays(static_cast<Rules::PlayerId>(seat), static_cast<int>(count));
 }

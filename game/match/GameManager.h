@@ -39,6 +39,10 @@ public:
     static bool IsEntryFeePaid();
     // What the menu chose, for the next match to copy.
     static MatchState::Settings Chosen();
+    // What the rules allow and count in the match (the one running, else the one chosen): bombs,
+    // who is a bot, the fee and rewards, whose stock of bombs is spent. Screens ask these rather
+    // than compare the mode and type.
+    static Rules::MatchSettings MatchRules();
     // Takes a whole choice at once (what the Game scene's load carried).
     static void Choose(const MatchState::Settings& settings);
 

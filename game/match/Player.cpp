@@ -27,15 +27,10 @@ namespace Kestrune {
 
 using Enums::PlayerId;
 
-bool Player::IsBot() const {
-    if (GameManager::GetGameType() != Enums::GameType::WithBot) return false;
-    return Id != PlayerId::One || GameManager::GetSeatOneBot().has_value();
-}
+bool Player::IsBot() const { return GameManager::MatchRules().IsBot(static_cast<Rules::PlayerId>(Id)); }
 
 Enums::BotLevel Player::GetBotLevel() const {
-    if (Id == PlayerId::One)
-        if (auto level = GameManager::GetSeatOneBot()) return *level;
-    return GameManager::GetBotLevel();
+    return static_cast<Enums::BotLevel>(GameManager::MatchRules().BotLevelOf(static_cast<Rules::PlayerId>(Id)));
 }
 
 BotStrategy::Board Player::GetBoard() const {
@@ -344,8 +339,8 @@ void Player::Restore(const DataPersistence::MatchSnapshot::Seat& seat) {
     // The stored stock already lost this turn's bomb; a pass-and-play stock is restored as
     // it stood when the turn began, so it pays again.
     if (SeatBombs* button = GetBombsButton())
-        button->SetPrepaidArming(seat.BombPaid && GameManager::GetGameType() != Enums::GameType::Local);
-    if (GameManager::GetGameType() == Enums::GameType::Local && GameManager::GetGameMode() == Enums::GameMode::Battle) {
+        button->SetPrepaidArming(seat.BombPaid && !GameManager::MatchRules().HasMatchBombStock());
+    if (GameManager::MatchRules().HasMatchBombStock()) {
         // The stock is the match's own; set up already, or when the button is set up.
         m_RestoredBombs = seat.BombsLeft;
         if (SeatBombs* button = GetBombsButton())

@@ -33,7 +33,7 @@ void GameResultsPopup::Start() {
         if (RankUI* row = Ranks[i].Get()) row->GetGameObject().SetActive(i < shown);
     if (Engine::GameObject* canvas = CanvasObject.Get()) canvas->SetActive(false);
     if (Engine::Text* note = FreeMatchNote.Get())
-        note->GetGameObject().SetActive(GameManager::GetGameType() != Enums::GameType::WithBot);
+        note->GetGameObject().SetActive(!GameManager::MatchRules().HasFeeAndRewards());
 }
 
 void GameResultsPopup::OnEnable() {
@@ -111,7 +111,7 @@ void GameResultsPopup::UpdateRankUI(size_t row, const Player& seat, int reward) 
 }
 
 void GameResultsPopup::RewardMainPlayer(int reward) {
-    if (GameManager::GetGameType() != Enums::GameType::WithBot) return;
+    if (!GameManager::MatchRules().HasFeeAndRewards()) return;
     // Shown now; the server pays it when it settles the match.
     Managers::CoinsManager::Add(reward, false);
 }

@@ -27,7 +27,7 @@ void GameStartHandler::Open(GameType gameType) {
     if (Engine::Text* t = SubtitleText.Get()) t->SetText(bots ? OfflineSubtitle : LocalSubtitle);
     Compact(!bots);
     GameManager::SetGameType(gameType);
-    if (Engine::GameObject* fee = EntryFeeDisplay.Get()) fee->SetActive(gameType == GameType::WithBot);
+    if (Engine::GameObject* fee = EntryFeeDisplay.Get()) fee->SetActive(GameManager::MatchRules().HasFeeAndRewards());
     if (Engine::GameObject* bots = BotLevelRow.Get()) bots->SetActive(gameType == GameType::WithBot);
     GameManager::SetBotLevel(RememberedBotLevel());
     for (const ChoiceRow& row : Rows)
@@ -99,7 +99,7 @@ bool GameStartHandler::PayEntryFee() {
     GameManager::SetEntryFeePaid(false);
     GameManager::SetServerMatch(std::nullopt, std::nullopt);
     GameManager::SetEntryAdToken({});
-    if (GameManager::Chosen().Type != GameType::WithBot) return true;
+    if (!MatchState::RulesSettings(GameManager::Chosen()).HasFeeAndRewards()) return true;
     if (CoinsManager::Get() < Constants::EntryFee) return false;
     // Shown here; the server takes the fee when it starts the match.
     CoinsManager::Use(Constants::EntryFee, false);

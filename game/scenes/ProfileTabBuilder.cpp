@@ -154,7 +154,7 @@ UI::ProfileUI* ProfileTabBuilder::Build(GameObject* content) {
     // opened from beside the statistics' title.
     Ref<Popup> dice(DicePanelBuilder::BuildLifetimePopup());
     LudoButton* diceButton =
-        UI::WidgetBuilder::MakeLudoButton(content, "Dice Stats", "YOUR DICE", {330, 340}, {250, 110}, UiTheme::Purple);
+        UI::WidgetBuilder::MakeLudoButton(content, "Dice Stats", "YOUR DICE", {300, 340}, {290, 110}, UiTheme::Purple);
     diceButton->Clicks.AddListener([dice] {
         if (Popup* p = dice.Get()) p->Open();
     });

@@ -1,5 +1,7 @@
 #include "ServerProcess.h"
 
+#include <algorithm>
+
 #include <poll.h>
 #include <signal.h>
 #include <sys/prctl.h>
@@ -65,20 +67,28 @@ std::string ServerProcess::Binary() {
 }
 
 void ServerProcess::ReadPort() {
-    std::string line;
+    std::string text;
+    // The address line, then the online port's line, which the server prints right after it.
+    auto lines = [&] { return std::count(text.begin(), text.end(), '\n'); };
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (std::chrono::steady_clock::now() < deadline && line.find('\n') == std::string::npos) {
+    while (std::chrono::steady_clock::now() < deadline && lines() < 2) {
         pollfd fd{m_Out, POLLIN, 0};
-        if (poll(&fd, 1, 200) <= 0) continue;
+        if (poll(&fd, 1, 200) <= 0) {
+            if (lines() == 1) break;
+            continue;
+        }
         char buffer[256];
         ssize_t n = read(m_Out, buffer, sizeof buffer);
         if (n <= 0) break;
-        line.append(buffer, static_cast<size_t>(n));
+        text.append(buffer, static_cast<size_t>(n));
     }
-    auto colon = line.rfind(':');
-    if (line.rfind("listening on http://127.0.0.1:", 0) == 0 && colon != std::string::npos) {
-        m_Port = std::atoi(line.c_str() + colon + 1);
+    const std::string first = text.substr(0, text.find('\n'));
+    auto colon = first.rfind(':');
+    if (first.rfind("listening on http://127.0.0.1:", 0) == 0 && colon != std::string::npos) {
+        m_Port = std::atoi(first.c_str() + colon + 1);
     }
+    const std::string online = "online play on ws://127.0.0.1:";
+    if (const auto at = text.find(online); at != std::string::npos) m_OnlinePort = std::atoi(text.c_str() + at + online.size());
 }
 
 }  // namespace Kestrune::Server::Tests

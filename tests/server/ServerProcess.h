@@ -18,6 +18,8 @@ public:
 
     // 0 when it did not report its address.
     int Port() const { return m_Port; }
+    // Online play's port; 0 when it is off.
+    int OnlinePort() const { return m_OnlinePort; }
     // SIGKILL, and waits for it to be gone.
     void Kill();
 
@@ -31,6 +33,7 @@ private:
     pid_t m_Pid = -1;
     int m_Out = -1;
     int m_Port = 0;
+    int m_OnlinePort = 0;
 };
 
 }  // namespace Kestrune::Server::Tests

@@ -78,7 +78,7 @@ std::unique_ptr<SqlConnection> Connect(const TestDatabase& database) {
 }
 
 // The players' tables, then the economy's.
-constexpr int64_t CurrentVersion = 3;
+constexpr int64_t CurrentVersion = 4;
 
 int64_t VersionOf(const TestDatabase& database) { return SchemaMigrations::Version(*Connect(database)); }
 
@@ -114,8 +114,10 @@ TEST_P(StorageSchema, ADatabaseOfANewerServerIsRefusedUntouched) {
             << error.what();
     }
     EXPECT_EQ(VersionOf(*m_Database), 99);
-    Connect(*m_Database)->Execute("UPDATE schema_version SET version = " + std::to_string(CurrentVersion));
+    // A database of the version before is brought up to date (the online matches' tables).
+    Connect(*m_Database)->Execute("UPDATE schema_version SET version = " + std::to_string(CurrentVersion - 1));
     StartServer();
+    EXPECT_EQ(VersionOf(*m_Database), CurrentVersion);
     EXPECT_EQ(Balance(player.Ticket, "CN"), 500);
 }
 

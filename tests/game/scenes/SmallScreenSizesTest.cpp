@@ -52,7 +52,10 @@ protected:
             EXPECT_GE(t.bounds.width + 0.01f, SmallestTarget) << where << ": " << name;
             EXPECT_GE(t.bounds.height + 0.01f, SmallestTarget) << where << ": " << name;
         }
-        std::printf("%-28s smallest target %6.1f  %s\n", where.c_str(), smallest, which.c_str());
+        if (which.empty())
+            std::printf("%-28s smallest target   none\n", where.c_str());
+        else
+            std::printf("%-28s smallest target %6.1f  %s\n", where.c_str(), smallest, which.c_str());
     }
     void Check(const std::string& where) {
         CheckTexts(where);
