@@ -28,7 +28,7 @@ constexpr Color AdYellow = Color::Rgb(0xffc928);
 void AdBadge(GameObject* parent, Engine::Vec2 at, Engine::Vec2 size) {
     Engine::Image* pill = B::MakeImage(parent, "Ad Badge", UiTheme::Pill(), at, size, AdYellow);
     pill->raycastTarget = false;
-    B::MakeLabel(&pill->GetGameObject(), "Label", "AD", size.y * 0.56f, {0, 0}, size, UiTheme::Ink)->raycastTarget = false;
+    B::MakeLabel(&pill->GetGameObject(), "Label", "AD", std::max(28.0f, size.y * 0.56f), {0, 0}, size, UiTheme::Ink)->raycastTarget = false;
 }
 
 Engine::Text* Label(GameObject* parent, const char* name, const std::string& text, float size, Engine::Vec2 at,
@@ -148,10 +148,10 @@ AdView AdNetworkOverlay::BuildBanner(GameObject* canvas, BannerPosition position
     B::MakeImage(root, "Icon", UiTheme::Gem(), {-375, 0}, {104 * s, 104 * s})->raycastTarget = false;
     Label(root, "Title", "Sample banner advertisement", 36 * s, {45, 22 * s}, {640, 52 * s}, UiTheme::Ink,
           TextAnchor::MiddleLeft);
-    Label(root, "Subtitle", "Simulated by Kestrune's local ad network", 27 * s, {45, -26 * s}, {640, 42 * s},
+    Label(root, "Subtitle", "Simulated by Kestrune's local ad network", 28 * s, {45, -26 * s}, {640, 42 * s},
           UiTheme::Muted, TextAnchor::MiddleLeft, FontStyle::Regular);
     // Like a real banner: a tap opens the advertiser's page.
-    B::MakeButton(root, "Open", "OPEN", {445, 0}, {170, 96 * s}, UiTheme::Blue)->onClick.AddListener([] {
+    B::MakeButton(root, "Open", "OPEN", {445, 0}, {170, 110 * s}, UiTheme::Blue)->onClick.AddListener([] {
         AdNetwork::OnBannerClicked.Raise();
         LinkOpener::Open(BuildSettings::AdSampleUrl);
     });

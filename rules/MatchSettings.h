@@ -33,6 +33,12 @@ struct MatchSettings {
     // by the rules as the moving piece stops: seat One offline. Online no seat has a button of the
     // rules' own (the server plays every step), so every move lays as it stops.
     bool LaysFromButton(PlayerId seat) const;
+    // Battle: pieces carry bombs, seats arm and lay them.
+    bool HasBombs() const { return Mode == GameMode::Battle; }
+    // Pass-and-play Battle: each seat's bombs are a stock of the match's own, not the stored one.
+    bool HasMatchBombStock() const { return HasBombs() && Type == GameType::Local; }
+    // Against bots the match takes the entry fee and pays rewards by rank.
+    bool HasFeeAndRewards() const { return Type == GameType::WithBot; }
     bool operator==(const MatchSettings&) const = default;
 };
 

@@ -43,7 +43,14 @@ std::string ErrorLog::Shape(const std::string& text) {
     return shape;
 }
 
-void ErrorLog::Write(const std::string& text) {
+void ErrorLog::Write(const std::string& message) {
+    // One message, one line: a driver's message of several lines (libpq's) is folded into one.
+    std::string text;
+    for (char c : message) {
+        const bool space = c == '\n' || c == '\r' || c == '\t';
+        if (!space) text += c;
+        else if (!text.empty() && text.back() != ' ') text += ' ';
+    }
     std::lock_guard lock(m_Mutex);
     const int64_t now = m_NowMs();
     CloseWindows(now, false);

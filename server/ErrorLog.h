@@ -23,8 +23,8 @@ public:
     ErrorLog(Sink sink, std::function<int64_t()> nowMs);
     ~ErrorLog();  // writes the counts still open
 
-    // `text` without its line end.
-    void Write(const std::string& text);
+    // `message` without its line end; line breaks inside it become spaces.
+    void Write(const std::string& message);
     // The server's log: standard error, on the steady clock.
     static ErrorLog& Server();
 

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "platform/AdRewardToken.h"
 #include "platform/AssetFolder.h"
 #include "server/BackendServer.h"
 
@@ -24,10 +25,8 @@ LocalBackend::LocalBackend(const std::filesystem::path& dataDir) {
     // ones to time out (a second or more at exit). One request per connection leaves none idle;
     // a few requests a minute lose nothing by reconnecting on loopback.
     options.KeepAliveMaxRequests = 1;
-    // The game on this machine still sends its own wallet and statistics changes (it does not
-    // yet start and settle its matches through the economy's functions), so its one-player
-    // backend allows them, as a development server does. A served backend refuses them.
-    options.Economy.AllowClientEconomy = true;
+    // The ad network stand-in of this data folder signs with the same key.
+    options.Economy.AdSigningKey = Platform::AdRewardToken::KeyFor(dataDir);
     // Online play on a free loopback port of its own, for the online screens and their tests.
     options.Online.Enabled = true;
     m_Server = std::make_unique<BackendServer>(std::move(options));

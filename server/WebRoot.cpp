@@ -44,7 +44,7 @@ std::string Gzip(const std::string& body) {
 
 // The HTTP layer already compresses text types itself; these it sends as they are.
 bool WorthGzipping(const std::string& type, size_t size) {
-    return size >= 1024 && (type == "application/wasm" || type == "application/octet-stream");
+    return size >= 1024 && (type == "application/wasm" || type == "application/octet-stream" || type == "font/ttf");
 }
 
 bool AcceptsGzip(const httplib::Request& req) {
@@ -60,7 +60,8 @@ std::string WebRoot::ContentType(const fs::path& file) {
         {".html", "text/html; charset=utf-8"}, {".js", "text/javascript"},   {".wasm", "application/wasm"},
         {".json", "application/json"},         {".webmanifest", "application/manifest+json"},
         {".png", "image/png"},                 {".svg", "image/svg+xml"},    {".css", "text/css"},
-        {".ico", "image/x-icon"},              {".txt", "text/plain; charset=utf-8"}};
+        {".ico", "image/x-icon"},              {".txt", "text/plain; charset=utf-8"},
+        {".ttf", "font/ttf"}};
     const auto it = types.find(file.extension().string());
     return it == types.end() ? "application/octet-stream" : it->second;
 }

@@ -21,6 +21,7 @@
 #include "game/persistence/GameStateJson.h"
 #include "game/persistence/RecordLimits.h"
 #include "game/persistence/SaveData.h"
+#include "game/persistence/SealedEntry.h"
 #include "game/persistence/StoredRecord.h"
 #include "game/persistence/RecordKey.h"
 #include "game/persistence/TextEncryptor.h"
@@ -105,7 +106,7 @@ Record ReadRecord(const std::filesystem::path& dataDir) {
     const std::string* stored = entry == entries.Values.end() ? nullptr : std::get_if<std::string>(&entry->second);
     if (!stored || stored->empty()) return {{}, "no save record in " + dataDir.string()};
     if (std::string error = UseFolderKey(dataDir); !error.empty()) return {{}, error};
-    Record record{StoredRecord::Read(*stored), {}};
+    Record record{StoredRecord::ReadEntry(entries.Values, SaveData::Key()), {}};
     if (!record.Reading.Present) record.Error = "no save record in " + dataDir.string();
     return record;
 }
@@ -185,7 +186,7 @@ int Import(const std::filesystem::path& dataDir, const std::filesystem::path& fi
             return Fail("cannot keep the save-record key in " + DataFolder::CredentialFile(dataDir).string() +
                         " (" + stores.Credentials->LastFlushError() + ")\nNothing was imported.");
     }
-    stores.Preferences->SetString(SaveData::Key(), TextEncryptor::Encrypt(normalised));
+    DataPersistence::SealedEntry::Write(*stores.Preferences, SaveData::Key(), TextEncryptor::Encrypt(normalised));
     if (!stores.Preferences->Flush()) return Fail("cannot write " + prefsFile.string() + "; nothing was changed");
     std::cerr << "Imported " << file.string() << " as the save record of " << dataDir.string() << "\n";
     return Ok;

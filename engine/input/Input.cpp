@@ -134,6 +134,7 @@ void Input::Apply(const Queued& q) {
             if (q.entry.value) m_FrameEntry.value = q.entry.value;
             m_FrameEntry.confirmed = m_FrameEntry.confirmed || q.entry.confirmed;
             m_FrameEntry.cancelled = m_FrameEntry.cancelled || q.entry.cancelled;
+            m_FrameEntry.left = m_FrameEntry.left || q.entry.left;
             return;
         case Queued::Pointer: break;
     }

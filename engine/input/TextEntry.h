@@ -17,12 +17,13 @@ struct TextEntry {
 };
 
 // What the platform's own text entry (a browser page's input element) did this frame: a new
-// value for the whole field (typing, IME, emoji, pasting), confirmed (Return) or cancelled
-// (Escape, or the entry lost the focus).
+// value for the whole field (typing, IME, emoji, pasting), confirmed (Return), cancelled
+// (Escape), or left (the entry lost the focus, as a tap elsewhere leaves a field).
 struct TextEntryChange {
     std::optional<std::string> value;
     bool confirmed = false;
     bool cancelled = false;
+    bool left = false;
 };
 
 }  // namespace Kestrune::Engine

@@ -10,7 +10,7 @@ namespace {
 
 // One input element over the canvas, made on first use. Its keys stay with it (SDL listens on
 // the window and would take Backspace and Return a second time); every change sends the whole
-// value, Return confirms, and Escape or losing the focus cancels. A value the game cut is written
+// value, Return confirms, Escape cancels, and losing the focus leaves the field. A value the game cut is written
 // back, but not while an IME is composing (that would break the composition).
 EM_JS(void, ShowEntry, (float x, float y, float w, float h, const char* text, int limit, int password, int numeric), {
     const canvas = Module.canvas;
@@ -34,10 +34,10 @@ EM_JS(void, ShowEntry, (float x, float y, float w, float h, const char* text, in
             Module._kestrune_text_entry_value(text);
             _free(text);
         };
-        const end = (confirmed) => {
+        const end = (how) => {
             if (!e.open) return;
             e.open = false;
-            Module._kestrune_text_entry_end(confirmed ? 1 : 0);
+            Module._kestrune_text_entry_end(how);
         };
         input.addEventListener("input", send);
         input.addEventListener("compositionstart", () => { e.composing = true; });
@@ -50,11 +50,11 @@ EM_JS(void, ShowEntry, (float x, float y, float w, float h, const char* text, in
             input.addEventListener(type, (event) => {
                 event.stopPropagation();
                 if (type !== "keydown" || event.isComposing) return;
-                if (event.key === "Enter") { event.preventDefault(); end(true); }
-                else if (event.key === "Escape") { event.preventDefault(); end(false); }
+                if (event.key === "Enter") { event.preventDefault(); end(1); }
+                else if (event.key === "Escape") { event.preventDefault(); end(0); }
             });
         }
-        input.addEventListener("blur", () => end(false));
+        input.addEventListener("blur", () => end(2));
     }
     const input = e.input;
     const box = canvas.getBoundingClientRect();
@@ -115,10 +115,11 @@ EMSCRIPTEN_KEEPALIVE void kestrune_text_entry_value(const char* text) {
     Kestrune::Engine::Input::Get().InjectTextEntry(change);
 }
 
-// The page's input element was confirmed (1: Return) or cancelled (0: Escape, focus lost).
-EMSCRIPTEN_KEEPALIVE void kestrune_text_entry_end(int confirmed) {
+// The page's input element was confirmed (1: Return), cancelled (0: Escape) or left (2: it lost
+// the focus).
+EMSCRIPTEN_KEEPALIVE void kestrune_text_entry_end(int how) {
     Kestrune::Engine::TextEntryChange change;
-    (confirmed ? change.confirmed : change.cancelled) = true;
+    (how == 1 ? change.confirmed : how == 0 ? change.cancelled : change.left) = true;
     Kestrune::Engine::Input::Get().InjectTextEntry(change);
 }
 }

@@ -137,10 +137,11 @@ void InputField::Update() {
         Refresh();
         onValueChanged.Invoke(m_Text);
     }
-    // The platform's entry lost the focus or took Escape: the field's own Escape, without the
-    // back key.
-    if (entry.cancelled && !submit) {
+    // The platform's entry took Escape: the field's own Escape, without the back key. It lost
+    // the focus: as a tap elsewhere, the edit ends and the text stays.
+    if ((entry.cancelled || entry.left) && !submit) {
         DeactivateInputField();
+        if (entry.cancelled) onCancel.Invoke();
         return;
     }
     if (submit) {

@@ -31,7 +31,8 @@ void Text::Layout() const {
     request.height = box.height;
     request.size = fontSize;
     request.minSize = minFontSize;
-    request.lineHeight = FontLibrary::LineHeight(fontStyle, fontSize) * lineSpacing / std::max(fontSize, 0.01f);
+    const float spacing = lineSpacing;
+    request.lineHeightAt = [style = fontStyle, spacing](float size) { return FontLibrary::LineHeight(style, size) * spacing; };
     request.wrap = wrap;
     request.cut = overflow;
     const FontStyle style = fontStyle;

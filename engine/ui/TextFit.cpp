@@ -112,11 +112,15 @@ std::string TextFit::Shorten(const std::string& line, float width, float size, C
     return out.empty() ? std::string(Ellipsis) : out;
 }
 
+float TextFit::LineHeightAt(const Request& r, float size) {
+    return r.lineHeightAt ? r.lineHeightAt(size) : r.lineHeight * size;
+}
+
 bool TextFit::Fits(const Request& r, const std::vector<std::string>& lines, float size, const Measure& measure) {
     for (const std::string& line : lines)
         if (measure(size, line) > r.width + Slack) return false;
     // One line is never too tall: its box may be drawn tighter than the font's line height.
-    const float tall = r.lineHeight * size * static_cast<float>(lines.size());
+    const float tall = LineHeightAt(r, size) * static_cast<float>(lines.size());
     return lines.size() <= 1 || r.height <= 0 || tall <= r.height + Slack;
 }
 
@@ -138,8 +142,9 @@ TextFit::Result TextFit::Fit(const Request& r, const Measure& measure) {
         out.shrunk = true;
         if (!Fits(r, out.lines, size, measure)) {
             out.cut = true;
-            const size_t room = r.height > 0 && r.lineHeight > 0
-                                    ? std::max<size_t>(1, static_cast<size_t>(std::floor((r.height + Slack) / (r.lineHeight * size))))
+            const float line = LineHeightAt(r, size);
+            const size_t room = r.height > 0 && line > 0
+                                    ? std::max<size_t>(1, static_cast<size_t>(std::floor((r.height + Slack) / line)))
                                     : out.lines.size();
             if (out.lines.size() > room) {
                 // The last line that shows takes the rest, so the text's own end (" (You)") survives the cut.

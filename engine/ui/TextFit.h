@@ -23,7 +23,9 @@ public:
         std::string_view text;
         float width = 0, height = 0;  // the box; 0 or less: unbounded in that direction
         float size = 48, minSize = 0;
-        float lineHeight = 1;  // a line's height per unit of size
+        float lineHeight = 1;  // a line's height per unit of size, unless lineHeightAt says
+        // A line's height at a size, as the font measures it (rounded at each pixel size).
+        std::function<float(float size)> lineHeightAt;
         bool wrap = true;
         Cut cut = Cut::End;
     };
@@ -51,6 +53,7 @@ public:
     static std::string Shorten(const std::string& line, float width, float size, Cut cut, const Measure& measure);
 
 private:
+    static float LineHeightAt(const Request& r, float size);
     static bool Fits(const Request& r, const std::vector<std::string>& lines, float size, const Measure& measure);
 };
 

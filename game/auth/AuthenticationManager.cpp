@@ -1,5 +1,6 @@
 #include "game/auth/AuthenticationManager.h"
 
+#include "engine/async/Routine.h"
 #include "game/auth/FacebookSDKHelper.h"
 #include "game/auth/ProviderNameNotice.h"
 #include "game/auth/adapters/AppleLoginAdapter.h"
@@ -7,6 +8,7 @@
 #include "game/auth/adapters/GooglePlayGamesAdapter.h"
 #include "game/auth/adapters/GuestLoginAdapter.h"
 #include "game/backend/GlobalEventsManager.h"
+#include "game/backend/PendingMatches.h"
 #include "game/backend/PlayFabApiService.h"
 #include "game/backend/PlayFabManager.h"
 #include "game/common/Constants.h"
@@ -122,8 +124,13 @@ Engine::Task<bool> AuthenticationManager::ContinueWithRecoverableLogin(bool load
             co_return false;
         if (!result) co_return false;
         State().PlayFabId = result->PlayFabId;
-        if (!loadDataFromCloud) co_return true;
+        if (!loadDataFromCloud) {
+            // Signed in again: what the device did meanwhile goes to the server.
+            (void)Engine::Spawn(PlayFab::PendingMatches::SettleAll());
+            co_return true;
+        }
         auto data = co_await PlayFab::PlayFabManager::LoadData();
+        if (data) (void)Engine::Spawn(PlayFab::PendingMatches::SettleAll());
         co_return data.has_value();
     } catch (const std::exception& e) {
         Report(e, "ContinueWithRecoverableLogin");

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/async/Routine.h"
+#include "game/backend/PendingMatches.h"
 #include "game/backend/PlayFabApiService.h"
 #include "game/backend/ClientApiTransport.h"
 #include "game/common/Constants.h"
@@ -36,7 +37,9 @@ Cache& State() {
 }
 
 // The statistics the cloud load copies into PlayerData; "XP" is sent but never read back.
-int* StatisticField(DataPersistence::PlayerData& player, const std::string& name) {
+}  // namespace
+
+int* PlayFabManager::StatisticField(DataPersistence::PlayerData& player, const std::string& name) {
     if (name == "TotalEarnings") return &player.TotalEarnings;
     if (name == "TotalGames") return &player.TotalGames;
     if (name == "GameWins") return &player.GameWins;
@@ -47,6 +50,8 @@ int* StatisticField(DataPersistence::PlayerData& player, const std::string& name
     if (name == "WinStreak") return &player.WinStreak;
     return nullptr;
 }
+
+namespace {
 
 int Balance(const std::map<std::string, int>& balances, const char* code) {
     auto it = balances.find(code);
@@ -131,10 +136,16 @@ Engine::Task<std::optional<PlayFabInitialDataModel>> PlayFabManager::Load() {
 
         UpdateBombInventory();
 
+        // With matches still to settle, the counts become the server's own (0 where it has none)
+        // with those matches on top, as the server will count them.
+        if (!PendingMatches::Empty())
+            for (const char* name : CountedStatistics) *StatisticField(state.Player, name) = 0;
         if (cache.PlayerStatistics) {
             for (const StatisticValue& statistic : *cache.PlayerStatistics)
                 if (int* field = StatisticField(state.Player, statistic.StatisticName)) *field = statistic.Value;
         }
+        // What the device did that the server has still to settle shows on top.
+        PendingMatches::AddTo(state);
 
         SaveData::SaveLocal();
         cache.IsDataLoaded = true;

@@ -10,6 +10,7 @@
 #include "game/backend/GetUserInventoryResult.h"
 #include "game/backend/PlayFabInitialDataModel.h"
 #include "game/backend/StatisticValue.h"
+#include "game/persistence/PlayerData.h"
 #include "game/backend/UpdatePlayerStatisticsResult.h"
 #include "game/backend/UserDataRecord.h"
 
@@ -50,6 +51,12 @@ public:
     static void RegisterForPush(const std::string& playFabId, const std::string& pushToken);
 
     static constexpr size_t MaxDisplayNameLength = 30;
+    // The profile counter a statistic of the cloud sets; null for one it does not ("XP" among them).
+    static int* StatisticField(DataPersistence::PlayerData& player, const std::string& name);
+    // The statistics the cloud's values replace, in the order they are sent.
+    static constexpr const char* CountedStatistics[] = {"TotalEarnings", "TotalGames",  "GameWins",
+                                                        "Player2Wins",   "Player3Wins", "Player4Wins",
+                                                        "PawnCaptures",  "WinStreak"};
 
 private:
     static Engine::Task<std::optional<PlayFabInitialDataModel>> Load();

@@ -185,7 +185,7 @@ GameObject* BattleTemplates::BuildExplosion(GameObject* parent) {
 
 void BattleTemplates::AddToGameScene() {
     Popup* shop = BuildShopPopup();
-    if (GameManager::GetGameMode() == Enums::GameMode::Battle) {
+    if (GameManager::MatchRules().HasBombs()) {
         // Over the board's lower half, clear of the seats' controls.
         Toast* toast = UI::WidgetBuilder::MakeToast("Bomb Toast", -300, 960, 25);
         toast->GetGameObject().AddComponent<UnlaidBombNotice>()->Message = toast;

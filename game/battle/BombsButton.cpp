@@ -34,9 +34,10 @@ void BombsButton::SetUpFor(Player& seat, std::optional<int> restoredBombs) {
     using Enums::PlayerId;
     GameObject* object = &GetGameObject();
     const PlayerId id = seat.GetPlayerId();
-    const bool battle = GameManager::GetGameMode() == Enums::GameMode::Battle;
+    const Rules::MatchSettings rules = GameManager::MatchRules();
+    const bool battle = rules.HasBombs();
     if (GameManager::GetGameType() == Enums::GameType::Local) {
-        if (battle) {
+        if (rules.HasMatchBombStock()) {
             auto stock = std::make_shared<TempBombsInventory>();
             if (restoredBombs) stock->Use(stock->Get() - *restoredBombs);
             Init(&seat, stock);
@@ -157,7 +158,7 @@ void BombsButton::Fade(float from, float to) {
 }
 
 void BombsButton::EnableBombSelect() {
-    if (GameManager::GetGameMode() != Enums::GameMode::Battle) return;
+    if (!GameManager::MatchRules().HasBombs()) return;
     Player* player = m_Player.Get();
     Button* button = ButtonRef.Get();
     if (!player || !button) return;
@@ -208,7 +209,7 @@ void BombsButton::OnBombClicked() {
             // A pass-and-play stock is the match's own and goes back with the snapshot.
             DataPersistence::SaveBatch spend;
             m_Inventory->Use(1);
-            if (player && m_Inventory->Get() < count && GameManager::GetGameType() != Enums::GameType::Local)
+            if (player && m_Inventory->Get() < count && !GameManager::MatchRules().HasMatchBombStock())
                 GamePlay::OnBombPaid.Raise(*player);
         }
         DisableBombSelect();

@@ -15,6 +15,8 @@
 #include "game/services/Logger.h"
 #include "game/services/Utils.h"
 #include "game/session/Session.h"
+#include "platform/AdNetwork.h"
+#include "platform/AdRewardToken.h"
 #include "platform/AssetFolder.h"
 #include "platform/DeviceInfo.h"
 
@@ -65,6 +67,8 @@ std::string GameStartup(const StartupOptions& options) {
     auto running = std::make_unique<Running>();
     const auto& dir = Platform::DeviceInfo::DataDir();
     running->stores = DataPersistence::DataFolder::OpenStores(dir);
+    // The ad network stand-in signs its completion tokens with the key the local backend checks.
+    Platform::AdNetwork::SetSigningKey(Platform::AdRewardToken::KeyFor(dir));
     if (!options.offline) {
         try {
             running->backend = PlayFab::BackendConfig::Connect(dir, options.backendUrl, options.titleId, options.startLocalBackend);

@@ -23,13 +23,13 @@ void BombArming::Arm(Player& seat, const std::vector<Piece*>& pieces) {
 bool BombArming::CanArmOnto(const Piece& chosen) { return BotStrategy::CanArmOnto(chosen); }
 
 void BombArming::BotEnableBomb(Player& seat) {
-    if (GameManager::GetGameMode() != Enums::GameMode::Battle) return;
+    if (!GameManager::MatchRules().HasBombs()) return;
     if (MatchState::Get().Bots.Range(0, 1000) >= BotChance) return;
     Arm(seat, seat.GetPieces());
 }
 
 void BombArming::BotArm(Player& seat) {
-    if (GameManager::GetGameMode() == Enums::GameMode::Battle) Arm(seat, seat.GetPieces());
+    if (GameManager::MatchRules().HasBombs()) Arm(seat, seat.GetPieces());
 }
 
 }  // namespace Kestrune

@@ -35,6 +35,11 @@ Enums::BotLevel GameManager::GetBotLevel() { return Current(State().Chosen).Bots
 void GameManager::SetSeatOneBot(std::optional<Enums::BotLevel> level) { State().Chosen.SeatOneBot = level; }
 std::optional<Enums::BotLevel> GameManager::GetSeatOneBot() { return Current(State().Chosen).SeatOneBot; }
 void GameManager::SetEntryFeePaid(bool paid) { State().Chosen.FeePaid = paid; }
+void GameManager::SetServerMatch(std::optional<std::string> matchId, std::optional<uint64_t> dieSeed) {
+    State().Chosen.ServerMatchId = std::move(matchId);
+    State().Chosen.ServerDieSeed = dieSeed;
+}
+void GameManager::SetEntryAdToken(const std::string& token) { State().Chosen.EntryAdToken = token; }
 bool GameManager::IsEntryFeePaid() { return Current(State().Chosen).FeePaid; }
 
 namespace {
@@ -57,6 +62,11 @@ Piece* GameManager::GetLastPieceKiller() {
 }
 
 MatchState::Settings GameManager::Chosen() { return State().Chosen; }
+
+Rules::MatchSettings GameManager::MatchRules() {
+    if (const MatchState* m = MatchState::Find(); m && m->MatchSettings()) return m->CoreAsIs().Settings;
+    return MatchState::RulesSettings(State().Chosen);
+}
 
 bool GameManager::SeatPlays(Enums::PlayerId seat, Enums::PlayersCount count) {
     return Rules::MatchSettings::SeatPlays(static_cast<Rules::PlayerId>(seat), static_cast<int>(count));

@@ -32,9 +32,17 @@ public:
     // Whether the entry fee was taken for the match: set when it is paid (or a resumed match
     // had paid it), gone with the other settings when the match scene closes.
     static void SetEntryFeePaid(bool paid);
+    // The server started the chosen match (none: it is played offline), and the entry ad's
+    // completion token that paid its fee.
+    static void SetServerMatch(std::optional<std::string> matchId, std::optional<uint64_t> dieSeed);
+    static void SetEntryAdToken(const std::string& token);
     static bool IsEntryFeePaid();
     // What the menu chose, for the next match to copy.
     static MatchState::Settings Chosen();
+    // What the rules allow and count in the match (the one running, else the one chosen): bombs,
+    // who is a bot, the fee and rewards, whose stock of bombs is spent. Screens ask these rather
+    // than compare the mode and type.
+    static Rules::MatchSettings MatchRules();
     // Takes a whole choice at once (what the Game scene's load carried).
     static void Choose(const MatchState::Settings& settings);
 

@@ -4,7 +4,6 @@
 
 #include "engine/core/Runtime.h"
 #include "game/match/AvatarView.h"
-#include "game/match/CarriedBomb.h"
 #include "game/match/Dice.h"
 #include "game/match/SeatBombs.h"
 #include "game/match/GameManager.h"
@@ -18,20 +17,15 @@ using DataPersistence::MatchSnapshot;
 
 namespace {
 
-MatchSnapshot::PieceState PieceOf(const Piece& piece, Enums::GameMode mode) {
+// The piece as the rules core has it (a snapshot is taken with every move resolved).
+MatchSnapshot::PieceState PieceOf(const Piece& piece) {
     MatchSnapshot::PieceState out;
     out.Cell = piece.GetSquaresMoved();
-    if (mode != Enums::GameMode::Battle) return out;
-    const CarriedBomb* bomb = piece.PieceBombRef();
-    if (!bomb) return out;
-    if (bomb->IsCarrying()) {
-        out.Bomb = MatchSnapshot::BombState::Armed;
-    } else if (bomb->IsAvailable()) {
-        out.Bomb = MatchSnapshot::BombState::Carried;
-    } else if (const int cell = bomb->LaidCell(); cell > 0) {
-        out.Bomb = MatchSnapshot::BombState::Laid;
-        out.BombCell = cell;
-    }
+    const Rules::PieceState* core = MatchState::Get().CorePiece(piece.GetOwner(), piece.Id());
+    if (!core) return out;
+    out.Cell = core->Squares;
+    out.Bomb = static_cast<MatchSnapshot::BombState>(core->Bomb);
+    out.BombCell = core->Bomb == Rules::BombState::Laid ? core->BombCell : 0;
     return out;
 }
 
@@ -60,7 +54,7 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
         for (Piece* piece : p.GetPieces()) {
             const int k = piece->Id();
             if (k < 0 || k >= MatchSnapshot::PiecesPerSeat) continue;
-            seat.Pieces[static_cast<size_t>(k)] = PieceOf(*piece, s.Mode);
+            seat.Pieces[static_cast<size_t>(k)] = PieceOf(*piece);
             inPlay[static_cast<size_t>(k)] = true;
         }
         for (Piece* piece : Engine::Runtime::Current().FindObjectsOfType<Piece>(true)) {
@@ -68,7 +62,7 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
             if (piece->GetOwner() != p.Id || k < 0 || k >= MatchSnapshot::PiecesPerSeat) continue;
             if (inPlay[static_cast<size_t>(k)]) continue;
             // Home; a bomb it laid on the way still lies on the board.
-            MatchSnapshot::PieceState home = PieceOf(*piece, s.Mode);
+            MatchSnapshot::PieceState home = PieceOf(*piece);
             if (home.Bomb != MatchSnapshot::BombState::Laid) home = {};
             home.Cell = MatchSnapshot::PathLength;
             seat.Pieces[static_cast<size_t>(k)] = home;
@@ -77,7 +71,7 @@ MatchSnapshot MatchSnapshotCapture::Take(const std::vector<Player*>& seats, int 
         for (size_t k = 0; k < seat.Pieces.size(); ++k)
             if (!inPlay[k]) seat.Pieces[k] = {MatchSnapshot::PathLength};
         // A pass-and-play Battle seat's stock lasts the match; against bots it is the stored one.
-        if (s.Type == Enums::GameType::Local && s.Mode == Enums::GameMode::Battle)
+        if (GameManager::MatchRules().HasMatchBombStock())
             if (const SeatBombs* button = p.GetBombsButton())
                 if (const auto left = button->BombsLeft()) seat.BombsLeft = *left;
         // A resumed turn keeps the arming it had paid for, should it be broken off again.

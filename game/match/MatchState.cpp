@@ -10,9 +10,7 @@
 
 namespace Kestrune {
 
-void MatchState::Begin(const Settings& settings) {
-    ClearFlags();
-    m_Settings = settings;
+Rules::MatchSettings MatchState::RulesSettings(const Settings& settings) {
     Rules::MatchSettings rules;
     rules.Mode = static_cast<Rules::GameMode>(settings.Mode);
     rules.Type = static_cast<Rules::GameType>(settings.Type);
@@ -20,6 +18,13 @@ void MatchState::Begin(const Settings& settings) {
     rules.Count = static_cast<int>(settings.Count);
     rules.Bots = static_cast<Rules::BotLevel>(settings.Bots);
     if (settings.SeatOneBot) rules.SeatOneBot = static_cast<Rules::BotLevel>(*settings.SeatOneBot);
+    return rules;
+}
+
+void MatchState::Begin(const Settings& settings) {
+    ClearFlags();
+    m_Settings = settings;
+    const Rules::MatchSettings rules = RulesSettings(settings);
     m_Core = Rules::MatchState(rules);
     DiceCounts = {};
     // A seeded engine (replays, tests, the simulator) rolls the same dice again; otherwise the

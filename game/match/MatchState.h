@@ -62,6 +62,8 @@ public:
 
     // The Game scene starts a match with the settings chosen for it; they hold until it goes.
     void Begin(const Settings& settings);
+    // The rules' words for `settings`.
+    static Rules::MatchSettings RulesSettings(const Settings& settings);
     const std::optional<Settings>& MatchSettings() const { return m_Settings; }
 
     Engine::Ref<Piece> CurrentPiece;

@@ -1,6 +1,7 @@
 #include "game/match/Piece.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Random.h"
 #include "engine/tween/TweenShortcuts.h"
@@ -104,9 +105,35 @@ void Piece::Deactivate() {
 // while the piece may move: a piece that cannot move lets the tap through to one below it, so
 // among pieces sharing a cell the movable one drawn on top gets it.
 void Piece::SetTappable(bool tappable) {
+    m_Tappable = tappable;
     for (Graphic* g : GetGameObject().GetComponents<Graphic>()) g->raycastTarget = tappable;
     if (GameObject* image = PieceImage.Get())
         for (Graphic* g : image->GetComponents<Graphic>()) g->raycastTarget = tappable;
+    if (GameObject* area = HitArea.Get())
+        for (Graphic* g : area->GetComponents<Graphic>()) g->raycastTarget = tappable;
+    if (tappable) FitHitArea();
+}
+
+// The piece's drawn scale changes (a shared cell, the arranger's tween): the area follows it.
+void Piece::Update() {
+    if (m_Tappable) FitHitArea();
+}
+
+void Piece::FitHitArea() {
+    GameObject* area = HitArea.Get();
+    auto* base = GetComponent<Graphic>();
+    if (!area || !area->GetRectTransform() || !base) return;
+    const Rect local = base->LocalRect();
+    const Quad drawn = base->ToCanvas(local, DrawContext{});
+    const float height = std::abs(drawn.tl.y - drawn.bl.y);
+    if (local.height <= 0 || height <= 0) return;
+    const float side = std::max(local.height, FingertipSide * local.height / height);
+    RectTransform* rect = area->GetRectTransform();
+    if (std::abs(rect->Size().x - side) > 0.01f) rect->SetSize({side, side});
+    // Alone, centred on the piece; in a shared cell, from the piece outward into its corner.
+    const float reach = (side - local.height) / 2;
+    const Vec3 at{m_Outward.x * reach, m_Outward.y * reach, 0};
+    if (rect->LocalPosition() != at) rect->SetLocalPosition(at);
 }
 
 void Piece::Tap() {
@@ -255,11 +282,12 @@ void Piece::DrawLaidBomb() {
     if (cell) holder->Place(cell->GetTransform());
 }
 
-// Another seat's piece lays as it stops, where the rules laid it; seat One's pieces lay once
-// their seat has heard the move end.
+// A piece lays as it stops, where the rules laid it, unless its seat lays from its bombs button
+// once it has heard the move end.
 void Piece::LayOwnBomb() {
-    if (m_Player == Enums::PlayerId::One) return;
-    if (MatchState::Get().TakeDecided(Rules::MatchEvent::Kind::Lay, m_Player, m_Id)) DrawLaidBomb();
+    MatchState& match = MatchState::Get();
+    if (match.CoreAsIs().Settings.LaysFromButton(RulesRef().Seat)) return;
+    if (match.TakeDecided(Rules::MatchEvent::Kind::Lay, m_Player, m_Id)) DrawLaidBomb();
 }
 
 void Piece::HideOwnBomb() {

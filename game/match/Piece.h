@@ -49,6 +49,10 @@ public:
     Engine::ObjectTemplate HitEffect;
     Engine::ObjectTemplate EndEffect;
     Engine::Ref<Engine::GameObject> WrapperObject;
+    // A clear square around the piece that takes its taps: a whole fingertip (FingertipSide canvas
+    // units either way) however small the piece is drawn, as when two share a cell.
+    Engine::Ref<Engine::GameObject> HitArea;
+    static constexpr float FingertipSide = 110;
     // The piece's own bomb (Battle mode), coloured with the piece.
     Engine::Ref<LaidBomb> BombRef;
     float PieceScale = 1;
@@ -93,6 +97,9 @@ public:
     void ActivateWithToken(int token);
     void Deactivate();
     void SetArranged(bool arranged) { m_IsArranged = arranged; }
+    // Sharing a cell, the piece sits in a corner: its tap area reaches out that way from the
+    // piece (one unit per axis, {0, 0} alone), so the shared cell's areas never cover each other.
+    void SetOutward(Engine::Vec2 outward) { m_Outward = outward; }
     void SetBotPiece(bool bot) { m_IsBotPiece = bot; }
     // The tap handler of the piece's button.
     void Tap();
@@ -118,9 +125,11 @@ public:
 
 protected:
     void Awake() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
+    bool m_Tappable = false;
     void Move();
     void MoveComplete();
     bool CheckCollision();
@@ -132,6 +141,7 @@ private:
     void StopHighlight();
     void SetColliderEnabled(bool enabled);
     void SetTappable(bool tappable);
+    void FitHitArea();
     void SetSortingOrder(int order);
     Engine::Vec3 CellPosition(int pathPosition) const;
 
@@ -147,6 +157,7 @@ private:
     bool m_PieceEnabled = false;
     bool m_PieceMoving = false;
     bool m_IsArranged = false;
+    Engine::Vec2 m_Outward{};
     bool m_IsBotPiece = false;
     bool m_Highlighted = false;
     Engine::CallHandle m_HighlightDelay;

@@ -27,15 +27,10 @@ namespace Kestrune {
 
 using Enums::PlayerId;
 
-bool Player::IsBot() const {
-    if (GameManager::GetGameType() != Enums::GameType::WithBot) return false;
-    return Id != PlayerId::One || GameManager::GetSeatOneBot().has_value();
-}
+bool Player::IsBot() const { return GameManager::MatchRules().IsBot(static_cast<Rules::PlayerId>(Id)); }
 
 Enums::BotLevel Player::GetBotLevel() const {
-    if (Id == PlayerId::One)
-        if (auto level = GameManager::GetSeatOneBot()) return *level;
-    return GameManager::GetBotLevel();
+    return static_cast<Enums::BotLevel>(GameManager::MatchRules().BotLevelOf(static_cast<Rules::PlayerId>(Id)));
 }
 
 BotStrategy::Board Player::GetBoard() const {
@@ -344,8 +339,8 @@ void Player::Restore(const DataPersistence::MatchSnapshot::Seat& seat) {
     // The stored stock already lost this turn's bomb; a pass-and-play stock is restored as
     // it stood when the turn began, so it pays again.
     if (SeatBombs* button = GetBombsButton())
-        button->SetPrepaidArming(seat.BombPaid && GameManager::GetGameType() != Enums::GameType::Local);
-    if (GameManager::GetGameType() == Enums::GameType::Local && GameManager::GetGameMode() == Enums::GameMode::Battle) {
+        button->SetPrepaidArming(seat.BombPaid && !GameManager::MatchRules().HasMatchBombStock());
+    if (GameManager::MatchRules().HasMatchBombStock()) {
         // The stock is the match's own; set up already, or when the button is set up.
         m_RestoredBombs = seat.BombsLeft;
         if (SeatBombs* button = GetBombsButton())
@@ -353,15 +348,16 @@ void Player::Restore(const DataPersistence::MatchSnapshot::Seat& seat) {
     }
 }
 
-// The bombs as the rules left them once the move is over: seat One's pieces lay the bombs the
-// rules laid for them; every other shown bomb has been put away (a finished piece's too).
+// The bombs as the rules left them once the move is over: a seat that lays from its button lays
+// the bombs the rules laid for it; any other has put its shown bombs away (a finished piece's too).
 void Player::AfterMoveBombs(Piece* piece) {
     if (piece && piece->IsAtEnd())
         if (CarriedBomb* holder = piece->PieceBombRef()) holder->Hide();
     MatchState& match = MatchState::Get();
+    const bool fromButton = match.CoreAsIs().Settings.LaysFromButton(static_cast<Rules::PlayerId>(Id));
     for (Piece* p : GetPieces()) {
-        if (Id == PlayerId::One && match.TakeDecided(Rules::MatchEvent::Kind::Lay, Id, p->Id())) p->DrawLaidBomb();
-        if (Id != PlayerId::One)
+        if (fromButton && match.TakeDecided(Rules::MatchEvent::Kind::Lay, Id, p->Id())) p->DrawLaidBomb();
+        if (!fromButton)
             if (CarriedBomb* holder = p->PieceBombRef()) holder->Hide();
     }
 }

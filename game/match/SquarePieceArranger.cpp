@@ -40,6 +40,7 @@ Vec3 SquarePieceArranger::ShrinkScale(const Piece& piece) {
 void SquarePieceArranger::ResetToNormal(Piece& piece, float duration) {
     if (!piece.IsArranged()) return;
     piece.SetArranged(false);
+    piece.SetOutward({0, 0});
     piece.ResetAnchorPosition();
     if (duration <= 0)
         piece.GetTransform().SetLocalScale(piece.GetOriginalScale());
@@ -96,8 +97,20 @@ void SquarePieceArranger::LayOut(const std::vector<Ref<GameObject>>& colliders, 
         if (p->IsArranged()) continue;
         p->SetArranged(true);
         // Four corners; a fifth piece or more shares them again from the first.
-        MoveToCorner(*p, m_Corners[i % m_Corners.size()]);
+        const SquareCorner corner = m_Corners[i % m_Corners.size()];
+        p->SetOutward(Outward(corner));
+        MoveToCorner(*p, corner);
     }
+}
+
+Vec2 SquarePieceArranger::Outward(SquareCorner corner) {
+    switch (corner) {
+        case SquareCorner::TopLeft: return {-1, 1};
+        case SquareCorner::TopRight: return {1, 1};
+        case SquareCorner::BottomLeft: return {-1, -1};
+        case SquareCorner::BottomRight: return {1, -1};
+    }
+    return {0, 0};
 }
 
 void SquarePieceArranger::MoveToCorner(Piece& piece, SquareCorner corner) {

@@ -24,6 +24,8 @@ public:
 
     // Anchored position of a piece of size `piece` in `corner` of a cell of size `cell`.
     static Engine::Vec2 CornerPosition(Enums::SquareCorner corner, Engine::Vec2 piece, Engine::Vec2 cell);
+    // The corner's direction from the cell's middle, one unit per axis.
+    static Engine::Vec2 Outward(Enums::SquareCorner corner);
     Engine::Vec3 ShrinkScale(const Piece& piece);
 
 private:

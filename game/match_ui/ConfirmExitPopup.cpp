@@ -15,7 +15,7 @@ void ConfirmExitPopup::Awake() { m_Popup = GetComponent<Popup>(); }
 
 void ConfirmExitPopup::Open() {
     if (Engine::Text* text = Message.Get())
-        text->text = GameManager::GetGameType() == Enums::GameType::WithBot ? FeeLostText : ProgressLostText;
+        text->text = GameManager::MatchRules().HasFeeAndRewards() ? FeeLostText : ProgressLostText;
     if (Popup* p = m_Popup.Get()) p->Open();
 }
 

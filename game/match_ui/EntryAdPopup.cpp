@@ -27,11 +27,13 @@ void EntryAdPopup::OnWatchAdPress() {
     Engine::Ref<EntryAdPopup> self(this);
     // One payout per request, whatever the network reports after it.
     auto paid = std::make_shared<bool>(false);
-    Ads::AdsManager::WatchRewardedAd([self, paid](bool watched) {
+    Ads::AdsManager::WatchRewardedAd("entry", [self, paid](bool watched, const std::string& token) {
         if (!watched || *paid) return;
         *paid = true;
-        Managers::CoinsManager::Add(Reward, true);
+        // Shown here; the server takes the fee from the advertisement itself.
+        Managers::CoinsManager::Add(Reward, false);
         if (EntryAdPopup* offer = self.Get()) {
+            offer->m_Token = token;
             offer->Close();
             offer->OnAdWatched.Raise();
         }

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+#include <utility>
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
@@ -17,6 +19,9 @@ public:
 
     Engine::Ref<Engine::Text> RewardText;
     Engine::Event<> OnAdWatched;
+    // The completion token of the advertisement just watched, once: it pays the match's fee on
+    // the server.
+    std::string TakeToken() { return std::exchange(m_Token, std::string()); }
 
     void Open();
     void Close();
@@ -28,6 +33,7 @@ protected:
     void Start() override;
 
 private:
+    std::string m_Token;
     Engine::Ref<Popup> m_Popup;
 };
 

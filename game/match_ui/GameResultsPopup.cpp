@@ -10,6 +10,7 @@
 #include "game/match/Player.h"
 #include "game/match_ui/Avatar.h"
 #include "game/match_ui/GameStartHandler.h"
+#include "game/match_ui/MatchClaim.h"
 #include "game/match_ui/RankUI.h"
 #include "game/widgets/Popup.h"
 #include "game/services/LudoAnalytics.h"
@@ -32,7 +33,7 @@ void GameResultsPopup::Start() {
         if (RankUI* row = Ranks[i].Get()) row->GetGameObject().SetActive(i < shown);
     if (Engine::GameObject* canvas = CanvasObject.Get()) canvas->SetActive(false);
     if (Engine::Text* note = FreeMatchNote.Get())
-        note->GetGameObject().SetActive(GameManager::GetGameType() != Enums::GameType::WithBot);
+        note->GetGameObject().SetActive(!GameManager::MatchRules().HasFeeAndRewards());
 }
 
 void GameResultsPopup::OnEnable() {
@@ -65,6 +66,9 @@ void GameResultsPopup::HandleGameEnd() {
         if (i < Ranks.size()) UpdateRankUI(i, *order[i], reward);
         if (order[i]->Id == PlayerId::One) RewardMainPlayer(reward);
     }
+    // The server pays and counts the match once it has proven its log; the device shows it now.
+    if (MatchState* match = MatchState::Find(); match && match->MatchSettings() && !match->MatchSettings()->SeatOneBot)
+        MatchClaim::File(match->Record);
     if (Engine::GameObject* canvas = CanvasObject.Get()) canvas->SetActive(true);
     if (Popup* p = m_Popup.Get()) p->Open();
     OnRanked.Raise(m_Ranking);
@@ -107,8 +111,9 @@ void GameResultsPopup::UpdateRankUI(size_t row, const Player& seat, int reward) 
 }
 
 void GameResultsPopup::RewardMainPlayer(int reward) {
-    if (GameManager::GetGameType() != Enums::GameType::WithBot) return;
-    Managers::CoinsManager::Add(reward, true);
+    if (!GameManager::MatchRules().HasFeeAndRewards()) return;
+    // Shown now; the server pays it when it settles the match.
+    Managers::CoinsManager::Add(reward, false);
 }
 
 void GameResultsPopup::OnLobbyButtonClicked() {

@@ -1,6 +1,8 @@
 #include "game/match_ui/GameStartHandler.h"
 
 #include "engine/prefs/PreferenceStore.h"
+#include "engine/async/Routine.h"
+#include "game/backend/ServerMatchStart.h"
 #include "game/common/Constants.h"
 #include "game/navigation/SceneLoader.h"
 #include "game/match/GameManager.h"
@@ -25,7 +27,7 @@ void GameStartHandler::Open(GameType gameType) {
     if (Engine::Text* t = SubtitleText.Get()) t->SetText(bots ? OfflineSubtitle : LocalSubtitle);
     Compact(!bots);
     GameManager::SetGameType(gameType);
-    if (Engine::GameObject* fee = EntryFeeDisplay.Get()) fee->SetActive(gameType == GameType::WithBot);
+    if (Engine::GameObject* fee = EntryFeeDisplay.Get()) fee->SetActive(GameManager::MatchRules().HasFeeAndRewards());
     if (Engine::GameObject* bots = BotLevelRow.Get()) bots->SetActive(gameType == GameType::WithBot);
     GameManager::SetBotLevel(RememberedBotLevel());
     for (const ChoiceRow& row : Rows)
@@ -95,9 +97,12 @@ void GameStartHandler::PlayGame(Engine::Button* button) {
 bool GameStartHandler::PayEntryFee() {
     // The chosen type, not the running match's (this popup also opens over a finished match).
     GameManager::SetEntryFeePaid(false);
-    if (GameManager::Chosen().Type != GameType::WithBot) return true;
+    GameManager::SetServerMatch(std::nullopt, std::nullopt);
+    GameManager::SetEntryAdToken({});
+    if (!MatchState::RulesSettings(GameManager::Chosen()).HasFeeAndRewards()) return true;
     if (CoinsManager::Get() < Constants::EntryFee) return false;
-    CoinsManager::Use(Constants::EntryFee, true);
+    // Shown here; the server takes the fee when it starts the match.
+    CoinsManager::Use(Constants::EntryFee, false);
     GameManager::SetEntryFeePaid(true);
     return true;
 }
@@ -105,15 +110,30 @@ bool GameStartHandler::PayEntryFee() {
 void GameStartHandler::HandleAdWatched() {
     if (m_Starting) return;
     m_AdWatched.Unsubscribe();
-    // The reward has just been paid, so the balance holds the fee.
-    CoinsManager::Use(Constants::EntryFee, true);
+    // The reward has just been shown, so the balance holds the fee.
+    CoinsManager::Use(Constants::EntryFee, false);
     GameManager::SetEntryFeePaid(true);
-    StartMatch();
+    EntryAdPopup* offer = AdPopup.Get();
+    StartMatch(offer ? offer->TakeToken() : std::string());
 }
 
-void GameStartHandler::StartMatch() {
+void GameStartHandler::StartMatch(const std::string& entryAdToken) {
     m_Starting = true;
     if (Engine::Button* b = m_PlayButton.Get()) b->interactable = false;
+    Engine::StartRoutine(this, StartThroughServer(entryAdToken));
+}
+
+Engine::Task<void> GameStartHandler::StartThroughServer(std::string entryAdToken) {
+    if (GameManager::Chosen().Type == GameType::WithBot) {
+        const auto started =
+            co_await PlayFab::ServerMatchStart::Request(MatchState::RulesSettings(GameManager::Chosen()), entryAdToken);
+        if (started) {
+            GameManager::SetServerMatch(started->MatchId, started->DieSeed);
+        } else {
+            // Offline: the token goes with the match's log, to pay the fee when it is settled.
+            GameManager::SetEntryAdToken(entryAdToken);
+        }
+    }
     // From a match, the choice travels with the load: the settings reset when this scene closes.
     SceneLoader::LoadWithLoadingScene(SceneLoader::Scene::Game,
                                       KeepChoicesForNextMatch ? std::any(GameManager::Chosen()) : std::any());

@@ -1,4 +1,7 @@
 #pragma once
+#include <string>
+
+#include "engine/async/Task.h"
 #include <functional>
 #include <vector>
 
@@ -89,7 +92,9 @@ protected:
 private:
     void HandleAdWatched();
     void Compact(bool compact);
-    void StartMatch();
+    void StartMatch(const std::string& entryAdToken = {});
+    // A match against bots is started through the server when it can be, else offline.
+    Engine::Task<void> StartThroughServer(std::string entryAdToken);
 
     Engine::Ref<Popup> m_Popup;
     Engine::Ref<Engine::Button> m_PlayButton;

@@ -4,8 +4,10 @@
 #include "engine/async/Routine.h"
 #include "engine/core/GameObject.h"
 #include "game/menus/CloudConflictHandler.h"
+#include "game/backend/PendingMatches.h"
 #include "game/backend/PlayFabManager.h"
 #include "game/navigation/SceneLoader.h"
+#include "game/persistence/SaveBatch.h"
 #include "game/persistence/SaveData.h"
 #include "game/services/Logger.h"
 #include "game/services/Utils.h"
@@ -45,13 +47,20 @@ DataPersistence::DateTime CloudTime() {
     return newest;
 }
 
-// Sends the device's balances over the cloud's, which the record holds now.
-void SendBalances(const GameState& local) {
-    const auto& cloud = SaveData::State().Currency;
-    if (local.Currency.Coins > cloud.Coins) PlayFab::PlayFabManager::AddCoins(local.Currency.Coins - cloud.Coins);
-    if (local.Currency.Coins < cloud.Coins) PlayFab::PlayFabManager::UseCoins(cloud.Coins - local.Currency.Coins);
-    if (local.Currency.Gems > cloud.Gems) PlayFab::PlayFabManager::AddGems(local.Currency.Gems - cloud.Gems);
-    if (local.Currency.Gems < cloud.Gems) PlayFab::PlayFabManager::UseGems(cloud.Gems - local.Currency.Gems);
+// The cloud's whole record: its balances and every count, 0 for a statistic it has none of
+// (the device's own count is not kept), the rest of `applied` (bombs, name, designs) as loaded.
+GameState CloudRecord(GameState applied) {
+    using PlayFab::PlayFabManager;
+    for (const char* name : PlayFabManager::CountedStatistics) *PlayFabManager::StatisticField(applied.Player, name) = 0;
+    if (const auto& stats = PlayFabManager::PlayerStatistics())
+        for (const auto& s : *stats)
+            if (int* field = PlayFabManager::StatisticField(applied.Player, s.StatisticName)) *field = s.Value;
+    if (const auto& inventory = PlayFab::PlayFabManager::InventoryResult(); inventory && inventory->VirtualCurrency) {
+        const auto& vc = *inventory->VirtualCurrency;
+        applied.Currency.Coins = vc.count("CN") ? vc.at("CN") : 0;
+        applied.Currency.Gems = vc.count("GM") ? vc.at("GM") : 0;
+    }
+    return applied;
 }
 }  // namespace
 
@@ -157,28 +166,45 @@ Engine::Task<bool> LoginController::SignInWith(Provider provider) {
 }
 
 Engine::Task<void> LoginController::HandleLogin() {
-    // The record is kept until here, so a failed attempt loses nothing. The cloud's values now
-    // replace the balances, statistics and bombs; the name the sign-in gave stays.
+    // The record is kept until here, so a failed attempt loses nothing. The cloud's values (with
+    // the device's unsettled matches on top) now replace the balances, statistics and bombs; the
+    // name the sign-in gave stays. When they differ from the device's, the device's record stays,
+    // on disk too, until the player has chosen: closing the game at the question loses nothing.
     const GameState local = SaveData::State();
-    co_await PlayFab::PlayFabManager::LoadData();
-    if (PlayFab::PlayFabManager::IsDataLoaded() && HasProgress(local) && !SameProgress(local, SaveData::State()) &&
-        ConflictHandler)
-        co_await AskWhichProgress(local);
+    std::optional<GameState> cloud;
+    {
+        DataPersistence::SaveBatch untilChosen;
+        co_await PlayFab::PlayFabManager::LoadData();
+        if (PlayFab::PlayFabManager::IsDataLoaded() && HasProgress(local) && !SameProgress(local, SaveData::State()) &&
+            ConflictHandler) {
+            cloud = SaveData::State();
+            SaveData::State() = local;
+        }
+    }
+    if (cloud)
+        co_await AskWhichProgress(local, *cloud);
+    else
+        co_await PlayFab::PendingMatches::SettleAll();
     SceneLoader::Load(SceneLoader::Scene::Start);
 }
 
-Engine::Task<void> LoginController::AskWhichProgress(GameState local) {
+Engine::Task<void> LoginController::AskWhichProgress(GameState local, GameState cloud) {
     Engine::CompletionSource<Resolution> chosen;
     ConflictHandler->Show(local.LastSaved, CloudTime(),
                           [chosen](Resolution resolution) { chosen.SetResult(resolution); });
     Resolution resolution = co_await chosen.Wait();
     ConflictHandler->SetLoading(true);
+    // The server keeps the money: the device's own balances and counts are not sent. "Device"
+    // sends the device's match logs and rewarded ads for the server to settle, and shows them on
+    // top of the cloud's values; "Cloud" takes the cloud's whole record and gives them up.
     if (resolution == Resolution::Local) {
-        SendBalances(local);
-        local.Player.Name = SaveData::State().Player.Name;
-        SaveData::State() = local;
+        SaveData::State() = cloud;
         SaveData::SaveLocal();
-        co_await PlayFab::PlayFabManager::UpdateStats();
+        co_await PlayFab::PendingMatches::SettleAll();
+    } else {
+        DataPersistence::SaveBatch together;
+        PlayFab::PendingMatches::Clear();
+        SaveData::State() = CloudRecord(cloud);
     }
     CloudConflictHandler::SetConflictFoundAndUnResolved(false);
     ConflictHandler->SetLoading(false);

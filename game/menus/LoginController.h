@@ -56,7 +56,9 @@ private:
     Engine::Task<void> SignIn(Provider provider);
     Engine::Task<bool> SignInWith(Provider provider);
     Engine::Task<void> HandleLogin();
-    Engine::Task<void> AskWhichProgress(DataPersistence::GameState local);
+    // `local` is the device's record, `cloud` the cloud's with the device's unsettled matches on
+    // top; the device's record stays as it was, on disk too, until the player chooses.
+    Engine::Task<void> AskWhichProgress(DataPersistence::GameState local, DataPersistence::GameState cloud);
     void HideMessages();
     void ShowNetworkError();
     void SetLoading(bool loading);

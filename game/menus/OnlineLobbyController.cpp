@@ -123,7 +123,15 @@ void OnlineLobbyController::Handle(const Online::ServerMessage& message) {
                    },
                    [this](const Online::RoomUpdate& room) { ShowRoom(room); },
                    [this](const Online::ErrorReply& error) { ShowError(error); },
-                   [this](const Online::Commit&) { ShowMessage("Starting", "The match is about to start...", false); },
+                   // Each seat gets the commitment as it is seated: the room stays on screen.
+                   [this](const Online::Commit&) {
+                       if (!m_InRoom) ShowMessage("Starting", "The match is about to start...", false);
+                   },
+                   [this](const Online::MatchStart&) {
+                       m_InRoom = false;
+                       ShowMessage("Match on", "Your online match is being played.", false);
+                   },
+                   [this](const Online::MatchEnd& end) { ShowEnd(end); },
                    [](const auto&) {},
                },
                message);
@@ -131,7 +139,8 @@ void OnlineLobbyController::Handle(const Online::ServerMessage& message) {
 
 void OnlineLobbyController::ShowPage(Page page) {
     m_Page = page;
-    PageShown.Raise(page, page == Page::Message && MessageTitle.Get() ? MessageTitle->text : "");
+    const bool message = page == Page::Message && MessageTitle.Get() && MessageText.Get();
+    PageShown.Raise(page, message ? MessageTitle->text : "", message ? MessageText->text : "");
     SetActive(MessagePage, page == Page::Message);
     SetActive(ChoicesPage, page == Page::Choices);
     SetActive(RoomPage, page == Page::Room);
@@ -183,9 +192,19 @@ void OnlineLobbyController::ShowRoom(const Online::RoomUpdate& room) {
         SetActive(r.AddBot, room.Host && !who && !quick);
     }
     SetActive(StartButton, room.Host && !quick);
-    SetActive(BotLevelRow, room.Host && !quick);
+    SetActive(BotLevelRow, room.Host && !quick && static_cast<int>(room.Players.size()) < room.Seats);
     ShowPage(Page::Room);
     RoomShown.Raise(room);
+}
+
+void OnlineLobbyController::ShowEnd(const Online::MatchEnd& end) {
+    const OnlinePlay::OnlineMatchClient& match = OnlineLink::Current().Match();
+    const int you = match.Started() ? match.Started()->You : -1;
+    static const char* const places[] = {"first", "second", "third", "fourth"};
+    std::string place;
+    for (size_t i = 0; i < end.Ranking.size() && i < 4; ++i)
+        if (end.Ranking[i] == you) place = std::string("You came ") + places[i] + " of " + std::to_string(end.Ranking.size()) + ". ";
+    ShowMessage("Match over", place + match.DiceVerdict(), false);
 }
 
 void OnlineLobbyController::ShowError(const Online::ErrorReply& error) {

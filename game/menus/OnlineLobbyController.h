@@ -64,8 +64,8 @@ public:
     void OpenStore();
 
     Page Showing() const { return m_Page; }
-    // Heard by the trace (and tools): each page shown with its title, and each room update.
-    static inline Engine::Event<Page, const std::string&> PageShown;
+    // Heard by the trace (and tools): each page shown with its title and text, and each room update.
+    static inline Engine::Event<Page, const std::string&, const std::string&> PageShown;
     static inline Engine::Event<const Online::RoomUpdate&> RoomShown;
     // The web build's link that opens the game on a room.
     static std::string RoomLinkFor(const std::string& code);
@@ -83,6 +83,7 @@ private:
     void ShowPage(Page page);
     void ShowRoom(const Online::RoomUpdate& room);
     void ShowError(const Online::ErrorReply& error);
+    void ShowEnd(const Online::MatchEnd& end);
     void Send(const Online::ClientMessage& message);
 
     Page m_Page = Page::Message;

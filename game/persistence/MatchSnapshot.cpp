@@ -6,7 +6,9 @@
 #include <set>
 
 #include "game/services/Exception.h"
+#include "game/persistence/MatchSnapshotRules.h"
 #include "rules/MatchSeeds.h"
+#include "rules/MatchStateText.h"
 
 namespace Kestrune::DataPersistence {
 namespace {
@@ -100,9 +102,9 @@ Engine::RandomSource::State BotsStreamOf(const Engine::RandomSource::State& dice
 
 }  // namespace
 
-std::string MatchSnapshot::Write(const MatchSnapshot& s) {
+std::string MatchSnapshot::WriteSeatsLayout(const MatchSnapshot& s, int version) {
     ordered_json j = ordered_json::object();
-    j["Version"] = Version;
+    j["Version"] = version;
     j["Mode"] = static_cast<int>(s.Mode);
     j["Type"] = static_cast<int>(s.Type);
     j["Count"] = static_cast<int>(s.Count);
@@ -132,9 +134,6 @@ std::string MatchSnapshot::Write(const MatchSnapshot& s) {
         o["DiceRandom"] = Counts(seat.Dice.Random);
         o["DiceForcedSixes"] = seat.Dice.ForcedSixes;
         o["DiceChosen"] = Counts(seat.Dice.Chosen);
-        o["DiceDesign"] = seat.DiceDesign;
-        o["LastFace"] = seat.LastFace;
-        o["Face"] = seat.Face;
         seats.push_back(o);
     }
     j["Seats"] = seats;
@@ -145,11 +144,88 @@ std::string MatchSnapshot::Write(const MatchSnapshot& s) {
     j["FeePaid"] = s.FeePaid;
     j["DiceRandom"] = RandomState(s.DiceRandom);
     j["MatchRandom"] = RandomState(s.MatchRandom);
-    j["BotsRandom"] = RandomState(s.BotsRandom);
+    if (version >= 2) j["BotsRandom"] = RandomState(s.BotsRandom);
     if (!s.MoveLog.empty()) j["MoveLog"] = s.MoveLog;
     if (!s.ServerMatchId.empty()) j["ServerMatchId"] = s.ServerMatchId;
     if (!s.EntryAdToken.empty()) j["EntryAdToken"] = s.EntryAdToken;
     return j.dump();
+}
+
+// Version 3: the rules core's state of the match, the streams it draws from, and what only the
+// screen keeps (who plays each seat, scores, stocks, dice counts and looks, the clock, the fee).
+std::string MatchSnapshot::Write(const MatchSnapshot& s) {
+    Validate(s);
+    ordered_json seats = ordered_json::array();
+    for (const Seat& seat : s.Seats) {
+        ordered_json o = ordered_json::object();
+        o["Id"] = static_cast<int>(seat.Id);
+        o["Bot"] = seat.Bot ? ordered_json(static_cast<int>(*seat.Bot)) : ordered_json(nullptr);
+        if (seat.BombPaid) o["BombPaid"] = true;
+        o["Score"] = seat.Score;
+        o["BombsLeft"] = seat.BombsLeft;
+        o["DiceRandom"] = Counts(seat.Dice.Random);
+        o["DiceForcedSixes"] = seat.Dice.ForcedSixes;
+        o["DiceChosen"] = Counts(seat.Dice.Chosen);
+        o["DiceDesign"] = seat.DiceDesign;
+        o["LastFace"] = seat.LastFace;
+        o["Face"] = seat.Face;
+        seats.push_back(o);
+    }
+    ordered_json screen = {{"Seats", seats},
+                           {"WaitForBackOff", s.WaitForBackOff},
+                           {"ClockSeconds", s.ClockSeconds},
+                           {"FeePaid", s.FeePaid}};
+    if (!s.MoveLog.empty()) screen["MoveLog"] = s.MoveLog;
+    if (!s.ServerMatchId.empty()) screen["ServerMatchId"] = s.ServerMatchId;
+    if (!s.EntryAdToken.empty()) screen["EntryAdToken"] = s.EntryAdToken;
+    ordered_json j = {{"Version", Version},
+                      {"Rules", Rules::MatchStateText::Write(MatchSnapshotRules::ToRules(s))},
+                      {"Streams",
+                       {{"Dice", RandomState(s.DiceRandom)},
+                        {"Bots", RandomState(s.BotsRandom)},
+                        {"Animations", RandomState(s.MatchRandom)}}},
+                      {"Screen", screen}};
+    return j.dump();
+}
+
+MatchSnapshot MatchSnapshot::ReadCoreLayout(const nlohmann::json& j) {
+    MatchSnapshot s;
+    try {
+        MatchSnapshotRules::FromRules(Rules::MatchStateText::Read(Field(j, "Rules")), s);
+    } catch (const Rules::MatchStateError& e) {
+        Fail(e.what());
+    }
+    const json& streams = Field(j, "Streams");
+    s.DiceRandom = ReadRandom(streams, "Dice");
+    s.BotsRandom = ReadRandom(streams, "Bots");
+    s.MatchRandom = ReadRandom(streams, "Animations");
+    const json& screen = Field(j, "Screen");
+    const json& seats = Field(screen, "Seats");
+    if (!seats.is_array() || seats.size() != s.Seats.size()) Fail("the screen's seats are not the match's");
+    for (size_t i = 0; i < s.Seats.size(); ++i) {
+        const json& o = seats[i];
+        Seat& seat = s.Seats[i];
+        if (Enum<Enums::PlayerId>(o, "Id", 0, 3) != seat.Id) Fail("the screen's seats are not in the match's order");
+        if (auto bot = o.find("Bot"); bot != o.end() && !bot->is_null()) seat.Bot = Enum<Enums::BotLevel>(o, "Bot", 0, 2);
+        if (o.contains("BombPaid")) seat.BombPaid = Bool(o, "BombPaid");
+        seat.Score = Int(o, "Score");
+        seat.BombsLeft = Int(o, "BombsLeft");
+        seat.Dice.Random = ReadCounts(o, "DiceRandom");
+        seat.Dice.ForcedSixes = Int(o, "DiceForcedSixes");
+        seat.Dice.Chosen = ReadCounts(o, "DiceChosen");
+        seat.DiceDesign = OptionalText(o, "DiceDesign");
+        seat.LastFace = Int(o, "LastFace");
+        seat.Face = Int(o, "Face");
+    }
+    s.WaitForBackOff = Bool(screen, "WaitForBackOff");
+    const json& clock = Field(screen, "ClockSeconds");
+    if (!clock.is_number()) Fail("\"ClockSeconds\" is not a number");
+    s.ClockSeconds = clock.get<double>();
+    s.FeePaid = Bool(screen, "FeePaid");
+    s.MoveLog = OptionalText(screen, "MoveLog");
+    s.ServerMatchId = OptionalText(screen, "ServerMatchId");
+    s.EntryAdToken = OptionalText(screen, "EntryAdToken");
+    return s;
 }
 
 MatchSnapshot MatchSnapshot::Read(std::string_view text) {
@@ -160,6 +236,12 @@ MatchSnapshot MatchSnapshot::Read(std::string_view text) {
     if (version < OldestVersion || version > Version)
         Fail("version " + std::to_string(version) + " is not a version this game reads (" +
              std::to_string(OldestVersion) + " to " + std::to_string(Version) + ")");
+    MatchSnapshot s = version >= 3 ? ReadCoreLayout(j) : ReadSeatsLayout(j, version);
+    Validate(s);
+    return s;
+}
+
+MatchSnapshot MatchSnapshot::ReadSeatsLayout(const nlohmann::json& j, int version) {
     MatchSnapshot s;
     s.Mode = Enum<Enums::GameMode>(j, "Mode", 0, 1);
     s.Type = Enum<Enums::GameType>(j, "Type", 0, 1);
@@ -204,13 +286,6 @@ MatchSnapshot MatchSnapshot::Read(std::string_view text) {
         seat.Dice.Random = ReadCounts(o, "DiceRandom");
         seat.Dice.ForcedSixes = Int(o, "DiceForcedSixes");
         seat.Dice.Chosen = ReadCounts(o, "DiceChosen");
-        if (version >= 3) {
-            const json& design = Field(o, "DiceDesign");
-            if (!design.is_string()) Fail("\"DiceDesign\" is not a design's name");
-            seat.DiceDesign = design.get<std::string>();
-            seat.LastFace = Int(o, "LastFace");
-            seat.Face = Int(o, "Face");
-        }
         s.Seats.push_back(seat);
     }
     s.Turn = Enum<Enums::PlayerId>(j, "Turn", 0, 3);
@@ -226,7 +301,6 @@ MatchSnapshot MatchSnapshot::Read(std::string_view text) {
     s.MoveLog = OptionalText(j, "MoveLog");
     s.ServerMatchId = OptionalText(j, "ServerMatchId");
     s.EntryAdToken = OptionalText(j, "EntryAdToken");
-    Validate(s);
     return s;
 }
 
@@ -269,6 +343,10 @@ void MatchSnapshot::Validate(const MatchSnapshot& s) {
         if (seat.BombPaid && seat.Id != s.Turn) Fail(who + " has paid for the bombs of a turn that is not its own");
     }
     if (!turnSeated) Fail("the turn belongs to a seat that is not in the match");
+    for (const Seat& seat : s.Seats)
+        if (!Rules::MatchSettings::SeatPlays(static_cast<Rules::PlayerId>(seat.Id), static_cast<int>(s.Count)))
+            Fail("seat " + std::to_string(static_cast<int>(seat.Id) + 1) + " does not play a match of " +
+                 std::to_string(static_cast<int>(s.Count)) + " seats");
     if (homeRollsDue > 1) Fail("two seats are owed the roll of the last piece brought home");
     // A match ends before its last seat is home.
     if (!s.Seats.empty() && finishedSeats == static_cast<int>(s.Seats.size())) Fail("every seat is home");

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "engine/core/Random.h"
 #include "game/common/Enums.h"
 #include "game/common/DiceFaceCounts.h"
@@ -18,8 +20,9 @@ namespace Kestrune::DataPersistence {
 // sources the match draws from (dice, bots, animations). Written as versioned JSON; reading checks that the position is one the
 // rules can reach and throws Kestrune::Exception saying why when it is not.
 struct MatchSnapshot {
+    // Version 3 is the rules core's state plus what only the screen needs; 2 listed seat by seat,
+    // and 1 had no bots' stream either: it is read with one seeded from its dice.
     static constexpr int Version = 3;
-    // Version 1 had no bots' stream: it is read with one seeded from its dice.
     static constexpr int OldestVersion = 1;
     static constexpr int PiecesPerSeat = 4;
     // Cells a piece can have moved: 0 is the yard, PathLength is home.
@@ -82,11 +85,18 @@ struct MatchSnapshot {
 
     bool operator==(const MatchSnapshot&) const = default;
 
+    // The current version: the rules core's state, its streams and a screen part.
     static std::string Write(const MatchSnapshot& snapshot);
+    // The layout of versions 1 and 2, seat by seat (tests of reading old snapshots write it).
+    static std::string WriteSeatsLayout(const MatchSnapshot& snapshot, int version);
     // Throws on text that is not a snapshot of this version or holds an impossible position.
     static MatchSnapshot Read(std::string_view text);
     // Throws when the position is not one the rules can reach.
     static void Validate(const MatchSnapshot& snapshot);
+
+private:
+    static MatchSnapshot ReadSeatsLayout(const nlohmann::json& j, int version);
+    static MatchSnapshot ReadCoreLayout(const nlohmann::json& j);
 };
 
 }  // namespace Kestrune::DataPersistence

@@ -3,6 +3,7 @@
 #include "engine/core/StringHash.h"
 #include "engine/prefs/PreferenceStore.h"
 #include "game/persistence/BackupKey.h"
+#include "game/persistence/SealedEntry.h"
 #include "game/persistence/SaveBatch.h"
 #include "game/persistence/SaveRecordState.h"
 #include "game/persistence/StoreFlush.h"
@@ -23,7 +24,7 @@ std::string MatchSnapshotStore::CorruptBackupPrefix() { return BackupKey::Prefix
 const std::optional<std::string>& MatchSnapshotStore::LastBackupKey() { return SaveRecordState::Current().LastSnapshotBackupKey; }
 
 bool MatchSnapshotStore::Save(const MatchSnapshot& snapshot) {
-    Store().SetString(Key(), MatchSnapshot::Write(snapshot));
+    SealedEntry::Write(Store(), Key(), MatchSnapshot::Write(snapshot));
     if (SaveBatch::Hold()) return true;  // written with the rest of the batch
     return StoreFlush::OrReport("the match snapshot");
 }
@@ -34,7 +35,16 @@ std::optional<MatchSnapshot> MatchSnapshotStore::Load() {
     if (!Has()) return std::nullopt;
     const std::string text = Store().GetString(Key());
     try {
-        return MatchSnapshot::Read(text);
+        const SealedEntry::Opened opened = SealedEntry::Read(Store().Values(), Key());
+        // An edited snapshot is never resumed: three pieces set home by hand would win the match.
+        if (opened.State == SealedEntry::Seal::Broken) throw Exception(SealedEntry::BrokenMessage);
+        MatchSnapshot snapshot = MatchSnapshot::Read(opened.Text);
+        if (opened.State == SealedEntry::Seal::Unsealed) {
+            // Written before snapshots were sealed: resumed this once, and sealed as it stands.
+            SealedEntry::Write(Store(), Key(), opened.Text);
+            StoreFlush::OrReport("the sealed match snapshot");
+        }
+        return snapshot;
     } catch (const std::exception& e) {
         const std::string backupKey = BackupKey::Next(Store(), Key());
         Store().SetString(backupKey, text);

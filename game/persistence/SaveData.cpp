@@ -12,6 +12,7 @@
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/SaveBatch.h"
 #include "game/persistence/SaveRecordState.h"
+#include "game/persistence/SealedEntry.h"
 #include "game/persistence/StoreFlush.h"
 #include "game/persistence/StoredRecord.h"
 #include "game/services/Exception.h"
@@ -53,14 +54,14 @@ void SaveData::SaveLocal() {
     state.LastSaved = DateTime::Now();
     const std::string text = GameStateJson::Write(state);
     Logger::Log("Saving local data: " + text);
-    Store().SetString(Key(), TextEncryptor::Encrypt(text));
+    SealedEntry::Write(Store(), Key(), TextEncryptor::Encrypt(text));
     StoreFlush::OrReport("the save record");
 }
 
 void SaveData::LoadLocal() { LoadStored(); }
 
 bool SaveData::LoadStored() {
-    StoredRecord::Reading reading = StoredRecord::Read(Store().GetString(Key()));
+    StoredRecord::Reading reading = StoredRecord::ReadEntry(Store().Values(), Key());
     if (!reading.Present) {
         SetState(GameState());
         SaveRecordState::Current().IsLoaded = true;
@@ -72,6 +73,11 @@ bool SaveData::LoadStored() {
         Logger::LogException(Exception("The save record held values the game does not allow, brought into range: " +
                                            RecordLimits::Describe(reading.Clamped),
                                        "SaveData", "LoadLocal"));
+    }
+    if (reading.Unsealed) {
+        // A record of a build before seals: taken this once, and sealed as it stands.
+        SealedEntry::Write(Store(), Key(), Store().GetString(Key()));
+        StoreFlush::OrReport("the sealed save record");
     }
     SetState(std::move(*reading.State));
     SaveRecordState::Current().IsLoaded = true;

@@ -1,8 +1,10 @@
 #pragma once
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/prefs/PreferenceStore.h"
 #include "game/persistence/GameState.h"
 #include "game/persistence/RecordLimits.h"
 
@@ -20,10 +22,14 @@ public:
         std::string Problem;             // why the record is kept aside
         bool Decrypts = false;           // false with a Problem: the cipher text is the fault
         std::vector<RecordLimits::OutOfRange> Clamped;  // values the game brings into range
+        bool Unsealed = false;           // written before records were sealed: taken once, then sealed
     };
 
-    // `stored`: the text entry under the record key, empty when there is none.
+    // `stored`: the text entry under the record key without its seal, empty when there is none.
     static Reading Read(const std::string& stored);
+    // The record under `key` of a store's entries, its seal checked first (SealedEntry.h): a
+    // broken seal keeps the record aside, like a record that does not read.
+    static Reading ReadEntry(const std::map<std::string, Engine::PreferenceStore::Value>& values, const std::string& key);
 };
 
 }  // namespace Kestrune::DataPersistence

@@ -106,7 +106,7 @@ namespace {
 
 // A small die with a play mark: a face of your choice for watching a video.
 GameObject* BuildManualRollButton(GameObject* seat, Vec2 at) {
-    GameObject* button = B::MakeNode(seat, "Manual Roll Button", at, {96, 96});
+    GameObject* button = B::MakeNode(seat, "Manual Roll Button", at, {110, 110});  // a whole fingertip
     B::AddButton(button, MatchArt::Panel(Color::Rgb(0xffb23f), Color::Rgb(0xf07a1a), 26));
     button->AddComponent<CanvasGroup>();
     GameObject* die = B::MakeNode(button, "Icon", {-4, 4}, {62, 62});
@@ -117,7 +117,7 @@ GameObject* BuildManualRollButton(GameObject* seat, Vec2 at) {
     // The badge is tinted by the button: green with a play sign while live, grey with a cross not.
     Image* badge = B::MakeImage(button, "Play", MatchArt::Circle(Color::White()), {30, -30}, {40, 40}, Color::Rgb(0x2fbf5b));
     badge->raycastTarget = false;
-    Text* mark = B::MakeLabel(&badge->GetGameObject(), "Mark", ManualRollButton::LiveMark, 20, {2, 0}, {36, 36}, Color::White());
+    Text* mark = B::MakeLabel(&badge->GetGameObject(), "Mark", ManualRollButton::LiveMark, 28, {2, 0}, {36, 36}, Color::White());
     mark->raycastTarget = false;
     auto* manual = button->AddComponent<ManualRollButton>();
     manual->Badge = badge;

@@ -45,6 +45,8 @@ GameObject* PieceTemplate::Build(GameObject* parent) {
     canvas->overrideSorting = true;
     canvas->sortingOrder = 2;
     // The tap area is larger than the piece's rectangle: fingers are.
+    GameObject* hit = B::MakeNode(g, "Hit Area", {0, 0}, {46, 46});
+    B::AddImage(hit, nullptr, Color(0, 0, 0, 0), false);
     GameObject* wrapper = B::MakeNode(g, "Wrapper", {0, 0}, {46, 46});
     GameObject* picture = B::MakeNode(wrapper, "Image", {0, 18}, {56, 74});
     B::AddImage(picture, nullptr, Color::White(), false);
@@ -64,6 +66,7 @@ GameObject* PieceTemplate::Build(GameObject* parent) {
     auto* piece = g->AddComponent<Piece>();
     piece->PieceImage = picture;
     piece->WrapperObject = wrapper;
+    piece->HitArea = hit;
     piece->ParticleController = trail;
     piece->HitEffect = [](GameObject* p) { return Burst(p, Color::Rgb(0xffe066)); };
     piece->EndEffect = [](GameObject* p) { return Burst(p, Color::Rgb(0x7dffb0)); };

@@ -62,11 +62,11 @@ void FacebookCard(GameObject* content) {
     alert->LoginAlert = prompt;
     alert->FacebookButton = button->GetButton();
     alert->FBLoginButtonText = caption;
-    Text* offline = B::MakeLabel(prompt, "Network Error", "No internet connection", 26, {-150, -64}, {540, 36}, UiTheme::Red,
+    Text* offline = B::MakeLabel(prompt, "Network Error", "No internet connection", 28, {-150, -64}, {540, 40}, UiTheme::Red,
                                  TextAnchor::MiddleLeft, FontStyle::Regular);
     offline->raycastTarget = false;
     alert->NetworkError = &offline->GetGameObject();
-    Text* failed = B::MakeLabel(prompt, "Login Error", "Connecting did not work, try again", 26, {-150, -64}, {540, 36}, UiTheme::Red,
+    Text* failed = B::MakeLabel(prompt, "Login Error", "Connecting did not work, try again", 28, {-150, -64}, {540, 40}, UiTheme::Red,
                                 TextAnchor::MiddleLeft, FontStyle::Regular);
     failed->raycastTarget = false;
     alert->LoginError = &failed->GetGameObject();
@@ -115,7 +115,7 @@ UI::ProfileUI* ProfileTabBuilder::Build(GameObject* content) {
 
     auto* editor = card->AddComponent<UI::PlayerNameEditHandler>();
     LudoButton* toggle =
-        UI::WidgetBuilder::MakeIconButton(card, "Edit Name", nullptr, {385, -5}, {104, 104}, UiTheme::Blue, Enums::LudoButtonAnimation::IconScale);
+        UI::WidgetBuilder::MakeIconButton(card, "Edit Name", nullptr, {385, -5}, {110, 110}, UiTheme::Blue, Enums::LudoButtonAnimation::IconScale);
     GameObject* icon = toggle->GetGameObject().FindChild("Icon");
     icon->SetActive(false);
     Image* edit = B::MakeImage(&toggle->GetGameObject(), "Edit Icon", MenuArt::EditIcon(), {0, 4}, {58, 58});
@@ -154,7 +154,7 @@ UI::ProfileUI* ProfileTabBuilder::Build(GameObject* content) {
     // opened from beside the statistics' title.
     Ref<Popup> dice(DicePanelBuilder::BuildLifetimePopup());
     LudoButton* diceButton =
-        UI::WidgetBuilder::MakeLudoButton(content, "Dice Stats", "YOUR DICE", {330, 340}, {250, 84}, UiTheme::Purple);
+        UI::WidgetBuilder::MakeLudoButton(content, "Dice Stats", "YOUR DICE", {300, 340}, {290, 110}, UiTheme::Purple);
     diceButton->Clicks.AddListener([dice] {
         if (Popup* p = dice.Get()) p->Open();
     });

@@ -88,14 +88,17 @@ Display* Currency(GameObject* parent, const std::string& name, Vec2 position, Sp
     display->Particles = particles;
     display->Offer = OfferPopup(name, icon);
 
-    LudoButton* plus = UI::WidgetBuilder::MakeLudoButton(object, "Add", "+", {W::Width / 2 - 44, 0}, {78, 78},
-                                                         UiTheme::Green, Enums::LudoButtonAnimation::SelfScale);
+    // The face is drawn at 78 units; the tap reaches a whole fingertip (110) around it.
+    LudoButton* plus = UI::WidgetBuilder::MakeLudoButton(object, "Add", "", {W::Width / 2 - 44, 0},
+                                                         {W::PlusTapSide, W::PlusTapSide}, Color::Clear(),
+                                                         Enums::LudoButtonAnimation::SelfScale);
+    Image* face = B::MakeImage(&plus->GetGameObject(), "Face", UiTheme::Button(), {0, 0}, {78, 78}, UiTheme::Green);
+    face->raycastTarget = false;
     // The sign is bigger than a caption: its box is the whole face, so it fits at its own size.
-    if (GameObject* label = plus->GetGameObject().FindChild("Label"))
-        if (auto* t = label->GetComponent<Text>()) {
-            t->fontSize = 60;
-            label->GetRectTransform()->Place({0, 78 * 0.045f}, {78, 78 * 0.8f});
-        }
+    Text* sign = B::MakeLabel(&face->GetGameObject(), "Label", "+", 60, {0, 78 * 0.045f}, {78, 78 * 0.8f}, Color::White());
+    sign->raycastTarget = false;
+    sign->shadowOffset = {0, -4};
+    sign->shadowColor = Color(0, 0, 0, 0.28f);
     Ref<Display> ref(display);
     plus->Clicks.AddListener([ref] {
         if (Display* d = ref.Get()) d->Add();

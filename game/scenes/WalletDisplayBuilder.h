@@ -16,6 +16,8 @@ class WalletDisplayBuilder {
 public:
     static constexpr float Width = 330;
     static constexpr float Height = 100;
+    // The plus button's tap area, either way.
+    static constexpr float PlusTapSide = 110;
 
     static UI::CoinsUI* MakeCoins(Engine::GameObject* parent, Engine::Vec2 position);
     static UI::GemsUI* MakeGems(Engine::GameObject* parent, Engine::Vec2 position);

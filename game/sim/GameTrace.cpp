@@ -26,9 +26,9 @@ bool GameTrace::Start(const std::filesystem::path& file) {
     // The match events are static: listening from now on hears each match from its set-up.
     trace.m_Match = std::make_unique<MatchTrace>([&trace](const json& line) { trace.Write(line); });
     using Lobby = Controllers::OnlineLobbyController;
-    trace.m_PageSub = Lobby::PageShown.Subscribe([&trace](Lobby::Page page, const std::string& title) {
+    trace.m_PageSub = Lobby::PageShown.Subscribe([&trace](Lobby::Page page, const std::string& title, const std::string& text) {
         static const char* const names[] = {"Message", "Choices", "Room"};
-        trace.Write({{"e", "online"}, {"page", names[static_cast<int>(page)]}, {"title", title}});
+        trace.Write({{"e", "online"}, {"page", names[static_cast<int>(page)]}, {"title", title}, {"text", text}});
     });
     trace.m_RoomSub = Lobby::RoomShown.Subscribe([&trace](const Online::RoomUpdate& room) {
         json seats = json::array();

@@ -159,7 +159,7 @@ void MatchSimulator::Match::Build(const MatchTrace::Counts* resumed, std::any re
         // advertisement, whose reward then pays it. A resumed match has paid it already.
         if (DataPersistence::SaveData::HasState() && m_Options.Type == Enums::GameType::WithBot) {
             if (!GameStartHandler::PayEntryFee()) {
-                Managers::CoinsManager::Add(EntryAdPopup::Reward, true);
+                Managers::CoinsManager::Add(EntryAdPopup::Reward, false);
                 result.EntryAdWatched = true;
                 GameStartHandler::PayEntryFee();
             }

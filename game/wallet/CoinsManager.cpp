@@ -19,7 +19,10 @@ void CoinsManager::Add(int amount, bool sync) {
     const int before = Get();
     ClampAndSave(static_cast<long long>(before) + amount);
     if (Get() == before && credited > 0) DataPersistence::SaveData::SaveLocal();
-    if (sync) PlayFabManager::AddCoins(credited);
+    // Money the server settles itself (sync false) sends nothing: not the credit, nor the
+    // statistics, which the server counts with it.
+    if (!sync) return;
+    PlayFabManager::AddCoins(credited);
     // The answer is not awaited: a failure raises the sync-failed notification by itself.
     (void)PlayFabManager::UpdateStats();
 }

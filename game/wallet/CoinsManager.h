@@ -15,7 +15,8 @@ struct CoinsCount {
 class CoinsManager : public CountManager<CoinsCount> {
 public:
     // Credits `amount` (a negative amount lowers the balance and earns nothing). Earnings count
-    // in full even when the wallet is already at its maximum.
+    // in full even when the wallet is already at its maximum. With sync, the credit and the
+    // statistics go to the backend; without, nothing does (the server settles it).
     static void Add(int amount, bool sync = true);
     // Spends `amount`; more than the balance leaves 0. Callers check the balance first.
     static void Use(int amount, bool sync = true);

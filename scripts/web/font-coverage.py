@@ -1,15 +1,15 @@
 #!/usr/bin/python3
-"""The browser bundle's fallback fonts: copies each font named in fallbacks.txt into the bundle's
-fonts/ folder (fetched when a text needs it) and writes coverage.txt, which the first download
+"""The browser bundle's fallback fonts: copies each font named in fallbacks.txt (less its hinting)
+into the bundle's fonts/ folder (fetched when a text needs it) and writes coverage.txt, which the first download
 carries instead of the fonts: a line per font, its name and then its code points as sorted
 ranges of hexadecimal numbers ("DejaVuSans.ttf 20-7e a0-377 ...").
 
     font-coverage.py FALLBACKS_TXT COVERAGE_TXT FONTS_OUT_DIR SEARCH_DIR...
 """
 import os
-import shutil
 import sys
 
+from fontTools import subset
 from fontTools.ttLib import TTFont
 
 
@@ -43,6 +43,19 @@ def ranges(font_file):
     return out
 
 
+def copy_without_hints(source, target):
+    """All of the font but its hinting, which the game's light hinting never reads: a quarter smaller."""
+    options = subset.Options()
+    options.hinting = False
+    options.layout_features = ["*"]
+    options.notdef_outline = True
+    font = subset.load_font(source, options)
+    cutter = subset.Subsetter(options)
+    cutter.populate(unicodes=font.getBestCmap().keys())
+    cutter.subset(font)
+    subset.save_font(font, target, options)
+
+
 def main():
     list_file, coverage_txt, out_dir, *dirs = sys.argv[1:]
     os.makedirs(out_dir, exist_ok=True)
@@ -51,8 +64,9 @@ def main():
         found = find(name, dirs)
         if not found:
             sys.exit(f"font-coverage: {name} (named in {list_file}) is in none of {', '.join(dirs)}")
-        shutil.copyfile(found, os.path.join(out_dir, name))
-        lines.append(" ".join([name] + [f"{a:x}-{b:x}" for a, b in ranges(found)]))
+        served = os.path.join(out_dir, name)
+        copy_without_hints(found, served)
+        lines.append(" ".join([name] + [f"{a:x}-{b:x}" for a, b in ranges(served)]))
     with open(coverage_txt, "w", encoding="utf-8") as f:
         f.write("\n".join(lines) + "\n")
 

@@ -1,5 +1,6 @@
 // The server's error lines: a flood of the same failure is cut down to a few lines and a count,
 // and lines written from many threads at once arrive whole.
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -73,9 +74,14 @@ TEST(ServerErrorLog, LinesFromManyThreadsArriveWhole) {
             }
         });
     }
+    // A message of several lines (as libpq writes them) is one line of the log.
+    log.Log->Write("zz failed: connection refused\n\tIs the server running?");
     for (auto& w : writers) w.join();
-    const auto lines = log.Lines();
-    EXPECT_EQ(lines.size(), static_cast<size_t>(Threads * Each));
+    auto lines = log.Lines();
+    ASSERT_EQ(lines.size(), static_cast<size_t>(Threads * Each) + 1);
+    const auto folded = std::find(lines.begin(), lines.end(), "zz failed: connection refused Is the server running?");
+    ASSERT_NE(folded, lines.end());
+    lines.erase(folded);
     for (const auto& line : lines) {
         ASSERT_EQ(line.size(), 2002u);
         EXPECT_EQ(line.substr(1, 2000), std::string(2000, line[1])) << line.substr(0, 20);

@@ -25,6 +25,8 @@ protected:
         for (int i = 0; i < 5000; ++i) wasm += "block" + std::to_string(i % 17);
         Write("kestrune.wasm", wasm);
         Write("sub/index.html", "nested");
+        fs::create_directories(m_Bundle / "fonts");
+        Write("fonts/Emoji.ttf", std::string(3000, 'f'));
         Write(".hidden", "secret");
         std::ofstream(m_Dir / "outside.txt") << "not in the bundle";
         fs::create_symlink(m_Dir / "outside.txt", m_Bundle / "link.txt");
@@ -60,7 +62,8 @@ TEST_F(WebRootTest, FilesAreServedWithTheirTypeAndCachingHeaders) {
                           Case{"/index.html", "index.html", "text/html; charset=utf-8"},
                           Case{"/kestrune.wasm", "kestrune.wasm", "application/wasm"},
                           Case{"/kestrune.js", "kestrune.js", "text/javascript"},
-                          Case{"/sub/", "sub/index.html", "text/html; charset=utf-8"}}) {
+                          Case{"/sub/", "sub/index.html", "text/html; charset=utf-8"},
+                          Case{"/fonts/Emoji.ttf", "fonts/Emoji.ttf", "font/ttf"}}) {
         SCOPED_TRACE(c.path);
         auto r = http.Get(c.path);
         ASSERT_TRUE(r);
@@ -78,24 +81,28 @@ TEST_F(WebRootTest, FilesAreServedWithTheirTypeAndCachingHeaders) {
     }
 }
 
-TEST_F(WebRootTest, TheWasmGoesOutGzippedToClientsThatTakeIt) {
+TEST_F(WebRootTest, TheWasmAndTheFontsGoOutGzippedToClientsThatTakeThem) {
     StartWith({});
     auto& http = Client().Http();
-    http.set_decompress(false);
-    auto plain = http.Get("/kestrune.wasm", {{"Accept-Encoding", "identity"}});
-    ASSERT_TRUE(plain);
-    EXPECT_EQ(plain->body, Read("kestrune.wasm"));
-    EXPECT_FALSE(plain->has_header("Content-Encoding"));
+    for (const char* file : {"kestrune.wasm", "fonts/Emoji.ttf"}) {
+        SCOPED_TRACE(file);
+        const std::string path = std::string("/") + file;
+        http.set_decompress(false);
+        auto plain = http.Get(path, {{"Accept-Encoding", "identity"}});
+        ASSERT_TRUE(plain);
+        EXPECT_EQ(plain->body, Read(file));
+        EXPECT_FALSE(plain->has_header("Content-Encoding"));
 
-    auto zipped = http.Get("/kestrune.wasm", {{"Accept-Encoding", "gzip"}});
-    ASSERT_TRUE(zipped);
-    EXPECT_EQ(zipped->get_header_value("Content-Encoding"), "gzip");
-    EXPECT_LT(zipped->body.size(), plain->body.size() / 4);
-    // httplib's client undoes it: the bytes are the file's.
-    http.set_decompress(true);
-    auto unzipped = http.Get("/kestrune.wasm", {{"Accept-Encoding", "gzip"}});
-    ASSERT_TRUE(unzipped);
-    EXPECT_EQ(unzipped->body, Read("kestrune.wasm"));
+        auto zipped = http.Get(path, {{"Accept-Encoding", "gzip"}});
+        ASSERT_TRUE(zipped);
+        EXPECT_EQ(zipped->get_header_value("Content-Encoding"), "gzip");
+        EXPECT_LT(zipped->body.size(), plain->body.size() / 4);
+        // httplib's client undoes it: the bytes are the file's.
+        http.set_decompress(true);
+        auto unzipped = http.Get(path, {{"Accept-Encoding", "gzip"}});
+        ASSERT_TRUE(unzipped);
+        EXPECT_EQ(unzipped->body, Read(file));
+    }
 }
 
 TEST_F(WebRootTest, NothingOutsideTheBundleNorHiddenIsServed) {

@@ -22,8 +22,10 @@ let server, serverUrl, browser, work;
 function nativePicture(name, args) {
   const file = join(shots, `${name}-native.png`);
   const data = mkdtempSync(join(work, 'native-'));
+  // Offline unless it is given a backend (an offline login screen says there is no network).
+  const reach = args.includes('--backend') ? [] : ['--offline'];
   execFileSync(join(native, 'app/kestrune/kestrune'),
-               ['--data-dir', data, '--offline', '--seed', String(seed), '--size', '540x960', '--after', '2.5',
+               ['--data-dir', data, ...reach, '--seed', String(seed), '--size', '540x960', '--after', '2.5',
                 '--screenshot', file, ...args],
                { env: { ...process.env, KESTRUNE_AUDIO: 'silent' }, stdio: 'inherit' });
   return file;
@@ -68,7 +70,7 @@ test('a guest plays on a phone-sized touch screen', async (t) => {
     await page.goto(`${serverUrl}/?trace=1&seed=${seed}`);
     await waitForTappable(page, '2. Login', 'Guest Button');
     t.diagnostic(`navigation to a tappable login screen: ${Date.now() - started} ms`);
-    await expectLooksNative(page, 'login', ['--scene', 'login'], t);
+    await expectLooksNative(page, 'login', ['--scene', 'login', '--backend', serverUrl], t);
   });
 
   await t.test('a tap on Guest signs in and reaches the start screen', async (t) => {

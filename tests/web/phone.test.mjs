@@ -91,12 +91,11 @@ test("the name is typed on the phone's keyboard, and its emoji and other script 
   await page.keyboard.type('Zoë ');
   // An IME or the emoji keyboard commits text in one piece.
   await page.keyboard.insertText('🎲 Աննա');
+  // Return saves: the name goes to the profile and the backend, and the keyboard goes away.
   await page.keyboard.press('Enter');
-  await page.waitForFunction(() => document.activeElement?.id !== 'kestrune-entry', null, wait);
-  assert.equal(await page.locator('#kestrune-entry').isVisible(), false);
-  // Save: the name goes to the profile and the backend.
-  await tap(page, '3. Start', 'Edit Name');
   await waitUntilGone(page, 'Name Input');
+  assert.equal(await page.locator('#kestrune-entry').isVisible(), false);
+  assert.notEqual(await page.evaluate(() => document.activeElement?.id), 'kestrune-entry');
   await frames(page);
   const asked = requests.filter((url) => url.includes('/fonts/')).map((url) => url.replace(/.*\/fonts\//, '')).sort();
   assert.deepEqual(asked, ['DejaVuSans.ttf', 'Symbola_hint.ttf']);
@@ -118,6 +117,17 @@ test("the name is typed on the phone's keyboard, and its emoji and other script 
     if ((await guestAccount(page, serverUrl)).info.TitleInfo.DisplayName === name) break;
     await page.waitForTimeout(100);
   }
+  assert.equal((await guestAccount(page, serverUrl)).info.TitleInfo.DisplayName, name);
+
+  // Escape cancels, as in the window: the name stays what it was.
+  await tap(page, '3. Start', 'Edit Name');
+  await page.waitForFunction(() => document.activeElement?.id === 'kestrune-entry', null, wait);
+  await page.keyboard.insertText(' and more');
+  await page.keyboard.press('Escape');
+  await waitUntilGone(page, 'Name Input');
+  await frames(page);
+  const cancelled = await shot(page, 'profile-name-cancelled');
+  assert.ok(differingShare(withFonts, cancelled, 24, row) < 0.001, 'the cancelled edit changed the name shown');
   assert.equal((await guestAccount(page, serverUrl)).info.TitleInfo.DisplayName, name);
   assert.deepEqual(errors, []);
   await context.close();

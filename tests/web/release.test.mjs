@@ -21,6 +21,11 @@ function startDecoy() {
       decoyHits.push(req.url);
       res.writeHead(404, { 'Access-Control-Allow-Origin': '*' }).end();
     });
+    // A WebSocket (the online address) asks for an upgrade instead.
+    decoy.on('upgrade', (req, socket) => {
+      decoyHits.push(req.url);
+      socket.destroy();
+    });
     decoy.listen(0, '127.0.0.1', () => resolvePromise(`http://127.0.0.1:${decoy.address().port}`));
   });
 }
@@ -46,7 +51,8 @@ async function serve(webRoot) {
 }
 
 // Every switch the development page reads, each set away from what the game does by itself.
-const switches = () => `?scene=game&type=local&players=2&seed=7&offline=1&trace=1&backend=${encodeURIComponent(decoyUrl)}`;
+const switches = () => `?scene=game&type=local&players=2&seed=7&offline=1&trace=1&backend=${encodeURIComponent(decoyUrl)}` +
+  `&online=${encodeURIComponent(decoyUrl.replace('http:', 'ws:'))}`;
 
 test('the development bundle follows the switches of its address', async () => {
   const url = await serve(bundle);
@@ -59,6 +65,7 @@ test('the development bundle follows the switches of its address', async () => {
 });
 
 test('the release bundle ignores them: its own origin, its own first screen, no trace', async () => {
+  const guest = await guestButton();
   const url = await serve(releaseBundle);
   const context = await browser.newContext(phone);
   const page = await context.newPage();
@@ -67,20 +74,17 @@ test('the release bundle ignores them: its own origin, its own first screen, no 
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   const hitsBefore = decoyHits.length;
-  // The splash's update check goes to the backend: the page's own origin, and not offline.
-  const updateCheck = page.waitForRequest((r) => r.url().startsWith(`${url}/provider/store/app-update`), wait);
   await page.goto(`${url}/${switches()}`);
-  await updateCheck;
-  assert.equal(await page.evaluate(() => typeof window.kestruneTrace), 'undefined');
-  // The guest signs in where the page came from, as after any start on the splash and login.
-  const login = page.waitForRequest((r) => r.url() === `${url}/Client/LoginWithAndroidDeviceID`, wait);
-  const guest = await guestButton();
-  for (let i = 0; i < 200; ++i) {
+  // The guest signs in where the page came from, from the login screen, as after any start.
+  const signIn = `${url}/Client/LoginWithAndroidDeviceID`;
+  for (let i = 0; i < 400 && !requests.includes(signIn); ++i) {
     await page.touchscreen.tap(guest.x, guest.y);
-    if (requests.some((r) => r.endsWith('/Client/LoginWithAndroidDeviceID'))) break;
     await page.waitForTimeout(150);
   }
-  await login;
+  assert.ok(requests.includes(signIn), 'no guest sign-in reached the page\'s own backend');
+  // Not offline: the splash asked the page's own backend for an update.
+  assert.ok(requests.some((r) => r.startsWith(`${url}/provider/store/app-update`)));
+  assert.equal(await page.evaluate(() => typeof window.kestruneTrace), 'undefined');
   assert.deepEqual(decoyHits.slice(hitsBefore), []);
   assert.deepEqual(requests.filter((r) => !r.startsWith(url)), []);
   assert.deepEqual(errors, []);

@@ -8,6 +8,8 @@ namespace Kestrune::UI {
 struct CoinsDisplay {
     using Manager = Managers::CoinsManager;
     static constexpr const char* AddEvent = LudoAnalytics::EventClickCoinsAdd;
+    static constexpr const char* Purpose = "coins";
+    static constexpr bool IsCoins = true;
     static constexpr const char* Unit = "coins";
     static constexpr int Reward = 100;
 };

@@ -3,6 +3,8 @@
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "game/widgets/ParticleBurst.h"
+#include "game/backend/PendingMatches.h"
+#include "game/persistence/SaveBatch.h"
 #include "game/persistence/SaveData.h"
 #include "game/services/LudoAnalytics.h"
 #include "game/services/ads/AdsManager.h"
@@ -38,14 +40,20 @@ public:
     void WatchAd(int ticket) {
         Engine::Ref<CurrencyUI> self(this);
         Engine::Ref<RewardOfferPopup> offer = Offer;
-        Ads::AdsManager::WatchRewardedAd([self, offer, ticket](bool watched) {
+        Ads::AdsManager::WatchRewardedAd(Kind::Purpose, [self, offer, ticket](bool watched, const std::string& token) {
             if (!watched) {
                 if (RewardOfferPopup* o = offer.Get()) o->NotGiven(ticket);
                 return;
             }
             // The reward is the player's even when the display went away meanwhile.
             if (CurrencyUI* ui = self.Get(); ui && ui->m_AudioSource) ui->m_AudioSource->Play();
-            Kind::Manager::Add(Kind::Reward, true);
+            // Shown now; the server pays it when it redeems the network's completion token.
+            {
+                DataPersistence::SaveBatch together;
+                Kind::Manager::Add(Kind::Reward, false);
+                PlayFab::PendingMatches::AddAdReward(token, Kind::IsCoins ? Kind::Reward : 0,
+                                                     Kind::IsCoins ? 0 : Kind::Reward);
+            }
             if (RewardOfferPopup* o = offer.Get()) o->Given(ticket, Kind::Reward, Kind::Unit);
         });
     }

@@ -8,6 +8,8 @@ namespace Kestrune::UI {
 struct GemsDisplay {
     using Manager = Managers::GemsManager;
     static constexpr const char* AddEvent = LudoAnalytics::EventClickGemsAdd;
+    static constexpr const char* Purpose = "gems";
+    static constexpr bool IsCoins = false;
     static constexpr const char* Unit = "gems";
     static constexpr int Reward = 10;
 };

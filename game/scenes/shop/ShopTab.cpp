@@ -226,7 +226,7 @@ ShopTab* ShopTab::Build(GameObject* parent, std::function<void(int)> selectTab, 
 
     // The category row: a pill slides under the chosen one.
     const char* names[] = {"BOARDS", "PIECES", "DICE", "BOMBS"};
-    const float width = 980, step = width / 4, h = 104;
+    const float width = 980, step = width / 4, h = 110;
     GameObject* row = B::MakeNode(root, "Categories", {0, categoriesY}, {width, h});
     Picture(row, "Track", UiTheme::Pill(), {0, 0}, {width + 16, h + 16}, Color(0.05f, 0.06f, 0.2f, 0.35f));
     shop->Highlighter = &Picture(row, "Highlighter", UiTheme::Pill(), {-width / 2 + step / 2, 0}, {step - 8, h}, UiTheme::Yellow)

@@ -162,26 +162,41 @@ TEST_F(InputFieldTest, APlatformEntryReplacesTheWholeTextWithinTheFieldsRules) {
     }
 }
 
-TEST_F(InputFieldTest, APlatformEntryConfirmsAsReturnAndCancelsAsEscape) {
-    for (bool confirm : {true, false}) {
+TEST_F(InputFieldTest, APlatformEntryEndsAsReturnEscapeOrATapElsewhere) {
+    enum class End { Confirm, Cancel, Leave };
+    struct Case {
+        const char* name;
+        End end;
+        bool submits, cancels;
+    };
+    const std::vector<Case> cases = {
+        {"Return", End::Confirm, true, false},
+        {"Escape", End::Cancel, false, true},
+        {"the focus left", End::Leave, false, false},
+    };
+    for (const Case& c : cases) {
         submitted.clear();
         ended.clear();
+        int cancels = 0;
+        auto listener = field->onCancel.AddListener([&] { ++cancels; });
         Tap({0, 200});
         TextEntryChange typed;
-        typed.value = confirm ? "Ludo" : "Kestrune";
+        typed.value = c.name;
         Input::Get().InjectTextEntry(typed);
         TextEntryChange end;
-        (confirm ? end.confirmed : end.cancelled) = true;
+        (c.end == End::Confirm ? end.confirmed : c.end == End::Cancel ? end.cancelled : end.left) = true;
         // The last value and the end may come in one frame: the value is kept either way.
         Input::Get().InjectTextEntry(end);
         runner.Step();
-        EXPECT_FALSE(field->IsFocused()) << confirm;
-        EXPECT_FALSE(Input::Get().TextInputActive()) << confirm;
-        EXPECT_EQ(ended, (std::vector<std::string>{*typed.value})) << confirm;
-        EXPECT_EQ(submitted, confirm ? std::vector<std::string>{"Ludo"} : std::vector<std::string>{}) << confirm;
-        // A cancel is the field's own: it is not the back key the screens listen to.
-        EXPECT_FALSE(Input::Get().KeyPressed(Key::Escape)) << confirm;
-        EXPECT_EQ(field->GetText(), *typed.value) << confirm;
+        field->onCancel.RemoveListener(listener);
+        EXPECT_FALSE(field->IsFocused()) << c.name;
+        EXPECT_FALSE(Input::Get().TextInputActive()) << c.name;
+        EXPECT_EQ(ended, (std::vector<std::string>{c.name})) << c.name;
+        EXPECT_EQ(submitted, c.submits ? std::vector<std::string>{c.name} : std::vector<std::string>{}) << c.name;
+        EXPECT_EQ(cancels, c.cancels ? 1 : 0) << c.name;
+        // The page's Escape is the field's own: it is not the back key the screens listen to.
+        EXPECT_FALSE(Input::Get().KeyPressed(Key::Escape)) << c.name;
+        EXPECT_EQ(field->GetText(), c.name) << c.name;
     }
 }
 

@@ -102,7 +102,9 @@ TEST_F(ConflictAndSync, ThePopupReportsEitherChoiceAndMarksTheConflictUntilClear
     }
 }
 
-TEST_F(ConflictAndSync, SigningInWhereTheCloudDiffersAsksAndKeepsTheChosenSide) {
+// The server keeps the money: neither answer sends the device's own balances or counts (the
+// device's match logs, of which there are none here, are what "Device" sends).
+TEST_F(ConflictAndSync, SigningInWhereTheCloudDiffersAsksAndNeitherAnswerSendsTheDevicesBalances) {
     for (Resolution choice : {Resolution::Cloud, Resolution::Local}) {
         SCOPED_TRACE(choice == Resolution::Local ? "local" : "cloud");
         // The device's guest account has cloud gems this device never saw.
@@ -129,14 +131,11 @@ TEST_F(ConflictAndSync, SigningInWhereTheCloudDiffersAsksAndKeepsTheChosenSide) 
         ASSERT_TRUE(WaitFor(SceneNames::Start));
         EXPECT_FALSE(CloudConflictHandler::ConflictFoundAndUnResolved());
         Drain();
-        if (choice == Resolution::Local) {
-            EXPECT_EQ(SaveData::State().Currency.Gems, 7);
-            EXPECT_EQ(SaveData::State().Player.TotalGames, 9);
-            EXPECT_EQ(Balance("GM"), 7) << "the device's balance went to the cloud";
-        } else {
-            EXPECT_EQ(SaveData::State().Currency.Gems, cloudGems);
-            EXPECT_EQ(Balance("GM"), cloudGems);
-        }
+        EXPECT_EQ(SaveData::State().Currency.Gems, cloudGems);
+        EXPECT_EQ(Balance("GM"), cloudGems) << "the device's balance did not go to the cloud";
+        // Cloud takes the cloud's counts too, 0 for one it has none of; Device leaves the
+        // device's count where the cloud has none, as every cloud load does.
+        EXPECT_EQ(SaveData::State().Player.TotalGames, choice == Resolution::Local ? 9 : 0);
         AuthScreen::Logout();
         Restart();
     }

@@ -39,6 +39,8 @@
 #include "game/session/Session.h"
 #include "platform/DeviceInfo.h"
 #include "server/BackendServer.h"
+#include "platform/AdNetwork.h"
+#include "platform/AdRewardToken.h"
 
 namespace Kestrune::PlayFab::Testing {
 
@@ -127,6 +129,9 @@ public:  // the cases of a table call into the fixture
         options.WorkerThreads = 8;
         // These tests drive the client's own currency and statistics calls: a development server's.
         options.Economy.AllowClientEconomy = true;
+        // The ad network stand-in and this backend share the data folder's signing key.
+        options.Economy.AdSigningKey = Platform::AdRewardToken::KeyFor(m_Dir);
+        Platform::AdNetwork::SetSigningKey(options.Economy.AdSigningKey);
         if (auto title = TitleJson()) {
             std::ofstream(m_Dir / "title.json") << title->dump();
             options.TitleFile = (m_Dir / "title.json").string();

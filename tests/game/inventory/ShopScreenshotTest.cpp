@@ -81,6 +81,29 @@ TEST_F(ShopShotTest, EachListWithOwnedActiveAndPricedEntriesAndTheBombWhilePurch
     Shot("shop_bombs_bought.png");
 }
 
+// The question before gems are spent, and the bomb's reason beside its button below 50 coins.
+TEST_F(ShopShotTest, TheGemQuestionAndTheBombsReasonAreDrawn) {
+    SignInAndLoad("ada", 300);
+    BuildShop();
+    m_Runner->RunFor(0.5);
+    InventoryItemUI* wood = Entry<BoardsInventoryUI>("board_design_2");
+    ASSERT_TRUE(wood);
+    wood->BuyOrActivate();
+    m_Runner->RunFor(Popup::AnimationDuration + 0.1);
+    ASSERT_TRUE(Asking());
+    Shot("shop_confirm_purchase.png");
+    Asking()->Cancel();
+    m_Runner->RunFor(Popup::AnimationDuration + 0.1);
+
+    DataPersistence::SaveData::State().Currency.Coins = 20;
+    Show(ShopTab::Section::Bombs);
+    m_Runner->RunFor(0.3);
+    auto* section = Engine::Runtime::Current().FindObjectOfType<Bombs::BombsInventoryUI>();
+    ASSERT_TRUE(section && section->Product());
+    EXPECT_EQ(section->Product()->Reason(), "Needs 50 coins: you have 20");
+    Shot("shop_bombs_reason.png");
+}
+
 // As the start screen's first tab: the panel between its top bar and its tab bar, with the
 // screen's own wallet, so the shop brings neither wallet nor title and three rows still fit.
 TEST_F(ShopShotTest, AsTheStartScreensTabTheFiveBoardsFitBetweenTheBars) {

@@ -15,6 +15,7 @@
 #include "game/persistence/DataFolder.h"
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/match_ui/TimeSpentDisplay.h"
+#include "game/persistence/SealedEntry.h"
 
 namespace Kestrune {
 namespace {
@@ -106,7 +107,9 @@ TEST_F(SnapshotWhenTheAppStopsTest, EachWayTheAppStopsWritesTheTurnUnderWayWithT
         // On disk already, as the next start reads it.
         const auto onDisk = Engine::PreferenceStore::ReadFile(DataPersistence::DataFolder::PreferenceFile(m_DataDir));
         ASSERT_TRUE(onDisk.Values.count(MatchSnapshotStore::Key()));
-        EXPECT_EQ(MatchSnapshot::Read(std::get<std::string>(onDisk.Values.at(MatchSnapshotStore::Key()))), kept);
+        const auto stored = DataPersistence::SealedEntry::Read(onDisk.Values, MatchSnapshotStore::Key());
+        EXPECT_EQ(stored.State, DataPersistence::SealedEntry::Seal::Valid);
+        EXPECT_EQ(MatchSnapshot::Read(stored.Text), kept);
     }
 }
 

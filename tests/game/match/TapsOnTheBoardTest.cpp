@@ -102,13 +102,50 @@ TEST_F(TapsOnTheBoard, WherePiecesOverlapTheMovableOneTakesTheTap) {
     ASSERT_FALSE(theirs->IsEnabled());
     const Rect overlap = Intersection(PictureOf(mine), PictureOf(theirs));
     ASSERT_GT(overlap.width * overlap.height, 0.0f) << "the pieces are drawn over each other";
-    // The other seat's piece alone never takes a tap, even where nothing else is under it.
-    EXPECT_EQ(Engine::EventSystem::Get().HandlerAt(PictureOf(theirs).Center()), nullptr);
+    // The other seat's piece never takes a tap (there, the movable piece's fingertip-wide area
+    // reaches over it).
+    EXPECT_NE(Engine::EventSystem::Get().HandlerAt(PictureOf(theirs).Center()), theirs->GetComponent<Engine::Button>());
     EXPECT_EQ(Engine::EventSystem::Get().HandlerAt(overlap.Center()), mine->GetComponent<Engine::Button>());
     int moves = 0;
     auto sub = mine->MoveStart.Subscribe([&moves](Piece*) { ++moves; });
     TapAt(overlap.Center());
     EXPECT_EQ(moves, 1);
+}
+
+// A movable piece takes taps over a whole fingertip (110 canvas units either way, 48 dp on a
+// phone), alone on its cell and when two share one and are drawn smaller; each of the two can
+// still be reached, and a tap there moves the piece it reaches.
+TEST_F(TapsOnTheBoard, EveryMovablePieceIsAFingertipWideAlsoWhenTwoShareACell) {
+    struct Case {
+        const char* name;
+        int pieces;  // seat One's pieces on the same square
+    } cases[] = {{"alone", 1}, {"two on one cell", 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Start(GameType::WithBot, PlayersCount::Two);
+        for (int i = 0; i < c.pieces; ++i) Place(PlayerId::One, i, 10);
+        m_Runner->RunFor(0.6);
+        TapDie(PlayerId::One, 3);
+        std::vector<Engine::EventSystem::Tappable> reached;
+        for (const auto& t : Engine::EventSystem::Get().Tappables())
+            for (int i = 0; i < c.pieces; ++i)
+                if (&t.handler->GetGameObject() == &PieceOf(PlayerId::One, i)->GetGameObject()) reached.push_back(t);
+        ASSERT_EQ(reached.size(), static_cast<size_t>(c.pieces)) << "each piece can be reached";
+        for (const auto& t : reached) {
+            EXPECT_GE(t.bounds.width + 0.01f, 110.0f);
+            EXPECT_GE(t.bounds.height + 0.01f, 110.0f);
+        }
+        Piece* target = static_cast<Piece*>(nullptr);
+        for (int i = 0; i < c.pieces; ++i)
+            if (&reached.back().handler->GetGameObject() == &PieceOf(PlayerId::One, i)->GetGameObject())
+                target = PieceOf(PlayerId::One, i);
+        ASSERT_TRUE(target);
+        int moves = 0;
+        auto sub = target->MoveStart.Subscribe([&moves](Piece*) { ++moves; });
+        TapAt(reached.back().tapPoint);
+        EXPECT_EQ(moves, 1);
+        StopGame();
+    }
 }
 
 // The die rolls from a tap on its body, and only on its own seat's turn.

@@ -253,20 +253,22 @@ TEST_F(MatchResultsTest, ResultsPicturesAreDrawnAndSaved) {
         PlayersCount Count;
         Ending End;
         const char* File;
+        GameType Type = GameType::WithBot;
     } shots[] = {
         {PlayersCount::Two, {PlayerId::One, {{PlayerId::Three, 0}}}, "results-win-2.png"},
         {PlayersCount::Four, {PlayerId::Three, {{PlayerId::One, 30}, {PlayerId::Two, 12}}}, "results-loss-4.png"},
         {PlayersCount::Four, {PlayerId::One, {{PlayerId::Two, 40}}}, "results-win-4.png"},
         {PlayersCount::Two, {PlayerId::Three, {{PlayerId::One, 25}}}, "results-loss-2.png"},
+        {PlayersCount::Three, {PlayerId::Three, {{PlayerId::One, 20}}}, "results-pass-and-play-3.png", GameType::Local},
     };
     for (const auto& s : shots) {
         SCOPED_TRACE(s.File);
-        Start(GameType::WithBot, s.Count);
+        Start(s.Type, s.Count);
         auto r = std::make_unique<Engine::OffscreenRenderer>(540, 960);
         Engine::OffscreenRenderer* off = r.get();
         ASSERT_TRUE(off->Ok()) << off->Error();
         Engine::RenderService::Get().SetRenderer(std::move(r));
-        PlayToTheEnd(*this, GameType::WithBot, s.Count, s.End);
+        PlayToTheEnd(*this, s.Type, s.Count, s.End);
         m_Runner->RunFor(0.5);
         ASSERT_TRUE(off->SavePng(ScreenshotDir() / s.File)) << off->Error();
     }

@@ -6,6 +6,9 @@
 #include "game/persistence/MatchSnapshot.h"
 #include "game/persistence/MatchSnapshotStore.h"
 #include "game/persistence/SaveData.h"
+#include "game/persistence/SealedEntry.h"
+#include "game/services/Exception.h"
+#include "rules/MatchStateText.h"
 
 namespace Kestrune::DataPersistence {
 namespace {
@@ -102,11 +105,12 @@ TEST_F(MatchSnapshotTest, EveryKindOfStateComesBackAsItWasAfterARestart) {
              s.Turn = Enums::PlayerId::One;
              s.FeePaid = false;
          }},
+        // Two seats play One and Three.
         {"two seats, bots of every level", [](MatchSnapshot& s) {
              s.Count = Enums::PlayersCount::Two;
-             s.Seats.resize(2);
+             s.Seats = {s.Seats[0], s.Seats[2]};
              s.Seats[0].Bot = Enums::BotLevel::Hard;
-             s.Turn = Enums::PlayerId::Two;
+             s.Turn = Enums::PlayerId::Three;
          }},
     };
     for (const auto& c : cases) {
@@ -129,7 +133,7 @@ TEST_F(MatchSnapshotTest, EveryKindOfStateComesBackAsItWasAfterARestart) {
 // its dice: the same one each time it is read, and not the dice's own state.
 TEST_F(MatchSnapshotTest, AVersionOneSnapshotResumesWithTheBotsStreamSeededFromItsDice) {
     const MatchSnapshot now = FourSeatMatch();
-    auto j = nlohmann::json::parse(MatchSnapshot::Write(now));
+    auto j = nlohmann::json::parse(MatchSnapshot::WriteSeatsLayout(now, 2));
     j["Version"] = 1;
     j.erase("BotsRandom");
     LeaveSnapshot(j.dump());
@@ -145,8 +149,9 @@ TEST_F(MatchSnapshotTest, AVersionOneSnapshotResumesWithTheBotsStreamSeededFromI
     EXPECT_TRUE(CrashReports().empty());
 }
 
+// Each fault in a snapshot of the seat-by-seat layout (versions 1 and 2, still read).
 TEST_F(MatchSnapshotTest, AnUnreadableSnapshotIsKeptAsideReportedAndTheGameStartsFresh) {
-    const std::string good = MatchSnapshot::Write(FourSeatMatch());
+    const std::string good = MatchSnapshot::WriteSeatsLayout(FourSeatMatch(), 2);
     auto edited = [&](const std::function<void(nlohmann::json&)>& change) {
         auto j = nlohmann::json::parse(good);
         change(j);
@@ -203,6 +208,12 @@ TEST_F(MatchSnapshotTest, AnUnreadableSnapshotIsKeptAsideReportedAndTheGameStart
              for (auto& seat : j["Seats"])
                  for (auto& p : seat["Pieces"]) p["Cell"] = MatchSnapshot::PathLength;
          }), "every seat is home"},
+        {"a seat that does not play at this count", edited([](auto& j) {
+             j["Count"] = 2;
+             j["Seats"].erase(3);
+             j["Seats"].erase(2);
+             j["Turn"] = 0;
+         }), "does not play"},
     };
     size_t reportsBefore = 0;
     for (const auto& c : cases) {
@@ -227,6 +238,97 @@ TEST_F(MatchSnapshotTest, AnUnreadableSnapshotIsKeptAsideReportedAndTheGameStart
         EXPECT_NE(message.find(*backup), std::string::npos) << message;
         EXPECT_NE(message.find(c.why), std::string::npos) << message;
         reportsBefore = reports.size();
+    }
+}
+
+// A version 2 snapshot of every kind of state reads as it was, is written again as version 3,
+// the rules core's state with its streams and a screen part, and reads back the same.
+TEST_F(MatchSnapshotTest, AVersionTwoSnapshotIsWrittenAgainAsTheCoresStateAndAScreenPart) {
+    MatchSnapshot s = FourSeatMatch();
+    s.Seats[0].Pieces[1] = {7, Bomb::Armed};
+    s.Seats[2].Pieces[1] = {20, Bomb::Laid, 9};
+    s.Seats[3].Pieces[0] = {0, Bomb::Laid, 50};
+    s.Seats[2].Pieces[3].Cell = MatchSnapshot::PathLength;
+    s.Seats[2].HomeRollDue = true;
+    s.Seats[2].ForcedSixDue = true;
+    s.Seats[1].FreeTurnTaken = true;
+    s.Seats[3].SkipTurns = 3;
+    s.ExtraTurnPending = true;
+    s.Seats[1].DiceDesign = "dice_design_2";
+    s.Seats[1].LastFace = 5;
+    s.Seats[1].Face = 4;
+    MatchSnapshot fromTwo = s;
+    // Version 2 kept no looks.
+    for (auto& seat : fromTwo.Seats) {
+        seat.DiceDesign.clear();
+        seat.LastFace = 0;
+        seat.Face = -1;
+    }
+    LeaveSnapshot(MatchSnapshot::WriteSeatsLayout(s, 2));
+    const auto two = MatchSnapshotStore::Load();
+    ASSERT_TRUE(two);
+    EXPECT_EQ(*two, fromTwo);
+
+    const std::string three = MatchSnapshot::Write(s);
+    const auto j = nlohmann::json::parse(three);
+    EXPECT_EQ(j["Version"], 3);
+    const Rules::MatchState core = Rules::MatchStateText::Read(j["Rules"]);
+    EXPECT_EQ(core.CurrentSeat().Id, Rules::PlayerId::Three);
+    EXPECT_EQ(core.PieceOf({Rules::PlayerId::Three, 1}).Bomb, Rules::BombState::Laid);
+    EXPECT_EQ(core.PieceOf({Rules::PlayerId::Three, 1}).BombCell, 9);
+    EXPECT_TRUE(core.ForcedSixDue);
+    EXPECT_EQ(core.LastMoved, (Rules::PieceRef{Rules::PlayerId::Three, 3}));
+    EXPECT_TRUE(j["Screen"].contains("ClockSeconds"));
+    EXPECT_EQ(j["Streams"]["Bots"][0], 11);
+    EXPECT_EQ(MatchSnapshot::Read(three), s);
+    ASSERT_TRUE(MatchSnapshotStore::Save(*two));
+    Restart();
+    EXPECT_EQ(nlohmann::json::parse(SealedEntry::Read(Store().Values(), MatchSnapshotStore::Key()).Text)["Version"], 3);
+    EXPECT_EQ(*MatchSnapshotStore::Load(), fromTwo);
+    EXPECT_TRUE(CrashReports().empty());
+}
+
+// Each fault in a version 3 snapshot is refused, saying what it is.
+TEST_F(MatchSnapshotTest, AVersionThreeSnapshotThatCannotBeIsRefusedSayingWhy) {
+    const std::string good = MatchSnapshot::Write(FourSeatMatch());
+    struct Case {
+        const char* name;
+        std::function<void(nlohmann::json&)> change;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"no rules part", [](auto& j) { j.erase("Rules"); }, "\"Rules\" is missing"},
+        {"a piece beyond home", [](auto& j) { j["Rules"]["Seats"][0]["Pieces"][2]["Squares"] = 58; }, "\"Squares\" is 58"},
+        {"a bomb in a Classic match",
+         [](auto& j) {
+             j["Rules"]["Settings"]["Mode"] = 0;
+             j["Rules"]["Seats"][0]["Pieces"][1]["Bomb"] = "Carried";
+         },
+         "Classic"},
+        {"an unknown bomb state", [](auto& j) { j["Rules"]["Seats"][1]["Pieces"][1]["Bomb"] = "Ticking"; }, "\"Bomb\""},
+        {"a laid bomb with no cell", [](auto& j) {
+             auto& p = j["Rules"]["Seats"][1]["Pieces"][1];
+             p["Bomb"] = "Laid";
+             p["LaidOrder"] = 1;
+         }, "laid on no cell"},
+        {"the owed roll of a piece not home",
+         [](auto& j) { j["Rules"]["HomeRollOf"] = {{"Seat", 0}, {"Piece", 0}}; }, "not home"},
+        {"seats not the settings'", [](auto& j) { j["Rules"]["Seats"].erase(3); }, "4 seats lists 3"},
+        {"the screen's seats not the match's", [](auto& j) { j["Screen"]["Seats"].erase(0); }, "screen's seats"},
+        {"a die face that is none", [](auto& j) { j["Screen"]["Seats"][1]["LastFace"] = 7; }, "die face"},
+        {"a dice stream that cannot exist", [](auto& j) { j["Streams"]["Dice"] = {0, 0, 0, 0}; }, "all-zero"},
+        {"no clock", [](auto& j) { j["Screen"].erase("ClockSeconds"); }, "\"ClockSeconds\" is missing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto j = nlohmann::json::parse(good);
+        c.change(j);
+        try {
+            MatchSnapshot::Read(j.dump());
+            ADD_FAILURE() << "read";
+        } catch (const Exception& e) {
+            EXPECT_NE(std::string(e.what()).find(c.why), std::string::npos) << e.what();
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "game/persistence/GameStateJson.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/TextEncryptor.h"
+#include "game/persistence/SealedEntry.h"
 
 namespace Kestrune::DataPersistence {
 namespace {
@@ -31,13 +32,19 @@ protected:
         SaveStoreTest::SetUp();
         if (RunOpenssl({"version"}) != 0) GTEST_SKIP() << "openssl command line tool not available";
     }
-    // The stored record text, read from the preference file on disk, not through our store.
+    // The stored record text, read from the preference file on disk, not through our store, and
+    // taken out of its seal (which it must carry).
     std::string RecordOnDisk() {
         std::ifstream in(PrefsFile());
         const auto doc = nlohmann::json::parse(in);
+        std::map<std::string, Engine::PreferenceStore::Value> values;
         for (const auto& entry : doc["entries"])
-            if (entry.value("key", "") == SaveData::Key()) return entry.value("text", "");
-        return {};
+            if (entry.contains("text")) values[entry.value("key", "")] = entry.value("text", "");
+        for (const auto& entry : doc["entries"])
+            if (entry.contains("int")) values[entry.value("key", "")] = entry.value("int", 0);
+        const auto opened = SealedEntry::Read(values, SaveData::Key());
+        EXPECT_EQ(opened.State, SealedEntry::Seal::Valid);
+        return opened.Text;
     }
 };
 

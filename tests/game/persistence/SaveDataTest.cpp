@@ -9,6 +9,7 @@
 #include "game/services/Exception.h"
 #include "game/services/Logger.h"
 #include "game/wallet/SecureNumberStorage.h"
+#include "game/persistence/SealedEntry.h"
 
 namespace Kestrune {
 namespace Managers {
@@ -32,7 +33,11 @@ protected:
         Logger::SetVerbose(false);
         return ::testing::internal::GetCapturedStderr();
     }
-    std::string StoredPlainText() { return TextEncryptor::Decrypt(Store().GetString(SaveData::Key())); }
+    std::string StoredPlainText() {
+        const auto opened = SealedEntry::Read(Store().Values(), SaveData::Key());
+        EXPECT_EQ(opened.State, SealedEntry::Seal::Valid);
+        return TextEncryptor::Decrypt(opened.Text);
+    }
 };
 
 TEST_F(SaveDataTest, RecordKeyIsTheHashedKeyOfDbSaveData) { EXPECT_EQ(SaveData::Key(), "1737700203"); }

@@ -10,6 +10,7 @@
 #include "game/persistence/GameStateJson.h"
 #include "game/persistence/SaveData.h"
 #include "game/persistence/TextEncryptor.h"
+#include "game/persistence/SealedEntry.h"
 
 namespace Kestrune::DataPersistence {
 namespace {
@@ -44,7 +45,9 @@ TEST_F(SaveToolTest, ImportReplacesTheRecordInTheGamesForm) {
     ASSERT_EQ(SaveData::State().Inventory.size(), 1u);
     EXPECT_EQ(SaveData::State().Inventory[0].Count, 9);
     // Stored compact, in the key order the game writes.
-    EXPECT_EQ(TextEncryptor::Decrypt(Store().GetString(SaveData::Key())), GameStateJson::Write(SaveData::State()));
+    const auto stored = SealedEntry::Read(Store().Values(), SaveData::Key());
+    EXPECT_EQ(stored.State, SealedEntry::Seal::Valid);
+    EXPECT_EQ(TextEncryptor::Decrypt(stored.Text), GameStateJson::Write(SaveData::State()));
 }
 
 TEST_F(SaveToolTest, InvalidImportIsRefusedAndChangesNothing) {
