@@ -41,9 +41,6 @@ protected:
         game = fs::path(bin) / "app/kestrune/kestrune";
         if (!fs::exists(game) || Server::Tests::ServerProcess::Binary().empty()) GTEST_SKIP() << "not built";
         if (std::string missing = WindowSession::MissingTools(); !missing.empty()) GTEST_SKIP() << "missing " << missing;
-        // The server side of online play is merged beside this branch: until it is in, say so.
-        const std::string help = Server::Tests::ServerProcess::Binary() + " --help 2>/dev/null | grep -q -- --online-port";
-        if (std::system(help.c_str()) != 0) GTEST_SKIP() << "this kestrune-server has no online port";
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         pictures = fs::path(bin) / "test-pictures/online" / name;
         fs::remove_all(pictures);
