@@ -8,6 +8,7 @@
 #include "server/GuestDeviceIds.h"
 #include "server/RequestLedger.h"
 #include "server/SchemaMigrations.h"
+#include "server/online/OnlineSchema.h"
 #include "server/economy/EconomySchema.h"
 
 namespace Kestrune::Server {
@@ -96,24 +97,7 @@ CREATE TABLE IF NOT EXISTS provider_credentials (
     EconomySchema::Step("BIGINT"),
     RequestLedger::SchemaStep("BIGINT") + "ALTER TABLE tickets ADD COLUMN IF NOT EXISTS rowid BIGSERIAL NOT NULL;\n" +
         GuestDeviceIds::SchemaStep("encode(sha256(convert_to(subject, 'UTF8')), 'hex')"),
-// Online matches: the fee taken at the start, the result and the payouts settled once at the end.
-R"SQL(
-CREATE TABLE IF NOT EXISTS online_matches (
-  id TEXT PRIMARY KEY,
-  settings TEXT NOT NULL,
-  state TEXT NOT NULL,
-  result TEXT,
-  created_ms BIGINT NOT NULL,
-  ended_ms BIGINT
-);
-CREATE TABLE IF NOT EXISTS online_match_seats (
-  match_id TEXT NOT NULL REFERENCES online_matches(id) ON DELETE CASCADE,
-  seat INTEGER NOT NULL,
-  player_id TEXT NOT NULL REFERENCES players(id) ON DELETE CASCADE,
-  PRIMARY KEY (match_id, seat)
-);
-CREATE INDEX IF NOT EXISTS online_match_seats_by_player ON online_match_seats(player_id);
-)SQL"};
+    OnlineSchema::Step("BIGINT")};
 
 // Any constant shared by every server of this game: the lock that lets one of them migrate.
 constexpr const char* MigrationLock = "SELECT pg_advisory_xact_lock(7314159265)";

@@ -9,6 +9,7 @@
 #include "server/GuestDeviceIds.h"
 #include "server/RequestLedger.h"
 #include "server/SchemaMigrations.h"
+#include "server/online/OnlineSchema.h"
 #include "server/economy/EconomySchema.h"
 #include "server/SpinWait.h"
 #include "server/SqliteError.h"
@@ -105,24 +106,7 @@ CREATE TABLE IF NOT EXISTS provider_credentials (
 )SQL",
     EconomySchema::Step("INTEGER"),
     RequestLedger::SchemaStep("INTEGER") + GuestDeviceIds::SchemaStep("sha256_hex(subject)"),
-// Online matches: the fee taken at the start, the result and the payouts settled once at the end.
-R"SQL(
-CREATE TABLE IF NOT EXISTS online_matches (
-  id TEXT PRIMARY KEY,
-  settings TEXT NOT NULL,
-  state TEXT NOT NULL,
-  result TEXT,
-  created_ms INTEGER NOT NULL,
-  ended_ms INTEGER
-);
-CREATE TABLE IF NOT EXISTS online_match_seats (
-  match_id TEXT NOT NULL REFERENCES online_matches(id) ON DELETE CASCADE,
-  seat INTEGER NOT NULL,
-  player_id TEXT NOT NULL REFERENCES players(id) ON DELETE CASCADE,
-  PRIMARY KEY (match_id, seat)
-);
-CREATE INDEX IF NOT EXISTS online_match_seats_by_player ON online_match_seats(player_id);
-)SQL"};
+    OnlineSchema::Step("INTEGER")};
 
 }  // namespace
 

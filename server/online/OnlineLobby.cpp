@@ -144,8 +144,14 @@ void OnlineLobby::Handle(const std::string& playerId, const Online::ClientMessag
 
 std::vector<std::string> OnlineLobby::OpenRoomsOf(const std::string& playerId) const {
     std::vector<std::string> out;
-    for (const auto& [id, room] : m_Rooms)
-        if (room->State() != OnlineRoom::Phase::Over && room->SeatOf(playerId)) out.push_back(id);
+    const auto rooms = m_RoomsOf.find(playerId);
+    if (rooms == m_RoomsOf.end()) return out;
+    // The index may still name a room the player left: the room's own seats decide.
+    for (const auto& id : rooms->second) {
+        const auto it = m_Rooms.find(id);
+        if (it != m_Rooms.end() && it->second->State() != OnlineRoom::Phase::Over && it->second->SeatOf(playerId))
+            out.push_back(id);
+    }
     return out;
 }
 
@@ -190,6 +196,7 @@ void OnlineLobby::Seat(const std::string& playerId, OnlineRoom& room) {
     const Account& account = m_Accounts[playerId];
     room.Join(playerId, account.Name, account.Avatar);
     m_LobbyRoomOf[playerId] = room.Id();
+    m_RoomsOf[playerId].insert(room.Id());
 }
 
 void OnlineLobby::Quick(const std::string& playerId, const Online::QuickRequest& request) {
@@ -269,6 +276,10 @@ void OnlineLobby::Drop(const std::string& roomId) {
         if (!it->second->Code().empty()) m_Codes.erase(it->second->Code());
         for (auto q = m_Queue.begin(); q != m_Queue.end();) q = q->second == roomId ? m_Queue.erase(q) : std::next(q);
         for (auto l = m_LobbyRoomOf.begin(); l != m_LobbyRoomOf.end();) l = l->second == roomId ? m_LobbyRoomOf.erase(l) : std::next(l);
+        for (auto r = m_RoomsOf.begin(); r != m_RoomsOf.end();) {
+            r->second.erase(roomId);
+            r = r->second.empty() ? m_RoomsOf.erase(r) : std::next(r);
+        }
         m_Rooms.erase(it);
     }
 }

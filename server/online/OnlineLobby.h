@@ -1,5 +1,6 @@
 #pragma once
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -64,6 +65,8 @@ private:
     std::map<std::string, std::shared_ptr<OnlineRoom>> m_Rooms;
     std::map<std::string, std::string> m_Codes;
     std::map<std::string, std::string> m_LobbyRoomOf;
+    // The rooms each player took a seat in, so a message looks at its sender's rooms only.
+    std::map<std::string, std::set<std::string>> m_RoomsOf;
     std::map<std::pair<int, int>, std::string> m_Queue;
 };
 

@@ -92,6 +92,9 @@ TEST_F(TrustedProxy, TheBoundCountsTheClientBehindTheProxyAndNotTheProxy) {
 }
 
 TEST_F(TrustedProxy, FailedGuessesCountAgainstTheClientBehindTheProxy) {
+    // The default connection bound: with the fixture's 2, a closed guess the server has not yet
+    // seen go would be refused for connections, not for guesses.
+    RestartServer([](ServerOptions& o) { o.TrustedProxies = {Proxy}; });
     auto guess = [&](const std::string& from, const std::string& client) {
         RawConnection connection(m_Server->Port(), from);
         connection.Send(RawPost("LoginWithAndroidDeviceID", json{{"AndroidDeviceId", "guess"}}.dump(),

@@ -90,5 +90,28 @@ TEST_F(RequestRetryTest, AChangeLostTwiceIsReportedOnce) {
     EXPECT_EQ(Balance("CN"), 500);  // neither copy reached the backend
 }
 
+// The device id is a guest's only secret: a device login that fails (refused, then unreachable)
+// leaves it in no log line and no crash report; only its short hash may appear.
+TEST_F(RequestRetryTest, TheDeviceIdIsNeverLogged) {
+    const std::string id = Utils::GetDeviceId();
+    ASSERT_FALSE(id.empty());
+    LogCapture capture;
+    m_Proxy->Inject("LoginWithAndroidDeviceID", {400, R"({"code":400,"status":"BadRequest","error":"InvalidDeviceID",
+        "errorCode":1060,"errorMessage":"refused"})"});
+    EXPECT_FALSE(Run(PlayFabApiService::LoginWithDeviceIDAsync()));
+    m_Proxy->StopInjecting();
+    BackendConfig::Configure("http://127.0.0.1:" + std::to_string(ClosedPort()), "KESTRUNE");
+    EXPECT_FALSE(Run(PlayFabApiService::LoginWithDeviceIDAsync()));
+    Drain();
+    const auto lines = capture.Stop();
+    EXPECT_FALSE(lines.empty());
+    EXPECT_EQ(capture.Raw().find(id), std::string::npos);
+    std::ifstream crashes(m_Dir / "crashes.jsonl");
+    std::stringstream all;
+    all << crashes.rdbuf();
+    EXPECT_FALSE(all.str().empty());
+    EXPECT_EQ(all.str().find(id), std::string::npos);
+}
+
 }  // namespace
 }  // namespace Kestrune::PlayFab::Testing
