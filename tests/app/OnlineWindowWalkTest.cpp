@@ -1,10 +1,6 @@
 // Online play's lobby in two real windows: two games, each its own guest, against one
 // kestrune-server on loopback, driven by clicks and typing through their X servers.
 #include <gtest/gtest.h>
-
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -14,6 +10,7 @@
 
 #include "../server/ServerProcess.h"
 #include "WindowSession.h"
+#include "tests/support/LoopbackPort.h"
 
 namespace Kestrune::TestSupport {
 namespace {
@@ -21,17 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 using Json = WindowSession::Json;
 
-int FreePort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 class OnlineWindowWalk : public ::testing::Test {
 protected:
@@ -41,16 +27,13 @@ protected:
         game = fs::path(bin) / "app/kestrune/kestrune";
         if (!fs::exists(game) || Server::Tests::ServerProcess::Binary().empty()) GTEST_SKIP() << "not built";
         if (std::string missing = WindowSession::MissingTools(); !missing.empty()) GTEST_SKIP() << "missing " << missing;
-        // The server side of online play is merged beside this branch: until it is in, say so.
-        const std::string help = Server::Tests::ServerProcess::Binary() + " --help 2>/dev/null | grep -q -- --online-port";
-        if (std::system(help.c_str()) != 0) GTEST_SKIP() << "this kestrune-server has no online port";
         const std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         pictures = fs::path(bin) / "test-pictures/online" / name;
         fs::remove_all(pictures);
         dir = fs::temp_directory_path() / ("kestrune-online-walk-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(dir);
         fs::create_directories(dir);
-        onlinePort = FreePort();
+        onlinePort = TestSupport::UnusedLoopbackPort();
         server = std::make_unique<Server::Tests::ServerProcess>(
             Server::Tests::ServerProcess::Binary(), (dir / "backend.sqlite").string(), "normal",
             std::vector<std::string>{"--online-port", std::to_string(onlinePort), "--online-time-scale", "0.003"});

@@ -1,8 +1,3 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -16,6 +11,7 @@
 #include "game/scenes/StartScene.h"
 #include "game/services/Utils.h"
 #include "game/widgets/NetworkChecker.h"
+#include "tests/support/LoopbackPort.h"
 
 namespace Kestrune::Testing {
 namespace {
@@ -24,18 +20,6 @@ using Controllers::OnlineLobbyController;
 using Engine::GameObject;
 using Page = OnlineLobbyController::Page;
 
-// A loopback port nobody listens on: bound, then closed.
-int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
 
 class OnlineLobbyTest : public TestSupport::GameFixture {
 protected:
@@ -71,7 +55,7 @@ TEST_F(OnlineLobbyTest, SaysWhyOnlinePlayCannotStartAndLeadsBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        PlayFab::ClientApiTransport::Configure("http://127.0.0.1:" + std::to_string(ClosedPort() - 1), "T1");
+        PlayFab::ClientApiTransport::Configure("http://127.0.0.1:" + std::to_string(TestSupport::UnusedLoopbackPort() - 1), "T1");
         if (c.signedIn)
             PlayFab::ClientApiTransport::SetCredentials("P1", "ticket");
         else
@@ -93,7 +77,7 @@ TEST_F(OnlineLobbyTest, SaysWhyOnlinePlayCannotStartAndLeadsBack) {
 // Without the network the lobby is covered by the no-network overlay; its Close leads back to the
 // start screen, where offline play goes on.
 TEST_F(OnlineLobbyTest, WithoutTheNetworkTheOverlayLeadsBackToTheStartScreen) {
-    PlayFab::ClientApiTransport::Configure("http://127.0.0.1:" + std::to_string(ClosedPort() - 1), "T1");
+    PlayFab::ClientApiTransport::Configure("http://127.0.0.1:" + std::to_string(TestSupport::UnusedLoopbackPort() - 1), "T1");
     Utils::ForceOffline(true);
     LoadOnNewEngine<OnlineScene, StartScene>(3);
     m_Runner->Step();

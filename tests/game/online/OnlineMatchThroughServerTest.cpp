@@ -2,9 +2,6 @@
 // lobby's buttons, a second player (the project's simulated seat on its own WebSocket), a match
 // the server plays to its end on a fast time scale, and the dice checked by the game.
 #include <gtest/gtest.h>
-
-// The server side of online play is merged beside this branch: until it is in the build, say so.
-#if __has_include("server/online/OnlineServer.h")
 #include <httplib.h>
 
 #include <chrono>
@@ -21,6 +18,7 @@
 #include "game/online/OnlineLink.h"
 #include "game/scenes/OnlineScene.h"
 #include "game/scenes/StartScene.h"
+#include "game/services/Utils.h"
 #include "game/widgets/Popup.h"
 #include "online/ClientCodec.h"
 #include "online/Protocol.h"
@@ -78,8 +76,15 @@ protected:
         PlayFab::ClientApiTransport::Configure("http://127.0.0.1:" + std::to_string(m_Server->Port()), "KESTRUNE");
         OnlinePlay::OnlineAddress::Configure(m_Server->OnlineUrl());
     }
+    // The fixture starts the game offline; here it has its backend on loopback.
+    void OpenLobby(uint64_t seed) {
+        LoadOnNewEngine<OnlineScene, StartScene>(seed);
+        Utils::ForceOffline(false);
+        Utils::SetBackendIsLoopback(true);
+    }
     void TearDown() override {
         StopGame();
+        Utils::ForceOffline(false);
         OnlineLink::Current().Disconnect();
         PlayFab::ClientApiTransport::ForgetAllCredentials();
         m_Server->Stop();
@@ -121,12 +126,12 @@ protected:
 TEST_F(OnlineMatchThroughServerTest, ARoomFromCreateToAFinishedMatchWithADropAndTheDiceVerified) {
     const Account host = Guest("host-device"), friendAccount = Guest("friend-device");
     PlayFab::ClientApiTransport::SetCredentials(host.Id, host.Ticket);
-    LoadOnNewEngine<OnlineScene, StartScene>(4);
+    OpenLobby(4);
     ASSERT_TRUE(Play([&] { return Lobby().Showing() == Page::Choices; })) << Lobby().MessageTitle->text;
 
     TapOn("Create Room");
     ASSERT_TRUE(Play([&] { return Lobby().Showing() == Page::Room && !Lobby().RoomCode->text.empty(); }))
-        << "page " << int(Lobby().Showing()) << ": " << Lobby().ChoiceError->text << " / " << Lobby().MessageTitle->text;
+        << Lobby().ChoiceError->text << " / " << Lobby().MessageTitle->text << " / " << OnlineLink::Current().Problem();
     const std::string code = Lobby().RoomCode->text;
     EXPECT_TRUE(Lobby().StartButton->ActiveSelf()) << "the host may start";
 
@@ -175,7 +180,7 @@ TEST_F(OnlineMatchThroughServerTest, RefusalsAtTheHandshakeAreShownWithTheirWayO
         PlayFab::ClientApiTransport::SetCredentials(player.Id, ticket);
         OnlineLink::Current().Disconnect();
         OnlineLink::Current().Connect(m_Server->OnlineUrl(), ticket, c.protocol);
-        LoadOnNewEngine<OnlineScene, StartScene>(5);
+        OpenLobby(5);
         ASSERT_TRUE(Play([&] { return Lobby().MessageTitle->text == c.title; })) << Lobby().MessageTitle->text;
         m_Runner->RunFor(0.6);  // the popup's opening
         EXPECT_EQ(Lobby().UpdatePopup->IsOpen(), c.updatePrompt);
@@ -186,7 +191,3 @@ TEST_F(OnlineMatchThroughServerTest, RefusalsAtTheHandshakeAreShownWithTheirWayO
 
 }  // namespace
 }  // namespace Kestrune::Testing
-
-#else
-TEST(OnlineMatchThroughServerTest, NeedsTheOnlineServer) { GTEST_SKIP() << "the backend has no online port in this build"; }
-#endif
