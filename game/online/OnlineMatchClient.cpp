@@ -10,9 +10,10 @@ bool OnlineMatchClient::Take(const Online::ServerMessage& message) {
     if (const auto* commit = std::get_if<Online::Commit>(&message)) {
         if (commit->Match != m_Match) Follow(commit->Match);
         m_Commit = commit->DiceCommit;
-        // Our share of the dice, chosen only after the server has committed to its own; once.
-        if (!m_Start && !m_SeedSent)
-            m_SeedSent = m_Link.Send(Online::ClientSeed{m_Match, Online::Hex::Encode(Online::DiceDerivation::RandomSeed())});
+        // Our share of the dice, chosen only after the server has committed to its own. A commit
+        // again before the start (a resume) may mean it was lost: the same seed goes again.
+        if (m_Seed.empty()) m_Seed = Online::Hex::Encode(Online::DiceDerivation::RandomSeed());
+        if (!m_Start) m_Link.Send(Online::ClientSeed{m_Match, m_Seed});
         return true;
     }
     if (const auto* start = std::get_if<Online::MatchStart>(&message)) {
@@ -54,7 +55,11 @@ void OnlineMatchClient::OnEnd(const Online::MatchEnd& end) {
 }
 
 void OnlineMatchClient::ResumeAfterWelcome(const Online::Welcome& welcome) {
-    if (!welcome.Match) return;
+    // A match that ended while we were away is no longer named, but its end can still be fetched.
+    if (!welcome.Match) {
+        if (!m_Match.empty() && m_Phase == Phase::Playing) m_Link.Send(Online::Resume{m_Match, m_LastSeq});
+        return;
+    }
     if (*welcome.Match != m_Match) Follow(*welcome.Match);
     m_Link.Send(Online::Resume{m_Match, m_LastSeq});
 }
@@ -64,7 +69,7 @@ void OnlineMatchClient::Follow(const std::string& match) {
     m_Phase = Phase::Waiting;
     m_Match = match;
     m_Commit.clear();
-    m_SeedSent = false;
+    m_Seed.clear();
     m_LastSeq = 0;
     m_Start.reset();
     m_Events.clear();

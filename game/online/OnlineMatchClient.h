@@ -24,8 +24,8 @@ public:
 
     // Takes a server message; true when it belonged to the match (and was used).
     bool Take(const Online::ServerMessage& message);
-    // After a (re)connection whose welcome names a running match: ask for what came after the
-    // last event seen.
+    // After a (re)connection: ask for what came after the last event seen, of the running match
+    // the welcome names or of the one followed, which may have ended meanwhile.
     void ResumeAfterWelcome(const Online::Welcome& welcome);
 
     // This seat's actions, numbered after the last event seen. False when not connected.
@@ -56,7 +56,7 @@ private:
     Phase m_Phase = Phase::Waiting;
     std::string m_Match;
     std::string m_Commit;
-    bool m_SeedSent = false;
+    std::string m_Seed;  // this seat's client seed, hex
     int64_t m_LastSeq = 0;
     std::optional<Online::MatchStart> m_Start;
     std::vector<Online::OnlineEvent> m_Events;
