@@ -10,8 +10,16 @@
 namespace Kestrune::Engine {
 namespace {
 // One small opening of each fallback, to ask its character map; kept for the process.
+struct Probes : std::map<std::string, TTF_Font*> {
+    ~Probes() {
+        // At exit, as the library's own fonts: leak checkers want them back.
+        for (auto& [name, font] : *this)
+            if (font) TTF_CloseFont(font);
+    }
+};
+
 TTF_Font* Probe(const std::string& name) {
-    static std::map<std::string, TTF_Font*> probes;
+    static Probes probes;
     if (auto it = probes.find(name); it != probes.end()) return it->second;
     SdlContext::AcquireCore();
     const std::filesystem::path file = FontLibrary::FindFile(name);

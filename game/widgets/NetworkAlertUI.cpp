@@ -41,7 +41,9 @@ void NetworkAlertUI::TryAgain() {
     try {
         if (Utils::IsInternetReachable()) {
             SetBusy(true);
+            // The load may take this screen, and this component with it, down at once.
             SceneLoader::Load(SceneLoader::Scene::Splash);
+            return;
         } else if (GameObject* e = NetworkError.Get()) {
             e->SetActive(true);
         }

@@ -25,7 +25,9 @@ TEST_F(RequestRetryTest, AChangeWhoseReplyWasLostIsMadeOnceAndAnswered) {
         {"a bomb used", "ConsumeItem",
          [this] { return Run(PlayFabApiService::ConsumeItem(BombInstanceId(), 1)).has_value(); },
          [](RequestRetryTest& t) {
-             for (const auto& item : t.Backend("GetUserInventory").at("data").at("Inventory")) {
+             // Kept: a range over a part of the temporary reply would outlive it.
+             const auto inventory = t.Backend("GetUserInventory");
+             for (const auto& item : inventory.at("data").at("Inventory")) {
                  if (item.at("ItemClass") == "Bomb") {
                      EXPECT_EQ(item.at("RemainingUses"), 4);  // 4 + 1 bought, 1 used
                  }

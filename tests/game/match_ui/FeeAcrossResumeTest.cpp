@@ -113,7 +113,8 @@ public:
     }
     // Seat One's person plays as a player would, tapping its die and then its first movable
     // piece, until `done` (the bots play themselves).
-    bool PlayUntil(const std::function<bool()>& done, double seconds = 600) {
+    // The server draws the match's seed, so its length varies: one can need well over ten minutes.
+    bool PlayUntil(const std::function<bool()>& done, double seconds = 3600) {
         return m_Runner->RunUntil(
             [&] {
                 if (done()) return true;
