@@ -41,8 +41,10 @@ void NetworkAlertUI::TryAgain() {
     try {
         if (Utils::IsInternetReachable()) {
             SetBusy(true);
-            // The load may take this screen, and this component with it, down at once.
+            // Outside a frame the load takes this screen, and this component with it, down at once.
+            Engine::Ref<NetworkAlertUI> self(this);
             SceneLoader::Load(SceneLoader::Scene::Splash);
+            if (NetworkAlertUI* alive = self.Get()) alive->SetBusy(false);
             return;
         } else if (GameObject* e = NetworkError.Get()) {
             e->SetActive(true);
