@@ -19,7 +19,7 @@ using Online::OnlineEvent;
 
 class OnlineMatchTest : public OnlineFixture {
 protected:
-    static constexpr int64_t Fee = EconomySettings{}.EntryFee;
+    inline static const int64_t Fee = EconomySettings{}.EntryFee;
     // Each player's seat answers for itself, with the same match seen from every seat.
     void ExpectOneVerifiedMatch() const {
         const auto& clients = const_cast<OnlineTable&>(Table).Clients();
