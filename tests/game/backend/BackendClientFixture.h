@@ -39,23 +39,14 @@
 #include "game/session/Session.h"
 #include "platform/DeviceInfo.h"
 #include "server/BackendServer.h"
+#include "tests/support/LoopbackPort.h"
 #include "platform/AdNetwork.h"
 #include "platform/AdRewardToken.h"
 
 namespace Kestrune::PlayFab::Testing {
 
 // A loopback port nobody listens on: bound, then closed.
-inline int ClosedPort() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-    ::close(fd);
-    return ntohs(addr.sin_port);
-}
+inline int ClosedPort() { return TestSupport::UnusedLoopbackPort(); }
 
 // One line the game logged, as the verbose logger prints it: "info", "warning", "error" or
 // "exception", and the text.
